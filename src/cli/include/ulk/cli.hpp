@@ -1,0 +1,53 @@
+// The ulk command-line front end: words in, a typed record or a parse error
+// out. Nothing here prints, exits, throws or keeps state between calls.
+#pragma once
+
+#include <expected>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+#include "ulk/records.hpp"
+
+namespace ulk {
+
+using ParseError = cmdline::Error;
+using cmdline::ErrorKind;
+
+// `args[0]` is the program name. Help and version requests come back as
+// errors of the display kinds.
+[[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args);
+[[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args);
+[[nodiscard]] std::expected<Cli, ParseError> parse_cli(const std::vector<std::string>& args);
+
+// The grammar. Commands are constant data; building one costs nothing.
+[[nodiscard]] cmdline::Command root_command();
+[[nodiscard]] cmdline::Command add_commands(cmdline::Command root);
+[[nodiscard]] cmdline::Command add_live_subcommands(cmdline::Command live);
+
+// Conversion of the engine's matches into records.
+[[nodiscard]] std::expected<Cli, ParseError> cli_from_matches(cmdline::Matches& matches);
+[[nodiscard]] std::expected<Commands, ParseError> commands_from_matches(cmdline::Matches& matches);
+[[nodiscard]] std::expected<LiveCommands, ParseError> live_command_from_matches(
+    cmdline::Matches& matches);
+[[nodiscard]] bool is_command_name(std::string_view name);
+
+// The one-line textual form of records and of single field values.
+[[nodiscard]] std::string render(const Commands& command);
+[[nodiscard]] std::string render(const LiveCommands& command);
+[[nodiscard]] std::string render_value(std::string_view text);
+[[nodiscard]] std::string render_value(const std::string& text);
+[[nodiscard]] std::string render_value(const char* text);
+[[nodiscard]] std::string render_value(const std::filesystem::path& path);
+[[nodiscard]] std::string render_value(bool flag);
+[[nodiscard]] std::string render_value(std::uint64_t number);
+[[nodiscard]] std::string render_value(std::uint32_t number);
+[[nodiscard]] std::string render_value(const std::vector<std::string>& texts);
+[[nodiscard]] std::string render_value(const std::optional<std::string>& text);
+[[nodiscard]] std::string render_value(const std::optional<std::uint64_t>& number);
+[[nodiscard]] std::string render_value(const std::optional<std::filesystem::path>& path);
+
+}  // namespace ulk

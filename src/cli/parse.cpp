@@ -1,0 +1,34 @@
+// The parse entry and the grammar's public handles.
+#include "grammar/grammar.hpp"
+#include "ulk/cli.hpp"
+
+namespace ulk {
+
+static_assert(!cmdline::first_grammar_fault(grammar::root_command()),
+              "the ulk grammar has a fault; the grammar tests name it");
+
+cmdline::Command root_command() { return grammar::root_command(); }
+cmdline::Command add_commands(cmdline::Command root) { return grammar::add_commands(root); }
+cmdline::Command add_live_subcommands(cmdline::Command live) {
+  return grammar::add_live_subcommands(live);
+}
+
+std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args) {
+  const cmdline::Command root = root_command();
+  auto matches = cmdline::parse(root, args);
+  if (!matches) return std::unexpected(std::move(matches.error()));
+  auto cli = cli_from_matches(*matches);
+  if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root_command()));
+  return cli;
+}
+
+std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args) {
+  return parse_cli(std::span<const std::string_view>(args.begin(), args.size()));
+}
+
+std::expected<Cli, ParseError> parse_cli(const std::vector<std::string>& args) {
+  const std::vector<std::string_view> words(args.begin(), args.end());
+  return parse_cli(std::span<const std::string_view>(words));
+}
+
+}  // namespace ulk

@@ -1,0 +1,221 @@
+// cmdline: a small argument-parsing engine for subcommand programs.
+//
+// A grammar is plain constant data: a `Command` names its arguments and its
+// subcommands through spans, so a whole command tree can be a `constexpr`
+// value that costs nothing to "build" on every parse. `parse` turns words into
+// `Matches` or an `Error`; nothing here prints, exits, throws or keeps state.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace cmdline {
+
+// ---------------------------------------------------------------- grammar --
+
+enum class ValueKind : std::uint8_t { Text, Flag, U64, U32, Path };
+
+enum class Action : std::uint8_t {
+  Store,    // the word becomes the value
+  Append,   // every word is kept, in command-line order
+  SetTrue,  // takes no word; true when given, false otherwise
+  Help,     // built in: asks for the command's help
+  Version,  // built in: asks for the program's version
+};
+
+struct Arg {
+  std::string_view id;
+  std::string_view value_name{};  // empty: the id in upper case
+  bool required = false;
+  ValueKind kind = ValueKind::Text;
+  Action action = Action::Store;
+  std::string_view help{};
+  std::string_view long_name{};  // neither long nor short: positional
+  char short_name = '\0';
+  std::optional<std::string_view> default_value{};
+  std::string_view conflicts_with{};  // an id of the same command; binds both ways
+  bool one_or_more = false;
+  bool trailing = false;  // from its first word on, every word is its value
+  bool hidden = false;
+
+  [[nodiscard]] constexpr bool is_positional() const {
+    return long_name.empty() && short_name == '\0';
+  }
+  [[nodiscard]] constexpr bool takes_value() const {
+    return action == Action::Store || action == Action::Append;
+  }
+};
+
+struct ArgGroup {
+  std::string_view id;
+  bool multiple = true;
+  std::span<const std::string_view> members{};
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view about{};
+  std::string_view version{};       // root only: enables -V/--version
+  std::string_view hidden_alias{};  // accepted as the name, never shown
+  bool hidden = false;
+  bool subcommand_required = false;
+  bool help_when_empty = false;
+  std::optional<ArgGroup> group{};
+  std::span<const Arg> args{};
+  std::span<const Command> subcommands{};
+
+  [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
+    return word == name || (!hidden_alias.empty() && word == hidden_alias);
+  }
+};
+
+// A fault in a grammar that would make some command line ambiguous or some
+// argument unreachable. `where` names the command, `what` the fault.
+struct GrammarFault {
+  std::string_view where;
+  std::string_view what;
+  std::string_view detail;
+};
+
+// Checks a whole command tree; constexpr so that a program can refuse to
+// build with a broken grammar.
+[[nodiscard]] constexpr std::optional<GrammarFault> first_grammar_fault(const Command& command);
+
+// ----------------------------------------------------------------- errors --
+
+enum class ErrorKind : std::uint8_t {
+  MissingRequiredArgument,
+  InvalidSubcommand,
+  MissingSubcommand,
+  UnknownArgument,
+  ValueValidation,
+  InvalidValue,
+  ArgumentConflict,
+  TooManyValues,
+  InvalidUtf8,
+  DisplayHelp,
+  DisplayHelpOnMissingArgumentOrSubcommand,
+  DisplayVersion,
+};
+
+[[nodiscard]] std::string_view kind_name(ErrorKind kind);
+
+// A parse failure as a value. For the display kinds `message` is the complete
+// help or version text; for every other kind it is one sentence (the missing
+// required error lists the missing arguments on the lines below it).
+struct Error {
+  ErrorKind kind{};
+  std::string message;
+  std::vector<std::string> tips;
+  std::string usage;        // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  bool show_usage = true;   // value errors say everything in their first line
+
+  [[nodiscard]] bool is_display() const {
+    return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||
+           kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+  }
+  // Help and version requests are answered on stdout; everything else is a
+  // failure of the command line.
+  [[nodiscard]] bool is_success_display() const {
+    return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion;
+  }
+};
+
+[[nodiscard]] Error raw_error(ErrorKind kind, std::string message);
+
+// Prepares an error for display against `command` (its usage line).
+[[nodiscard]] Error format_error(Error error, const Command& command);
+
+// The complete text to show for an error, ending in a newline.
+[[nodiscard]] std::string error_text(const Error& error);
+
+// ---------------------------------------------------------------- matches --
+
+using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path>;
+
+class Matches {
+ public:
+  struct Entry {
+    std::string_view id;
+    std::vector<Value> values;
+    std::size_t position = 0;  // index of the word that gave it; 0 for a default
+    bool explicit_ = false;
+  };
+  struct Subcommand;
+
+  Matches();
+  Matches(Matches&&) noexcept;
+  Matches& operator=(Matches&&) noexcept;
+  ~Matches();
+
+  [[nodiscard]] std::optional<std::string_view> subcommand_name() const;
+  [[nodiscard]] std::optional<std::pair<std::string, Matches>> take_subcommand();
+  [[nodiscard]] bool contains_id(std::string_view id) const;
+
+  // The value stored under `id`, removed from the matches; absent when the
+  // argument was neither given nor defaulted, or holds another kind.
+  template <class T>
+  [[nodiscard]] std::optional<T> take_one(std::string_view id);
+
+  template <class T>
+  [[nodiscard]] std::optional<std::vector<T>> take_all(std::string_view id);
+
+  // Building (used by the parser, and by tests that hand-make matches).
+  void add(std::string_view id, Value value, std::size_t position, bool explicit_);
+  void set_subcommand(std::string name, Matches sub);
+  [[nodiscard]] const Entry* find(std::string_view id) const;
+
+ private:
+  [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
+
+  std::vector<Entry> entries_;
+  std::unique_ptr<Subcommand> sub_;
+};
+
+template <class T>
+std::optional<T> Matches::take_one(std::string_view id) {
+  auto values = take_values(id);
+  if (!values || values->empty() || !std::holds_alternative<T>(values->front())) {
+    return std::nullopt;
+  }
+  return std::move(std::get<T>(values->front()));
+}
+
+template <class T>
+std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
+  auto values = take_values(id);
+  if (!values) return std::nullopt;
+  std::vector<T> out;
+  out.reserve(values->size());
+  for (auto& value : *values) {
+    if (!std::holds_alternative<T>(value)) return std::nullopt;
+    out.push_back(std::move(std::get<T>(value)));
+  }
+  return out;
+}
+
+// ----------------------------------------------------------------- parsing --
+
+// `words[0]` is the program name; only its last path component is shown.
+[[nodiscard]] std::expected<Matches, Error> parse(const Command& root,
+                                                  std::span<const std::string_view> words);
+
+// --------------------------------------------------------------- help text --
+
+// The long help of the command reached by `path` from `root` (names as
+// written; aliases allowed). Empty path: the root's help.
+[[nodiscard]] std::string help_text(const Command& root, std::span<const std::string_view> path,
+                                    std::string_view program);
+
+}  // namespace cmdline
+
+#include "cmdline/grammar_check.hpp"

@@ -1,0 +1,119 @@
+// Compile-time checks of a grammar; included by cmdline.hpp.
+#pragma once
+
+#include <optional>
+
+namespace cmdline {
+
+namespace detail {
+
+[[nodiscard]] constexpr bool is_decimal(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+[[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
+                                                              const Arg& arg) {
+  auto fault = [&](std::string_view what) {
+    return GrammarFault{command.name, what, arg.id};
+  };
+  if (arg.id.empty()) return fault("an argument has an empty id");
+  if (arg.long_name == "help" || arg.short_name == 'h') return fault("an argument takes the name of --help");
+  if (!command.version.empty() && (arg.long_name == "version" || arg.short_name == 'V')) {
+    return fault("an argument takes the name of --version");
+  }
+  if (arg.long_name.starts_with("-")) return fault("a long name starts with a hyphen");
+  if (arg.kind == ValueKind::Flag && arg.action != Action::SetTrue) {
+    return fault("a flag must use the set-true action");
+  }
+  if (arg.action == Action::SetTrue && (arg.required || arg.default_value)) {
+    return fault("a flag can be neither required nor defaulted");
+  }
+  if (arg.action == Action::Help || arg.action == Action::Version) {
+    return fault("help and version are built in");
+  }
+  if (arg.trailing && !(arg.is_positional() && arg.action == Action::Append)) {
+    return fault("only a positional list can be trailing");
+  }
+  if (arg.required && arg.default_value) return fault("a required argument has a default");
+  if (arg.default_value && (arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32) &&
+      !is_decimal(*arg.default_value)) {
+    return fault("a numeric default is not a decimal number");
+  }
+  if (arg.default_value && arg.kind == ValueKind::Path && arg.default_value->empty()) {
+    return fault("a path default is empty");
+  }
+  if (arg.conflicts_with == arg.id && !arg.id.empty()) return fault("an argument conflicts with itself");
+  if (!arg.conflicts_with.empty()) {
+    bool found = false;
+    for (const Arg& other : command.args) found = found || other.id == arg.conflicts_with;
+    if (!found) return fault("a conflict names an unknown argument");
+  }
+  return std::nullopt;
+}
+
+[[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command) {
+  auto fault = [&](std::string_view what, std::string_view detail) {
+    return GrammarFault{command.name, what, detail};
+  };
+  if (command.name.empty()) return fault("a command has no name", "");
+  bool seen_optional_positional = false;
+  bool seen_list_positional = false;
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    const Arg& arg = command.args[i];
+    if (auto f = arg_fault(command, arg)) return f;
+    for (std::size_t j = 0; j < i; ++j) {
+      const Arg& other = command.args[j];
+      if (other.id == arg.id) return fault("two arguments share an id", arg.id);
+      if (!arg.long_name.empty() && other.long_name == arg.long_name) {
+        return fault("two arguments share a long name", arg.long_name);
+      }
+      if (arg.short_name != '\0' && other.short_name == arg.short_name) {
+        return fault("two arguments share a short name", arg.id);
+      }
+    }
+    if (arg.is_positional()) {
+      if (seen_list_positional) return fault("a positional follows a list positional", arg.id);
+      if (arg.required && seen_optional_positional) {
+        return fault("a required positional follows an optional one", arg.id);
+      }
+      seen_optional_positional = seen_optional_positional || !arg.required;
+      seen_list_positional = arg.action == Action::Append;
+    }
+  }
+  if (command.group) {
+    for (std::string_view member : command.group->members) {
+      bool found = false;
+      for (const Arg& arg : command.args) found = found || arg.id == member;
+      if (!found) return fault("a group member names no argument", member);
+    }
+  }
+  if (command.subcommand_required && command.subcommands.empty()) {
+    return fault("a subcommand is required but none exists", "");
+  }
+  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+    const Command& sub = command.subcommands[i];
+    if (sub.answers_to("help")) return fault("a subcommand takes the name of help", sub.name);
+    if (!sub.version.empty()) return fault("only the root has a version", sub.name);
+    for (std::size_t j = 0; j < i; ++j) {
+      const Command& other = command.subcommands[j];
+      if (other.answers_to(sub.name) ||
+          (!sub.hidden_alias.empty() && other.answers_to(sub.hidden_alias))) {
+        return fault("two subcommands share a name or alias", sub.name);
+      }
+    }
+    if (auto f = command_fault(sub)) return f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace detail
+
+constexpr std::optional<GrammarFault> first_grammar_fault(const Command& command) {
+  return detail::command_fault(command);
+}
+
+}  // namespace cmdline

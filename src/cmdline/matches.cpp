@@ -1,0 +1,62 @@
+#include "cmdline/cmdline.hpp"
+
+namespace cmdline {
+
+struct Matches::Subcommand {
+  std::string name;
+  Matches matches;
+};
+
+Matches::Matches() = default;
+Matches::Matches(Matches&&) noexcept = default;
+Matches& Matches::operator=(Matches&&) noexcept = default;
+Matches::~Matches() = default;
+
+std::optional<std::string_view> Matches::subcommand_name() const {
+  if (!sub_) return std::nullopt;
+  return std::string_view(sub_->name);
+}
+
+std::optional<std::pair<std::string, Matches>> Matches::take_subcommand() {
+  if (!sub_) return std::nullopt;
+  auto sub = std::move(sub_);
+  return std::pair{std::move(sub->name), std::move(sub->matches)};
+}
+
+bool Matches::contains_id(std::string_view id) const { return find(id) != nullptr; }
+
+const Matches::Entry* Matches::find(std::string_view id) const {
+  for (const Entry& entry : entries_) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+void Matches::add(std::string_view id, Value value, std::size_t position, bool explicit_) {
+  for (Entry& entry : entries_) {
+    if (entry.id == id) {
+      entry.values.push_back(std::move(value));
+      return;
+    }
+  }
+  Entry entry{id, {}, position, explicit_};
+  entry.values.push_back(std::move(value));
+  entries_.push_back(std::move(entry));
+}
+
+void Matches::set_subcommand(std::string name, Matches sub) {
+  sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub)});
+}
+
+std::optional<std::vector<Value>> Matches::take_values(std::string_view id) {
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    if (it->id == id) {
+      auto values = std::move(it->values);
+      entries_.erase(it);
+      return values;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace cmdline
