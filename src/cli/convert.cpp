@@ -84,11 +84,13 @@ std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
     return true;
   };
   [&]<std::size_t... I>(std::index_sequence<I...>) {
-    static_cast<void>((try_one(std::type_identity<std::variant_alternative_t<I, Variant>>{}) || ...));
-  }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    static_cast<void>(
+        (try_one(std::type_identity<std::variant_alternative_t<I, Variant>>{}) || ...));
+  }
+  (std::make_index_sequence<std::variant_size_v<Variant>>{});
   if (!result) {
-    return std::unexpected(cmdline::raw_error(
-        ErrorKind::InvalidSubcommand, "the subcommand '" + name + "' wasn't recognized"));
+    return std::unexpected(cmdline::raw_error(ErrorKind::InvalidSubcommand,
+                                              "the subcommand '" + name + "' wasn't recognized"));
   }
   return std::move(*result);
 }

@@ -109,7 +109,9 @@ void append_quoted(std::string& out, std::string_view bytes) {
 }
 
 void append(std::string& out, const std::string& text) { append_quoted(out, text); }
-void append(std::string& out, const std::filesystem::path& path) { append_quoted(out, path.native()); }
+void append(std::string& out, const std::filesystem::path& path) {
+  append_quoted(out, path.native());
+}
 void append(std::string& out, bool flag) { out += flag ? "true" : "false"; }
 void append(std::string& out, std::uint64_t number) { out += std::to_string(number); }
 void append(std::string& out, std::uint32_t number) { out += std::to_string(number); }
@@ -189,6 +191,8 @@ std::string render_value(std::uint32_t number) { return rendered(number); }
 std::string render_value(const std::vector<std::string>& texts) { return rendered(texts); }
 std::string render_value(const std::optional<std::string>& text) { return rendered(text); }
 std::string render_value(const std::optional<std::uint64_t>& number) { return rendered(number); }
-std::string render_value(const std::optional<std::filesystem::path>& path) { return rendered(path); }
+std::string render_value(const std::optional<std::filesystem::path>& path) {
+  return rendered(path);
+}
 
 }  // namespace ulk

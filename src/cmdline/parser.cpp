@@ -167,8 +167,9 @@ class CommandParser {
   std::optional<Error> apply(const Arg& arg, std::optional<std::string_view> inline_value,
                              std::size_t at) {
     if (!arg.takes_value() && inline_value) {
-      return fail(ErrorKind::TooManyValues, "unexpected value '" + lossy(*inline_value) + "' for '" +
-                                                display(arg) + "' found; no more were expected");
+      return fail(ErrorKind::TooManyValues, "unexpected value '" + lossy(*inline_value) +
+                                                "' for '" + display(arg) +
+                                                "' found; no more were expected");
     }
     switch (arg.action) {
       case Action::Help: {
@@ -212,8 +213,8 @@ class CommandParser {
         return word;
       }
       if (!names_option(word)) {
-        return std::unexpected(unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word,
-                                       word));
+        return std::unexpected(
+            unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word));
       }
     }
     Error error = fail(ErrorKind::InvalidValue,
@@ -256,11 +257,13 @@ class CommandParser {
       if (!detail::is_utf8(word)) {
         return fail(ErrorKind::InvalidUtf8, "invalid UTF-8 was detected in one or more arguments");
       }
-      return fail(ErrorKind::InvalidSubcommand, "unrecognized subcommand '" + std::string(word) + "'");
+      return fail(ErrorKind::InvalidSubcommand,
+                  "unrecognized subcommand '" + std::string(word) + "'");
     }
     std::vector<std::string> tips;
     if (options_ended_ && find_subcommand(command_, word) != nullptr) {
-      tips.push_back("subcommand '" + std::string(word) + "' exists; to use it, remove the '--' before it");
+      tips.push_back("subcommand '" + std::string(word) +
+                     "' exists; to use it, remove the '--' before it");
     }
     return fail(ErrorKind::UnknownArgument, "unexpected argument '" + lossy(word) + "' found",
                 std::move(tips));
@@ -317,10 +320,11 @@ class CommandParser {
       names += std::string(sub.name) + ", ";
     }
     names += "help";
-    return fail(ErrorKind::MissingSubcommand, "'" + path_ +
-                                                  "' requires a subcommand but one was not provided\n"
-                                                  "  [subcommands: " +
-                                                  names + "]");
+    return fail(ErrorKind::MissingSubcommand,
+                "'" + path_ +
+                    "' requires a subcommand but one was not provided\n"
+                    "  [subcommands: " +
+                    names + "]");
   }
 
   std::optional<Error> first_conflict() const {
@@ -336,8 +340,9 @@ class CommandParser {
       const bool mine_first = mine->position < theirs->position;
       const Arg& first = mine_first ? arg : *other;
       const Arg& second = mine_first ? *other : arg;
-      return fail(ErrorKind::ArgumentConflict,
-                  "the argument '" + display(first) + "' cannot be used with '" + display(second) + "'");
+      return fail(
+          ErrorKind::ArgumentConflict,
+          "the argument '" + display(first) + "' cannot be used with '" + display(second) + "'");
     }
     return std::nullopt;
   }

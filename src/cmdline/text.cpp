@@ -80,8 +80,8 @@ std::string display(const Arg& arg) {
     if (arg.action == Action::Append) out += "...";
     return out;
   }
-  std::string out = arg.long_name.empty() ? std::string{'-', arg.short_name}
-                                          : "--" + std::string(arg.long_name);
+  std::string out =
+      arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
   if (arg.takes_value()) out += " <" + value_name(arg) + ">";
   return out;
 }
@@ -97,7 +97,8 @@ std::string usage(const Command& command, std::string_view path) {
   for (const Arg& arg : command.args) {
     if (arg.is_positional() && !arg.hidden) out += " " + placeholder(arg);
   }
-  if (!command.subcommands.empty()) out += command.subcommand_required ? " <COMMAND>" : " [COMMAND]";
+  if (!command.subcommands.empty())
+    out += command.subcommand_required ? " <COMMAND>" : " [COMMAND]";
   return out;
 }
 

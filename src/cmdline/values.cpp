@@ -1,9 +1,9 @@
 // Turning one command-line word into a value of an argument's kind.
+#include <utf8proc.h>
+
 #include <charconv>
 #include <cstdint>
 #include <string>
-
-#include <utf8proc.h>
 
 #include "internal.hpp"
 
@@ -69,8 +69,8 @@ std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
   for (char c : digits) {
     if (c < '0' || c > '9') return std::unexpected("invalid digit found in string");
   }
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(),
-                                         number.magnitude);
+  const auto [end, ec] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), number.magnitude);
   if (ec == std::errc::result_out_of_range || end != digits.data() + digits.size()) {
     return std::unexpected(number.negative ? "number too small to fit in target type"
                                            : "number too large to fit in target type");
@@ -79,8 +79,9 @@ std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
 }
 
 Error invalid_value(const Arg& arg, std::string_view word, std::string_view reason) {
-  Error error = raw_error(ErrorKind::ValueValidation, "invalid value '" + lossy(word) + "' for '" +
-                                                          display(arg) + "': " + std::string(reason));
+  Error error =
+      raw_error(ErrorKind::ValueValidation, "invalid value '" + lossy(word) + "' for '" +
+                                                display(arg) + "': " + std::string(reason));
   error.show_usage = false;
   return error;
 }
@@ -102,16 +103,17 @@ std::expected<Value, Error> to_u32(const Arg& arg, std::string_view word) {
   constexpr std::uint64_t i64_max = 9223372036854775807ULL;
   if (number->magnitude > i64_max + (number->negative ? 1 : 0)) {
     return std::unexpected(invalid_value(arg, word,
-                                         number->negative ? "number too small to fit in target type"
-                                                          : "number too large to fit in target type"));
+                                         number->negative
+                                             ? "number too small to fit in target type"
+                                             : "number too large to fit in target type"));
   }
   if (number->negative && number->magnitude != 0) {
     return std::unexpected(invalid_value(
         arg, word, "-" + std::to_string(number->magnitude) + " is not in 0..=4294967295"));
   }
   if (number->magnitude > 4294967295ULL) {
-    return std::unexpected(invalid_value(
-        arg, word, std::to_string(number->magnitude) + " is not in 0..=4294967295"));
+    return std::unexpected(
+        invalid_value(arg, word, std::to_string(number->magnitude) + " is not in 0..=4294967295"));
   }
   return Value{static_cast<std::uint32_t>(number->magnitude)};
 }
@@ -121,8 +123,8 @@ std::expected<Value, Error> to_u32(const Arg& arg, std::string_view word) {
 std::expected<Value, Error> convert(const Arg& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {
     if (word.empty()) {
-      Error error = raw_error(ErrorKind::InvalidValue,
-                              "a value is required for '" + display(arg) + "' but none was supplied");
+      Error error = raw_error(ErrorKind::InvalidValue, "a value is required for '" + display(arg) +
+                                                           "' but none was supplied");
       error.show_usage = false;
       return std::unexpected(std::move(error));
     }

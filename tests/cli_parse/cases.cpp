@@ -45,9 +45,9 @@ fn parse_poll_minimal = [] {
 
 fn parse_poll_all_flags = [] {
   Poll poll;
-  ASSERT_NO_FATAL_FAILURE(parse_as(
-      {"ulk", "poll", "myid", "listen", "--setup", "--live", "--psyche"}, "expected Poll, got ",
-      poll));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "poll", "myid", "listen", "--setup", "--live", "--psyche"},
+               "expected Poll, got ", poll));
   ASSERT_FIELD_EQ(poll.id, "myid");
   ASSERT_FIELD_EQ(poll.mode, "listen");
   if (!poll.setup) FAIL() << "assertion failed: setup";
@@ -78,8 +78,7 @@ fn parse_doctor_fix = [] {
 
 fn parse_send = [] {
   Send send;
-  ASSERT_NO_FATAL_FAILURE(
-      parse_as({"ulk", "send", "target", "from"}, "expected Send, got ", send));
+  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "send", "target", "from"}, "expected Send, got ", send));
   ASSERT_FIELD_EQ(send.target, "target");
   ASSERT_FIELD_EQ(send.from, "from");
   ASSERT_FIELD_EQ(send.reply_to, std::nullopt);
@@ -127,8 +126,7 @@ fn parse_deliver_alias = [] {
 
 fn parse_ring = [] {
   Ring ring;
-  ASSERT_NO_FATAL_FAILURE(
-      parse_as({"ulk", "ring", "target", "from"}, "expected Ring, got ", ring));
+  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "ring", "target", "from"}, "expected Ring, got ", ring));
   ASSERT_FIELD_EQ(ring.target, "target");
   ASSERT_FIELD_EQ(ring.from, "from");
 };
@@ -142,16 +140,16 @@ fn parse_ring_without_from = [] {
 
 fn parse_ask_alias = [] {
   Ring ring;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "ask", "target", "from"},
-                                   "expected Ring (via ask alias), got ", ring));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "ask", "target", "from"}, "expected Ring (via ask alias), got ", ring));
   ASSERT_FIELD_EQ(ring.target, "target");
   ASSERT_FIELD_EQ(ring.from, "from");
 };
 
 fn parse_reply_deprecated = [] {
   Reply reply;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "reply", "sender", "myid"},
-                                   "expected Reply (deprecated), got ", reply));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "reply", "sender", "myid"}, "expected Reply (deprecated), got ", reply));
   ASSERT_FIELD_EQ(reply.sender, "sender");
   ASSERT_FIELD_EQ(reply.my_id, "myid");
 };
@@ -186,8 +184,8 @@ fn parse_cleanup_session = [] {
 
 fn parse_cleanup_session_with_id = [] {
   CleanupSession cleanup;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "cleanup-session", "sess123"},
-                                   "expected CleanupSession, got ", cleanup));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "cleanup-session", "sess123"}, "expected CleanupSession, got ", cleanup));
   ASSERT_FIELD_EQ(cleanup.session_id, "sess123");
 };
 
@@ -288,23 +286,24 @@ fn parse_live_commune_no_id = [] {
 
 fn parse_live_amend_signoff = [] {
   live::AmendSignoff amend;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "live", "amend-signoff", "doyle", "extra", "work", "done"},
-                                   "expected Live AmendSignoff, got ", amend));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "live", "amend-signoff", "doyle", "extra", "work", "done"},
+               "expected Live AmendSignoff, got ", amend));
   ASSERT_FIELD_EQ(amend.self_id, "doyle");
   ASSERT_FIELD_EQ(amend.message, Texts{"extra", "work", "done"});
 };
 
 fn parse_live_pulse_wait = [] {
   live::PulseWait pulse_wait;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "live", "pulse-wait", "120"},
-                                   "expected Live PulseWait, got ", pulse_wait));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "live", "pulse-wait", "120"}, "expected Live PulseWait, got ", pulse_wait));
   ASSERT_FIELD_EQ(pulse_wait.seconds, 120);
 };
 
 fn parse_live_list_psyches = [] {
   live::ListPsyches list_psyches;
-  ASSERT_NO_FATAL_FAILURE(parse_as({"ulk", "live", "list-psyches"},
-                                   "expected Live ListPsyches, got ", list_psyches));
+  ASSERT_NO_FATAL_FAILURE(
+      parse_as({"ulk", "live", "list-psyches"}, "expected Live ListPsyches, got ", list_psyches));
 };
 
 fn parse_live_context_save = [] {
@@ -346,56 +345,57 @@ fn parse_live_revive_period = [] {
 };
 
 fn reject_unknown_subcommand = [] {
-  if (ulk::parse_cli({"ulk", "foobar"})) FAIL() << "unknown subcommand 'foobar' should fail to parse";
+  if (ulk::parse_cli({"ulk", "foobar"}))
+    FAIL() << "unknown subcommand 'foobar' should fail to parse";
 };
 
 }  // namespace
 
 // In ascending byte order of name; each line is where that case's name stands.
 const std::array<CaseDescriptor, 43> case_table{{
-    describe("parse_ask_alias", 143, parse_ask_alias),
-    describe("parse_cleanup_session", 180, parse_cleanup_session),
-    describe("parse_cleanup_session_with_id", 187, parse_cleanup_session_with_id),
-    describe("parse_deliver_alias", 118, parse_deliver_alias),
+    describe("parse_ask_alias", 141, parse_ask_alias),
+    describe("parse_cleanup_session", 178, parse_cleanup_session),
+    describe("parse_cleanup_session_with_id", 185, parse_cleanup_session_with_id),
+    describe("parse_deliver_alias", 117, parse_deliver_alias),
     describe("parse_doctor", 67, parse_doctor),
     describe("parse_doctor_fix", 73, parse_doctor_fix),
-    describe("parse_gsd_setup", 194, parse_gsd_setup),
-    describe("parse_list", 159, parse_list),
-    describe("parse_live_amend_signoff", 289, parse_live_amend_signoff),
-    describe("parse_live_clear_psyche", 325, parse_live_clear_psyche),
-    describe("parse_live_commune", 275, parse_live_commune),
-    describe("parse_live_commune_no_id", 282, parse_live_commune_no_id),
-    describe("parse_live_context_save", 310, parse_live_context_save),
-    describe("parse_live_list", 265, parse_live_list),
-    describe("parse_live_list_psyches", 304, parse_live_list_psyches),
-    describe("parse_live_psyche_download", 318, parse_live_psyche_download),
-    describe("parse_live_pulse_wait", 297, parse_live_pulse_wait),
-    describe("parse_live_revive", 332, parse_live_revive),
-    describe("parse_live_revive_period", 340, parse_live_revive_period),
-    describe("parse_live_start", 233, parse_live_start),
-    describe("parse_live_start_period", 241, parse_live_start_period),
-    describe("parse_live_stop", 249, parse_live_stop),
-    describe("parse_live_stop_all", 257, parse_live_stop_all),
+    describe("parse_gsd_setup", 192, parse_gsd_setup),
+    describe("parse_list", 157, parse_list),
+    describe("parse_live_amend_signoff", 287, parse_live_amend_signoff),
+    describe("parse_live_clear_psyche", 324, parse_live_clear_psyche),
+    describe("parse_live_commune", 273, parse_live_commune),
+    describe("parse_live_commune_no_id", 280, parse_live_commune_no_id),
+    describe("parse_live_context_save", 309, parse_live_context_save),
+    describe("parse_live_list", 263, parse_live_list),
+    describe("parse_live_list_psyches", 303, parse_live_list_psyches),
+    describe("parse_live_psyche_download", 317, parse_live_psyche_download),
+    describe("parse_live_pulse_wait", 296, parse_live_pulse_wait),
+    describe("parse_live_revive", 331, parse_live_revive),
+    describe("parse_live_revive_period", 339, parse_live_revive_period),
+    describe("parse_live_start", 231, parse_live_start),
+    describe("parse_live_start_period", 239, parse_live_start_period),
+    describe("parse_live_stop", 247, parse_live_stop),
+    describe("parse_live_stop_all", 255, parse_live_stop_all),
     describe("parse_poll_all_flags", 46, parse_poll_all_flags),
     describe("parse_poll_minimal", 35, parse_poll_minimal),
     describe("parse_poll_session_id", 59, parse_poll_session_id),
-    describe("parse_reboot", 200, parse_reboot),
-    describe("parse_reboot_without_id", 206, parse_reboot_without_id),
-    describe("parse_reply_deprecated", 151, parse_reply_deprecated),
-    describe("parse_ring", 128, parse_ring),
-    describe("parse_ring_without_from", 136, parse_ring_without_from),
+    describe("parse_reboot", 198, parse_reboot),
+    describe("parse_reboot_without_id", 204, parse_reboot_without_id),
+    describe("parse_reply_deprecated", 149, parse_reply_deprecated),
+    describe("parse_ring", 127, parse_ring),
+    describe("parse_ring_without_from", 134, parse_ring_without_from),
     describe("parse_send", 79, parse_send),
-    describe("parse_send_deferred", 108, parse_send_deferred),
-    describe("parse_send_with_reply_to", 98, parse_send_with_reply_to),
-    describe("parse_send_without_from", 89, parse_send_without_from),
-    describe("parse_session_resume", 227, parse_session_resume),
+    describe("parse_send_deferred", 107, parse_send_deferred),
+    describe("parse_send_with_reply_to", 97, parse_send_with_reply_to),
+    describe("parse_send_without_from", 88, parse_send_without_from),
+    describe("parse_session_resume", 225, parse_session_resume),
     describe("parse_setup", 20, parse_setup),
     describe("parse_setup_with_mode", 27, parse_setup_with_mode),
-    describe("parse_stash", 212, parse_stash),
-    describe("parse_stash_with_psyche", 219, parse_stash_with_psyche),
-    describe("parse_stop_all", 173, parse_stop_all),
-    describe("parse_stop_id", 166, parse_stop_id),
-    describe("reject_unknown_subcommand", 348, reject_unknown_subcommand),
+    describe("parse_stash", 210, parse_stash),
+    describe("parse_stash_with_psyche", 217, parse_stash_with_psyche),
+    describe("parse_stop_all", 171, parse_stop_all),
+    describe("parse_stop_id", 164, parse_stop_id),
+    describe("reject_unknown_subcommand", 347, reject_unknown_subcommand),
 }};
 
 void parse_command(std::initializer_list<std::string_view> args,

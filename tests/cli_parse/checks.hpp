@@ -60,5 +60,4 @@ testing::AssertionResult field_eq(const char* field_text, const char* /*expected
 #define ASSERT_HOLDS(...) \
   if (!(__VA_ARGS__)) FAIL() << "assertion failed: " #__VA_ARGS__
 
-#define ASSERT_FIELD_EQ(field, ...) \
-  ASSERT_PRED_FORMAT2(::cli_parse::field_eq, field, (__VA_ARGS__))
+#define ASSERT_FIELD_EQ(field, ...) ASSERT_PRED_FORMAT2(::cli_parse::field_eq, field, (__VA_ARGS__))

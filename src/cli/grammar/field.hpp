@@ -41,9 +41,9 @@ struct Field {
 };
 
 // Takes the id from the member's own name, so the two can never differ.
-#define ULK_FIELD(Record, name, ...)                                              \
-  ::ulk::grammar::Field<Record, decltype(Record::name)> {                         \
-    #name, &Record::name, ::ulk::grammar::FieldSettings { __VA_ARGS__ }           \
+#define ULK_FIELD(Record, name, ...)                                    \
+  ::ulk::grammar::Field<Record, decltype(Record::name)> {               \
+#name, &Record::name, ::ulk::grammar::FieldSettings { __VA_ARGS__ } \
   }
 
 struct CommandSettings {
@@ -128,8 +128,11 @@ template <class Record, class T>
 
 template <class Record>
 [[nodiscard]] consteval std::size_t argument_count() {
-  return std::apply([](const auto&... f) { return (std::size_t{0} + ... + (is_argument<std::remove_cvref_t<decltype(f)>> ? 1 : 0)); },
-                    Spec<Record>::fields);
+  return std::apply(
+      [](const auto&... f) {
+        return (std::size_t{0} + ... + (is_argument<std::remove_cvref_t<decltype(f)>> ? 1 : 0));
+      },
+      Spec<Record>::fields);
 }
 
 template <class Record>
@@ -157,7 +160,8 @@ template <class Record>
 inline constexpr auto member_ids_of = make_member_ids<Record>();
 
 template <class Record>
-inline constexpr bool has_fields = std::tuple_size_v<std::remove_cvref_t<decltype(Spec<Record>::fields)>> > 0;
+inline constexpr bool has_fields =
+    std::tuple_size_v<std::remove_cvref_t<decltype(Spec<Record>::fields)>> > 0;
 
 template <class Record>
 [[nodiscard]] constexpr cmdline::Command command_of() {
@@ -175,8 +179,8 @@ template <class Record>
     command = Spec<Record>::add_subcommands(command);
   }
   if constexpr (has_fields<Record>) {
-    command.group = cmdline::ArgGroup{.id = Spec<Record>::variant, .multiple = true,
-                                      .members = member_ids_of<Record>};
+    command.group = cmdline::ArgGroup{
+        .id = Spec<Record>::variant, .multiple = true, .members = member_ids_of<Record>};
   }
   return command;
 }
@@ -186,6 +190,7 @@ template <class Variant>
 inline constexpr auto commands_of = []<std::size_t... I>(std::index_sequence<I...>) {
   return std::array<cmdline::Command, sizeof...(I)>{
       command_of<std::variant_alternative_t<I, Variant>>()...};
-}(std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+(std::make_index_sequence<std::variant_size_v<Variant>>{});
 
 }  // namespace ulk::grammar

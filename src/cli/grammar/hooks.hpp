@@ -114,15 +114,17 @@ struct Spec<commands::EchoCommune> {
   static constexpr std::string_view variant = "EchoCommune";
   static constexpr CommandSettings command{
       .name = "_echo-commune",
-      .about = "Hidden: Echo commune handler (spawned by wrapper sentinel or Phase 29 trigger paths)",
+      .about =
+          "Hidden: Echo commune handler (spawned by wrapper sentinel or Phase 29 trigger paths)",
       .hidden = true,
   };
   static constexpr std::tuple fields{
       ULK_FIELD(R, force,
-                .help = "Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). "
-                        "PRESERVES the `ULK_ECHO_COMMUNE` recursion guard and the "
-                        "`--no-session-persistence` invariant unconditionally. Defaults to false so "
-                        "the existing Stop-hook and cadence callers stay backward compatible",
+                .help =
+                    "Phase 29 D12: bypass cadence + sentinel gates (wrapper-side check). "
+                    "PRESERVES the `ULK_ECHO_COMMUNE` recursion guard and the "
+                    "`--no-session-persistence` invariant unconditionally. Defaults to false so "
+                    "the existing Stop-hook and cadence callers stay backward compatible",
                 .long_name = "force"),
       ULK_FIELD(R, forward_to_self,
                 .help = "Phase 29 D8: when true, the subprocess dual-dispatches the `<EVENT "

@@ -73,9 +73,10 @@ struct Spec<live::SuppressDrift> {
   static constexpr std::string_view variant = "SuppressDrift";
   static constexpr CommandSettings command{
       .name = "suppress-drift",
-      .about = "Write a per-(self_id, project) drift suppression marker so future "
-               "psyche-download invocations skip the same-project drift directive (D-09 \"Don't "
-               "ask again\" option)",
+      .about =
+          "Write a per-(self_id, project) drift suppression marker so future "
+          "psyche-download invocations skip the same-project drift directive (D-09 \"Don't "
+          "ask again\" option)",
   };
   static constexpr std::tuple fields{
       ULK_FIELD(R, self_id),
@@ -101,10 +102,11 @@ struct Spec<live::PickSpec> {
   static constexpr std::string_view variant = "PickSpec";
   static constexpr CommandSettings command{
       .name = "pick-spec",
-      .about = "Build an AskUserQuestion-ready JSON spec for /zent:live no-arg picker. Without "
-               "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
-               "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
-               "collision state for that name",
+      .about =
+          "Build an AskUserQuestion-ready JSON spec for /zent:live no-arg picker. Without "
+          "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
+          "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
+          "collision state for that name",
   };
   static constexpr std::tuple fields{
       ULK_FIELD(R, resolve,

@@ -34,17 +34,16 @@ struct Spec<live::List> {
   static constexpr std::string_view variant = "List";
   static constexpr CommandSettings command{
       .name = "list",
-      .about = "List live agents. Default emits one terse line per agent (TAG:id). Pass "
-               "--verbose for the full info.json dump and pending counts. Use --all to include "
-               "offline, --offline for offline-only, --here to filter by current repo",
+      .about =
+          "List live agents. Default emits one terse line per agent (TAG:id). Pass "
+          "--verbose for the full info.json dump and pending counts. Use --all to include "
+          "offline, --offline for offline-only, --here to filter by current repo",
   };
   static constexpr std::tuple fields{
       ULK_FIELD(R, all, .help = "Include offline live agents alongside online ones",
                 .long_name = "all"),
-      ULK_FIELD(R, offline,
-                .help = "Show only offline live agents (mutually exclusive with --all)",
-                .long_name = "offline",
-                .conflicts_with = "all"),
+      ULK_FIELD(R, offline, .help = "Show only offline live agents (mutually exclusive with --all)",
+                .long_name = "offline", .conflicts_with = "all"),
       ULK_FIELD(R, here,
                 .help = "Filter live agents by current-cwd repo-name overlap (project_history)",
                 .long_name = "here"),
@@ -86,10 +85,8 @@ struct Spec<live::Signoff> {
   static constexpr std::tuple fields{
       ULK_FIELD(R, id),
       ULK_FIELD(R, has_psyche),
-      ULK_FIELD(R, message,
-                .help = "Optional final commune message bundled with signoff",
-                .long_name = "message",
-                .short_name = 'm'),
+      ULK_FIELD(R, message, .help = "Optional final commune message bundled with signoff",
+                .long_name = "message", .short_name = 'm'),
   };
 };
 
@@ -99,13 +96,15 @@ struct Spec<live::Fork> {
   static constexpr std::string_view variant = "Fork";
   static constexpr CommandSettings command{
       .name = "fork",
-      .about = "Fork an existing live agent's psyche state to a new ID and start it. Copies "
-               "{src}.md and {src}-memformat.xml from psyche_dir, then runs `live start "
-               "<new_id>`. Both ids are validated against id_validate regex",
+      .about =
+          "Fork an existing live agent's psyche state to a new ID and start it. Copies "
+          "{src}.md and {src}-memformat.xml from psyche_dir, then runs `live start "
+          "<new_id>`. Both ids are validated against id_validate regex",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, src,
-                .help = "Source agent ID \u2014 must have an existing context file in psyches/tracked/"),
+      ULK_FIELD(
+          R, src,
+          .help = "Source agent ID \u2014 must have an existing context file in psyches/tracked/"),
       ULK_FIELD(R, new_id, .help = "New agent ID \u2014 must not already have an ulkery perch"),
       ULK_FIELD(R, period, .long_name = "period"),
   };

@@ -17,12 +17,12 @@ struct Spec<commands::Send> {
   static constexpr std::tuple fields{
       ULK_FIELD(R, target),
       ULK_FIELD(R, from),
-      ULK_FIELD(R, reply_to,
-                .help = "Reply to a sender (formerly standalone reply command)",
+      ULK_FIELD(R, reply_to, .help = "Reply to a sender (formerly standalone reply command)",
                 .long_name = "reply-to"),
-      ULK_FIELD(R, deferred,
-                .help = "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence",
-                .long_name = "deferred"),
+      ULK_FIELD(
+          R, deferred,
+          .help = "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence",
+          .long_name = "deferred"),
   };
 };
 

@@ -11,17 +11,17 @@ struct Spec<commands::List> {
   static constexpr std::string_view variant = "List";
   static constexpr CommandSettings command{
       .name = "list",
-      .about = "List active perches. Default emits one terse line per agent (TAG:id). Pass "
-               "--verbose for the full info.json dump and pending counts. Use --all to include "
-               "offline, --offline for offline-only, --here to filter by current repo (matched "
-               "via info.json.project_history overlap)",
+      .about =
+          "List active perches. Default emits one terse line per agent (TAG:id). Pass "
+          "--verbose for the full info.json dump and pending counts. Use --all to include "
+          "offline, --offline for offline-only, --here to filter by current repo (matched "
+          "via info.json.project_history overlap)",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, all, .help = "Include offline perches alongside online ones", .long_name = "all"),
-      ULK_FIELD(R, offline,
-                .help = "Show only offline perches (mutually exclusive with --all)",
-                .long_name = "offline",
-                .conflicts_with = "all"),
+      ULK_FIELD(R, all, .help = "Include offline perches alongside online ones",
+                .long_name = "all"),
+      ULK_FIELD(R, offline, .help = "Show only offline perches (mutually exclusive with --all)",
+                .long_name = "offline", .conflicts_with = "all"),
       ULK_FIELD(R, here,
                 .help = "Filter perches by current-cwd repo-name overlap (project_history)",
                 .long_name = "here"),
@@ -78,8 +78,7 @@ struct Spec<commands::Doctor> {
       .about = "Run diagnostic checks on ulk/zent health",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, fix,
-                .help = "Auto-fix issues (clean stale perches, registry entries)",
+      ULK_FIELD(R, fix, .help = "Auto-fix issues (clean stale perches, registry entries)",
                 .long_name = "fix"),
   };
 };

@@ -97,9 +97,10 @@ struct Spec<commands::NewAlarm> {
   static constexpr std::string_view variant = "NewAlarm";
   static constexpr CommandSettings command{
       .name = "new-alarm",
-      .about = "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
-               "subcommand; relocated under $ULK because the Self listener owns firing. See "
-               "Phase 18.7)",
+      .about =
+          "Schedule a one-shot timed reminder (formerly the live-scoped timed-pulse "
+          "subcommand; relocated under $ULK because the Self listener owns firing. See "
+          "Phase 18.7)",
   };
   static constexpr std::tuple fields{
       ULK_FIELD(R, self_id),
@@ -119,10 +120,11 @@ struct Spec<commands::VersionRemind> {
   static constexpr std::string_view variant = "VersionRemind";
   static constexpr CommandSettings command{
       .name = "version-remind",
-      .about = "DEPRECATED (hotfix-260517-6om): 'Remind me later' AUQ option removed in v1.10.12 "
-               "due to infinite-loop risk (sentinel rollback \u2192 next Stop fires immediately "
-               "\u2192 loop). Subcommand retained for any in-flight invocations from older block "
-               "payloads; do NOT advertise. Future cleanup: full removal in a later milestone",
+      .about =
+          "DEPRECATED (hotfix-260517-6om): 'Remind me later' AUQ option removed in v1.10.12 "
+          "due to infinite-loop risk (sentinel rollback \u2192 next Stop fires immediately "
+          "\u2192 loop). Subcommand retained for any in-flight invocations from older block "
+          "payloads; do NOT advertise. Future cleanup: full removal in a later milestone",
       .hidden = true,
   };
   static constexpr std::tuple fields{

@@ -20,7 +20,8 @@ using cmdline::ErrorKind;
 // `args[0]` is the program name. Help and version requests come back as
 // errors of the display kinds.
 [[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args);
-[[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args);
+[[nodiscard]] std::expected<Cli, ParseError> parse_cli(
+    std::initializer_list<std::string_view> args);
 [[nodiscard]] std::expected<Cli, ParseError> parse_cli(const std::vector<std::string>& args);
 
 // The grammar. Commands are constant data; building one costs nothing.

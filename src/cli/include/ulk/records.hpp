@@ -16,13 +16,13 @@ namespace ulk {
 namespace live {
 
 struct Start {
-  std::string id;
-  std::optional<std::uint64_t> period;
+  std::string id{};
+  std::optional<std::uint64_t> period{};
   bool operator==(const Start&) const = default;
 };
 
 struct Stop {
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   bool all = false;
   bool operator==(const Stop&) const = default;
 };
@@ -36,7 +36,7 @@ struct List {
 };
 
 struct Commune {
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   bool operator==(const Commune&) const = default;
 };
 
@@ -50,60 +50,60 @@ struct ListPsyches {
 };
 
 struct ContextSave {
-  std::string self_id;
-  std::vector<std::string> summary;
+  std::string self_id{};
+  std::vector<std::string> summary{};
   bool operator==(const ContextSave&) const = default;
 };
 
 struct PsycheDownload {
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   bool operator==(const PsycheDownload&) const = default;
 };
 
 struct ClearPsyche {
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   bool operator==(const ClearPsyche&) const = default;
 };
 
 struct SuppressDrift {
-  std::string self_id;
-  std::string project;
+  std::string self_id{};
+  std::string project{};
   bool operator==(const SuppressDrift&) const = default;
 };
 
 struct Revive {
-  std::string id;
-  std::optional<std::uint64_t> period;
+  std::string id{};
+  std::optional<std::uint64_t> period{};
   bool operator==(const Revive&) const = default;
 };
 
 struct BootSpine {
-  std::string id;
+  std::string id{};
   bool operator==(const BootSpine&) const = default;
 };
 
 struct Signoff {
-  std::string id;
-  std::optional<std::string> has_psyche;
-  std::optional<std::string> message;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
+  std::optional<std::string> message{};
   bool operator==(const Signoff&) const = default;
 };
 
 struct AmendSignoff {
-  std::string self_id;
-  std::vector<std::string> message;
+  std::string self_id{};
+  std::vector<std::string> message{};
   bool operator==(const AmendSignoff&) const = default;
 };
 
 struct Fork {
-  std::string src;
-  std::string new_id;
-  std::optional<std::uint64_t> period;
+  std::string src{};
+  std::string new_id{};
+  std::optional<std::uint64_t> period{};
   bool operator==(const Fork&) const = default;
 };
 
 struct PickSpec {
-  std::optional<std::string> resolve;
+  std::optional<std::string> resolve{};
   bool operator==(const PickSpec&) const = default;
 };
 
@@ -119,35 +119,35 @@ using LiveCommands =
 namespace commands {
 
 struct Setup {
-  std::string id;
-  std::string mode;
+  std::string id{};
+  std::string mode{};
   bool operator==(const Setup&) const = default;
 };
 
 struct Poll {
-  std::string id;
-  std::string mode;
+  std::string id{};
+  std::string mode{};
   bool setup = false;
   bool live = false;
   bool psyche = false;
   std::uint64_t timeout = 0;
-  std::optional<std::string> session_id;
-  std::optional<std::uint64_t> pulse_interval;
+  std::optional<std::string> session_id{};
+  std::optional<std::uint64_t> pulse_interval{};
   bool once = false;
   bool operator==(const Poll&) const = default;
 };
 
 struct Send {
-  std::string target;
-  std::optional<std::string> from;
-  std::optional<std::string> reply_to;
+  std::string target{};
+  std::optional<std::string> from{};
+  std::optional<std::string> reply_to{};
   bool deferred = false;
   bool operator==(const Send&) const = default;
 };
 
 struct Ring {
-  std::string target;
-  std::optional<std::string> from;
+  std::string target{};
+  std::optional<std::string> from{};
   bool operator==(const Ring&) const = default;
 };
 
@@ -164,13 +164,13 @@ struct Whoami {
 };
 
 struct Stop {
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   bool all = false;
   bool operator==(const Stop&) const = default;
 };
 
 struct CleanupSession {
-  std::optional<std::string> session_id;
+  std::optional<std::string> session_id{};
   bool operator==(const CleanupSession&) const = default;
 };
 
@@ -179,25 +179,25 @@ struct GsdSetup {
 };
 
 struct Reboot {
-  std::optional<std::string> id;
+  std::optional<std::string> id{};
   bool operator==(const Reboot&) const = default;
 };
 
 struct Signoff {
-  std::string id;
-  std::optional<std::string> has_psyche;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
   bool operator==(const Signoff&) const = default;
 };
 
 struct Stash {
-  std::string id;
-  std::optional<std::string> has_psyche;
+  std::string id{};
+  std::optional<std::string> has_psyche{};
   bool operator==(const Stash&) const = default;
 };
 
 struct Reply {
-  std::string sender;
-  std::optional<std::string> my_id;
+  std::string sender{};
+  std::optional<std::string> my_id{};
   bool operator==(const Reply&) const = default;
 };
 
@@ -210,20 +210,20 @@ struct PluginSessionStart {
 };
 
 struct Live {
-  LiveCommands command;
+  LiveCommands command{};
   bool operator==(const Live&) const = default;
 };
 
 struct NewAlarm {
-  std::string self_id;
-  std::string time_spec;
-  std::optional<std::filesystem::path> message_file;
-  std::vector<std::string> message;
+  std::string self_id{};
+  std::string time_spec{};
+  std::optional<std::filesystem::path> message_file{};
+  std::vector<std::string> message{};
   bool operator==(const NewAlarm&) const = default;
 };
 
 struct VersionRemind {
-  std::string old;
+  std::string old{};
   bool operator==(const VersionRemind&) const = default;
 };
 
@@ -236,27 +236,27 @@ struct HookSubagentStop {
 };
 
 struct ListWorking {
-  std::optional<std::string> self_id;
+  std::optional<std::string> self_id{};
   bool operator==(const ListWorking&) const = default;
 };
 
 struct PsycheWrapper {
-  std::string self_id;
+  std::string self_id{};
   std::uint64_t period = 0;
   std::uint32_t gen = 0;
-  std::string session_name;
+  std::string session_name{};
   bool operator==(const PsycheWrapper&) const = default;
 };
 
 struct SpineWrapper {
-  std::string spine_id;
-  std::string touch_id;
+  std::string spine_id{};
+  std::string touch_id{};
   bool operator==(const SpineWrapper&) const = default;
 };
 
 struct TouchWrapper {
-  std::string spine_id;
-  std::string touch_id;
+  std::string spine_id{};
+  std::string touch_id{};
   bool operator==(const TouchWrapper&) const = default;
 };
 
@@ -280,26 +280,27 @@ struct Doctor {
 struct EchoCommune {
   bool force = false;
   bool forward_to_self = false;
-  std::string session_uuid;
-  std::string self_id;
-  std::string psyche_id;
+  std::string session_uuid{};
+  std::string self_id{};
+  std::string psyche_id{};
   bool operator==(const EchoCommune&) const = default;
 };
 
 }  // namespace commands
 
 // In registration order: the root adds, lists and compares them in this order.
-using Commands = std::variant<
-    commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
-    commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
-    commands::Reboot, commands::Signoff, commands::Stash, commands::Reply, commands::SessionResume,
-    commands::PluginSessionStart, commands::Live, commands::NewAlarm, commands::VersionRemind,
-    commands::HookSubagentStart, commands::HookSubagentStop, commands::ListWorking,
-    commands::PsycheWrapper, commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
-    commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>;
+using Commands =
+    std::variant<commands::Setup, commands::Poll, commands::Send, commands::Ring, commands::List,
+                 commands::Whoami, commands::Stop, commands::CleanupSession, commands::GsdSetup,
+                 commands::Reboot, commands::Signoff, commands::Stash, commands::Reply,
+                 commands::SessionResume, commands::PluginSessionStart, commands::Live,
+                 commands::NewAlarm, commands::VersionRemind, commands::HookSubagentStart,
+                 commands::HookSubagentStop, commands::ListWorking, commands::PsycheWrapper,
+                 commands::SpineWrapper, commands::TouchWrapper, commands::HookCheck,
+                 commands::HookIdle, commands::HookPrompt, commands::Doctor, commands::EchoCommune>;
 
 struct Cli {
-  std::optional<Commands> command;
+  std::optional<Commands> command{};
   bool operator==(const Cli&) const = default;
 };
 

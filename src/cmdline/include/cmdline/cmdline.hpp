@@ -116,8 +116,8 @@ struct Error {
   ErrorKind kind{};
   std::string message;
   std::vector<std::string> tips;
-  std::string usage;        // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
-  bool show_usage = true;   // value errors say everything in their first line
+  std::string usage;       // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  bool show_usage = true;  // value errors say everything in their first line
 
   [[nodiscard]] bool is_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||

@@ -17,11 +17,10 @@ namespace detail {
 
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
                                                               const Arg& arg) {
-  auto fault = [&](std::string_view what) {
-    return GrammarFault{command.name, what, arg.id};
-  };
+  auto fault = [&](std::string_view what) { return GrammarFault{command.name, what, arg.id}; };
   if (arg.id.empty()) return fault("an argument has an empty id");
-  if (arg.long_name == "help" || arg.short_name == 'h') return fault("an argument takes the name of --help");
+  if (arg.long_name == "help" || arg.short_name == 'h')
+    return fault("an argument takes the name of --help");
   if (!command.version.empty() && (arg.long_name == "version" || arg.short_name == 'V')) {
     return fault("an argument takes the name of --version");
   }
@@ -46,7 +45,8 @@ namespace detail {
   if (arg.default_value && arg.kind == ValueKind::Path && arg.default_value->empty()) {
     return fault("a path default is empty");
   }
-  if (arg.conflicts_with == arg.id && !arg.id.empty()) return fault("an argument conflicts with itself");
+  if (arg.conflicts_with == arg.id && !arg.id.empty())
+    return fault("an argument conflicts with itself");
   if (!arg.conflicts_with.empty()) {
     bool found = false;
     for (const Arg& other : command.args) found = found || other.id == arg.conflicts_with;

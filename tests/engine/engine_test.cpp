@@ -1,0 +1,376 @@
+// The engine's word-reading conventions, on a small grammar of its own:
+// one row per behaviour, command line in, matches or error kind out.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ErrorKind;
+using cmdline::ValueKind;
+
+constexpr Arg run_args[] = {
+    {.id = "id", .required = true},
+    {.id = "mode", .default_value = "listen"},
+    {.id = "count", .kind = ValueKind::U64, .long_name = "count"},
+    {.id = "limit", .kind = ValueKind::U32, .long_name = "limit"},
+    {.id = "name", .long_name = "name"},
+    {.id = "message", .long_name = "message", .short_name = 'm'},
+    {.id = "file", .kind = ValueKind::Path, .long_name = "file"},
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+    {.id = "offline",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "offline",
+     .conflicts_with = "all"},
+};
+constexpr Arg tail_args[] = {
+    {.id = "first", .required = true},
+    {.id = "rest", .action = Action::Append, .one_or_more = true, .trailing = true},
+    {.id = "loud", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "loud"},
+};
+constexpr Command group_subcommands[] = {{.name = "a"}, {.name = "b"}};
+constexpr Command subcommands[] = {
+    {.name = "run", .about = "Run one", .args = run_args},
+    {.name = "tail", .args = tail_args},
+    {.name = "group",
+     .subcommand_required = true,
+     .help_when_empty = true,
+     .subcommands = group_subcommands},
+    {.name = "secret", .hidden_alias = "hush", .hidden = true},
+};
+constexpr Command root{.name = "prog",
+                       .about = "A test program",
+                       .version = "1.2.3",
+                       .help_when_empty = true,
+                       .subcommands = subcommands};
+
+static_assert(!cmdline::first_grammar_fault(root));
+
+std::string show(const cmdline::Value& value) {
+  struct {
+    std::string operator()(const std::string& text) const { return "'" + text + "'"; }
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(std::uint64_t number) const { return std::to_string(number); }
+    std::string operator()(std::uint32_t number) const { return std::to_string(number) + "u32"; }
+    std::string operator()(const std::filesystem::path& path) const {
+      return "path:" + path.native();
+    }
+  } visitor;
+  return std::visit(visitor, value);
+}
+
+// "run: id='x' mode='listen' all=false": the leaf command and every value it
+// holds, in declaration order.
+std::string summary(cmdline::Matches matches, const Command& command) {
+  std::string out;
+  const Command* current = &command;
+  while (auto sub = matches.take_subcommand()) {
+    for (const Command& candidate : current->subcommands) {
+      if (candidate.name == sub->first) current = &candidate;
+    }
+    out += sub->first + ": ";
+    matches = std::move(sub->second);
+  }
+  for (const Arg& arg : current->args) {
+    const auto* entry = matches.find(arg.id);
+    if (entry == nullptr) continue;
+    out += std::string(arg.id) + "=";
+    for (std::size_t i = 0; i < entry->values.size(); ++i) {
+      out += (i ? "," : "") + show(entry->values[i]);
+    }
+    out += " ";
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+struct Row {
+  std::vector<std::string_view> words;  // after the program name
+  std::string expected;                 // the summary, or "error: <kind>: <message part>"
+};
+
+std::string outcome(const Row& row) {
+  std::vector<std::string_view> words{"/usr/local/bin/prog"};
+  words.insert(words.end(), row.words.begin(), row.words.end());
+  auto matches = cmdline::parse(root, words);
+  if (matches) return summary(std::move(*matches), root);
+  return "error: " + std::string(cmdline::kind_name(matches.error().kind)) + ": " +
+         matches.error().message;
+}
+
+void check(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    std::string line;
+    for (auto word : row.words) line += std::string(word) + " ";
+    const std::string actual = outcome(row);
+    if (row.expected.starts_with("error: ")) {
+      EXPECT_TRUE(actual.starts_with(row.expected)) << "words: " << line << "\n got: " << actual;
+    } else {
+      EXPECT_EQ(actual, row.expected) << "words: " << line;
+    }
+  }
+}
+
+TEST(Engine, LongOptionsTakeTheNextWordOrTheTextAfterTheFirstEquals) {
+  check({
+      {{"run", "x", "--count", "750"},
+       "run: id='x' mode='listen' count=750 all=false offline=false"},
+      {{"run", "x", "--count=750"}, "run: id='x' mode='listen' count=750 all=false offline=false"},
+      {{"run", "x", "--name==5"}, "run: id='x' mode='listen' name='=5' all=false offline=false"},
+      {{"run", "x", "--name="}, "run: id='x' mode='listen' name='' all=false offline=false"},
+      {{"run", "--name", "-", "x"}, "run: id='x' mode='listen' name='-' all=false offline=false"},
+      {{"run", "x", "--count="}, "error: value validation: invalid value '' for '--count <COUNT>'"},
+      {{"run", "x", "--file="}, "error: invalid value: a value is required for '--file <FILE>'"},
+      {{"run", "x", "--file", "a b"},
+       "run: id='x' mode='listen' file=path:a b all=false offline=false"},
+  });
+}
+
+TEST(Engine, ShortOptionsTakeTheRestOfTheWordOrTheNextWord) {
+  check({
+      {{"run", "x", "-m", "hi"}, "run: id='x' mode='listen' message='hi' all=false offline=false"},
+      {{"run", "x", "-mhi"}, "run: id='x' mode='listen' message='hi' all=false offline=false"},
+      {{"run", "x", "-m=hi"}, "run: id='x' mode='listen' message='hi' all=false offline=false"},
+      {{"run", "x", "-m=", "y"}, "run: id='x' mode='y' message='' all=false offline=false"},
+      {{"run", "x", "-q"}, "error: unknown argument: unexpected argument '-q' found"},
+  });
+}
+
+TEST(Engine, OptionsMayStandAnywhereAmongPositionals) {
+  check({
+      {{"run", "--all", "x", "--count", "1", "wait"},
+       "run: id='x' mode='wait' count=1 all=true offline=false"},
+      {{"run", "x", "wait", "--all"}, "run: id='x' mode='wait' all=true offline=false"},
+  });
+}
+
+TEST(Engine, AMissingValueIsReportedAgainstTheOption) {
+  check({
+      {{"run", "x", "--name"},
+       "error: invalid value: a value is required for '--name <NAME>' but none was supplied"},
+      {{"run", "x", "--name", "--"},
+       "error: invalid value: a value is required for '--name <NAME>'"},
+      {{"run", "x", "--name", "--all"},
+       "error: invalid value: a value is required for '--name <NAME>'"},
+      {{"run", "x", "--name", "-m"},
+       "error: invalid value: a value is required for '--name <NAME>'"},
+      {{"run", "x", "--count", "-5"}, "error: unknown argument: unexpected argument '-5' found"},
+      {{"run", "x", "--count", "--bogus=1"},
+       "error: unknown argument: unexpected argument '--bogus' found"},
+  });
+}
+
+TEST(Engine, FlagsTakeNoValueAndNothingRepeats) {
+  check({
+      {{"run", "x", "--all=true"},
+       "error: too many values: unexpected value 'true' for '--all' found"},
+      {{"run", "x", "--all", "--all"},
+       "error: argument conflict: the argument '--all' cannot be used multiple times"},
+      {{"run", "x", "--count", "1", "--count=2"},
+       "error: argument conflict: the argument '--count <COUNT>' cannot be used multiple times"},
+      {{"run", "x", "-m", "a", "--message", "b"},
+       "error: argument conflict: the argument '--message <MESSAGE>' cannot be used multiple "
+       "times"},
+  });
+}
+
+TEST(Engine, ConflictsBindBothWaysAndNameTheArgumentsInCommandLineOrder) {
+  check({
+      {{"run", "x", "--offline", "--all"},
+       "error: argument conflict: the argument '--offline' cannot be used with '--all'"},
+      {{"run", "x", "--all", "--offline"},
+       "error: argument conflict: the argument '--all' cannot be used with '--offline'"},
+      {{"run", "x", "--offline"}, "run: id='x' mode='listen' all=false offline=true"},
+  });
+}
+
+TEST(Engine, NumbersAreStrictDecimals) {
+  check({
+      {{"run", "x", "--count", "0"}, "run: id='x' mode='listen' count=0 all=false offline=false"},
+      {{"run", "x", "--count", "18446744073709551615"},
+       "run: id='x' mode='listen' count=18446744073709551615 all=false offline=false"},
+      {{"run", "x", "--count", "18446744073709551616"},
+       "error: value validation: invalid value '18446744073709551616' for '--count <COUNT>': "
+       "number too large to fit in target type"},
+      {{"run", "x", "--count", "0x10"},
+       "error: value validation: invalid value '0x10' for '--count <COUNT>': invalid digit found "
+       "in string"},
+      {{"run", "x", "--count", "1e3"},
+       "error: value validation: invalid value '1e3' for '--count <COUNT>': invalid digit found in "
+       "string"},
+      {{"run", "x", "--count", " 1"},
+       "error: value validation: invalid value ' 1' for '--count <COUNT>': invalid digit found in "
+       "string"},
+      {{"run", "x", "--count=-0"}, "run: id='x' mode='listen' count=0 all=false offline=false"},
+      {{"run", "x", "--count=-1"},
+       "error: value validation: invalid value '-1' for '--count <COUNT>': invalid digit found in "
+       "string"},
+      {{"run", "x", "--limit", "4294967295"},
+       "run: id='x' mode='listen' limit=4294967295u32 all=false offline=false"},
+      {{"run", "x", "--limit", "4294967296"},
+       "error: value validation: invalid value '4294967296' for '--limit <LIMIT>': 4294967296 is "
+       "not in 0..=4294967295"},
+      {{"run", "x", "--limit", "99999999999999999999"},
+       "error: value validation: invalid value '99999999999999999999' for '--limit <LIMIT>': "
+       "number too large to fit in target type"},
+      {{"run", "x", "--limit=-1"},
+       "error: value validation: invalid value '-1' for '--limit <LIMIT>': -1 is not in "
+       "0..=4294967295"},
+  });
+}
+
+TEST(Engine, HyphenWordsAreOptionsUntilDoubleDash) {
+  check({
+      {{"run", "-5"}, "error: unknown argument: unexpected argument '-5' found"},
+      {{"run", "--", "-5"}, "run: id='-5' mode='listen' all=false offline=false"},
+      {{"run", "-"}, "run: id='-' mode='listen' all=false offline=false"},
+      {{"run", "x", "--", "--all"}, "run: id='x' mode='--all' all=false offline=false"},
+      {{"run", "--", "x", "--"}, "run: id='x' mode='--' all=false offline=false"},
+      {{"run", ""}, "run: id='' mode='listen' all=false offline=false"},
+      {{"run", "x", "y", "z"}, "error: unknown argument: unexpected argument 'z' found"},
+      {{"--", "run"}, "error: unknown argument: unexpected argument 'run' found"},
+  });
+}
+
+TEST(Engine, ATrailingListTakesEveryWordAfterItsFirst) {
+  check({
+      {{"tail", "a"}, "tail: first='a' loud=false"},
+      {{"tail", "a", "b", "-x", "--loud", "--", "c"},
+       "tail: first='a' rest='b','-x','--loud','--','c' loud=false"},
+      {{"tail", "--loud", "a", "b"}, "tail: first='a' rest='b' loud=true"},
+      {{"tail", "a", "--loud", "b"}, "tail: first='a' rest='b' loud=true"},
+      {{"tail", "a", "--", "-b", "c"}, "tail: first='a' rest='-b','c' loud=false"},
+      {{"tail", "a", "-h"}, "error: display help: "},
+      {{"tail", "a", "b", "-h"}, "tail: first='a' rest='b','-h' loud=false"},
+      {{"tail", "a", "--bogus", "b"},
+       "error: unknown argument: unexpected argument '--bogus' found"},
+  });
+}
+
+TEST(Engine, SubcommandsAliasesAndHiddenCommands) {
+  check({
+      {{"secret"}, "secret:"},
+      {{"hush"}, "secret:"},
+      {{"Run", "x"}, "error: invalid subcommand: unrecognized subcommand 'Run'"},
+      {{"ru", "x"}, "error: invalid subcommand: unrecognized subcommand 'ru'"},
+      {{"group", "a"}, "group: a:"},
+      {{"group", "c"}, "error: invalid subcommand: unrecognized subcommand 'c'"},
+      {{"group", "--"}, "error: display help on missing argument or subcommand: "},
+      {{"group"}, "error: display help on missing argument or subcommand: "},
+      {{}, "error: display help on missing argument or subcommand: A test program"},
+      {{"\xff"}, "error: invalid UTF-8: invalid UTF-8 was detected in one or more arguments"},
+      {{"run", "\xff"},
+       "error: invalid UTF-8: invalid UTF-8 was detected in one or more arguments"},
+      {{"run", "x", "--file", "\xff"},
+       "run: id='x' mode='listen' file=path:\xff all=false offline=false"},
+  });
+}
+
+TEST(Engine, HelpAndVersionAreRequestsAnsweredWhereTheyStand) {
+  check({
+      {{"--help"}, "error: display help: A test program\n\nUsage: prog [COMMAND]"},
+      {{"help"}, "error: display help: A test program"},
+      {{"help", "run"}, "error: display help: Run one\n\nUsage: prog run [OPTIONS] <ID> [MODE]"},
+      {{"help", "hush"}, "error: display help: Usage: prog secret"},
+      {{"help", "group", "a"}, "error: display help: Usage: prog group a"},
+      {{"help", "nope"}, "error: invalid subcommand: unrecognized subcommand 'nope'"},
+      {{"help", "run", "x"}, "error: invalid subcommand: unrecognized subcommand 'x'"},
+      {{"run", "--help"}, "error: display help: Run one"},
+      {{"run", "-h", "--bogus"}, "error: display help: Run one"},
+      {{"run", "--bogus", "-h"}, "error: unknown argument: unexpected argument '--bogus' found"},
+      {{"run", "--", "-h"}, "run: id='-h' mode='listen' all=false offline=false"},
+      {{"-V"}, "error: display version: prog 1.2.3\n"},
+      {{"--version"}, "error: display version: prog 1.2.3\n"},
+      {{"run", "x", "-V"}, "error: unknown argument: unexpected argument '-V' found"},
+  });
+}
+
+TEST(Engine, ChecksAfterTheWordsRunInTheirFixedOrder) {
+  check({
+      {{"run"},
+       "error: missing required argument: the following required arguments were not provided:\n  "
+       "<ID>"},
+      {{"run", "--all", "--offline"}, "error: argument conflict: "},
+      {{"tail", "--loud"},
+       "error: missing required argument: the following required arguments were not provided:\n  "
+       "<FIRST>"},
+  });
+}
+
+TEST(Engine, ErrorTextHasTheMessageTipUsageAndPointer) {
+  const std::vector<std::string_view> words{"prog", "run", "x", "y", "-5"};
+  const auto matches = cmdline::parse(root, words);
+  ASSERT_FALSE(matches);
+  EXPECT_EQ(cmdline::error_text(matches.error()),
+            "error: unexpected argument '-5' found\n"
+            "\n"
+            "  tip: to pass '-5' as a value, use '-- -5'\n"
+            "\n"
+            "Usage: prog run [OPTIONS] <ID> [MODE]\n"
+            "\n"
+            "For more information, try '--help'.\n");
+}
+
+TEST(Engine, HelpTextListsSectionsInOrderAndHidesHiddenEntries) {
+  const std::vector<std::string_view> path{"run"};
+  EXPECT_EQ(cmdline::help_text(root, path, "prog"),
+            "Run one\n"
+            "\n"
+            "Usage: prog run [OPTIONS] <ID> [MODE]\n"
+            "\n"
+            "Arguments:\n"
+            "  <ID>\n"
+            "  [MODE]  [default: listen]\n"
+            "\n"
+            "Options:\n"
+            "      --count <COUNT>\n"
+            "      --limit <LIMIT>\n"
+            "      --name <NAME>\n"
+            "  -m, --message <MESSAGE>\n"
+            "      --file <FILE>\n"
+            "      --all\n"
+            "      --offline\n"
+            "  -h, --help               Print help\n");
+  EXPECT_EQ(cmdline::help_text(root, {}, "prog"),
+            "A test program\n"
+            "\n"
+            "Usage: prog [COMMAND]\n"
+            "\n"
+            "Commands:\n"
+            "  run    Run one\n"
+            "  tail\n"
+            "  group\n"
+            "  help   Print this message or the help of the given subcommand(s)\n"
+            "\n"
+            "Options:\n"
+            "  -h, --help     Print help\n"
+            "  -V, --version  Print version\n");
+}
+
+TEST(Engine, GrammarCheckFindsFaults) {
+  constexpr Arg duplicate[] = {{.id = "a"}, {.id = "a"}};
+  constexpr Arg list_then_positional[] = {
+      {.id = "rest", .action = Action::Append, .trailing = true}, {.id = "b"}};
+  constexpr Arg bad_conflict[] = {{.id = "a", .long_name = "a", .conflicts_with = "zz"}};
+  constexpr Arg takes_help[] = {{.id = "a", .long_name = "help"}};
+  constexpr Command same_alias[] = {{.name = "x"}, {.name = "y", .hidden_alias = "x"}};
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = duplicate})->what,
+            "two arguments share an id");
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = list_then_positional})->what,
+            "a positional follows a list positional");
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = bad_conflict})->what,
+            "a conflict names an unknown argument");
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = takes_help})->what,
+            "an argument takes the name of --help");
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .subcommands = same_alias})->what,
+            "two subcommands share a name or alias");
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs ulk with the words of one golden case and compares stdout, stderr and
+# the exit status with the files kept beside them. UPDATE_GOLDEN=1 rewrites
+# the files instead. Each line of `args` is one word, read with printf '%b'
+# so that a word can hold any byte (\xff).
+set -uo pipefail
+ulk=$1
+case_dir=$2
+
+words=()
+if [[ -s $case_dir/args ]]; then
+  while IFS= read -r line || [[ -n $line ]]; do
+    words+=("$(printf '%b' "$line")")
+  done <"$case_dir/args"
+fi
+
+actual=$(mktemp -d)
+trap 'rm -rf "$actual"' EXIT
+"$ulk" "${words[@]}" >"$actual/stdout" 2>"$actual/stderr" </dev/null
+echo $? >"$actual/status"
+
+if [[ ${UPDATE_GOLDEN:-} == 1 ]]; then
+  cp "$actual/stdout" "$actual/stderr" "$actual/status" "$case_dir/"
+  exit 0
+fi
+failed=0
+for stream in stdout stderr status; do
+  if ! diff -u --label "expected $stream" --label "actual $stream" \
+    "$case_dir/$stream" "$actual/$stream"; then
+    failed=1
+  fi
+done
+exit $failed
