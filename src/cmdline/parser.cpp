@@ -10,34 +10,72 @@ namespace cmdline {
 namespace {
 
 using detail::display;
+using detail::find_subcommand;
 using detail::lossy;
+using detail::Message;
 
-std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
-  if (words.empty() || words.front().empty()) return root.name;
+std::string program_name(std::span<const std::string_view> words, const Command& root) {
+  if (words.empty() || words.front().empty()) return std::string(root.name);
   std::string_view program = words.front();
   if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
     program.remove_prefix(slash + 1);
   }
-  return program.empty() ? root.name : program;
-}
-
-const Command* find_subcommand(const Command& command, std::string_view word) {
-  const auto found = std::ranges::find_if(command.subcommands,
-                                          [&](const Command& sub) { return sub.answers_to(word); });
-  return found == command.subcommands.end() ? nullptr : &*found;
+  return program.empty() ? std::string(root.name) : lossy(program);
 }
 
 bool has_positionals(const Command& command) {
   return std::ranges::any_of(command.args, [](const Arg& arg) { return arg.is_positional(); });
 }
 
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+// Names a mistyped subcommand may have meant: shown ones only.
+std::vector<std::string_view> subcommand_names(const Command& command) {
+  std::vector<std::string_view> names;
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) names.push_back(sub.name);
+  }
+  names.emplace_back("help");
+  return names;
+}
+
+std::optional<StyledText> subcommand_tip(const Command& command, std::string_view word) {
+  const auto names = detail::similar(word, subcommand_names(command));
+  if (names.empty()) return std::nullopt;
+  Message tip;
+  tip.text(names.size() == 1 ? "a similar subcommand exists: " : "some similar subcommands exist: ");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i != 0) tip.text(", ");
+    tip.quoted(names[i], Emphasis::Valid);
+  }
+  return tip.done();
+}
+
+Error invalid_subcommand(const Command& command, std::string_view word, std::string usage) {
+  StyledText message =
+      Message().text("unrecognized subcommand ").quoted(lossy(word), Emphasis::Invalid).done();
+  Error error = raw_error(ErrorKind::InvalidSubcommand, std::move(message.text));
+  error.message_spans = std::move(message.spans);
+  if (auto tip = subcommand_tip(command, word)) error.tips.push_back(std::move(*tip));
+  error.usage = std::move(usage);
+  return error;
+}
+
 // Reads the words that belong to one command; a subcommand word hands the
 // rest to a parser of its own.
 class CommandParser {
  public:
-  CommandParser(const Command& command, std::string path, std::span<const std::string_view> words,
-                std::size_t next)
-      : command_(command), path_(std::move(path)), words_(words), next_(next) {}
+  CommandParser(const Command& command, std::vector<std::string> names,
+                std::span<const std::string_view> words, std::size_t next)
+      : command_(command),
+        names_(std::move(names)),
+        path_(joined(names_)),
+        words_(words),
+        next_(next) {}
 
   std::expected<Matches, Error> run() {
     while (next_ < words_.size()) {
@@ -66,8 +104,9 @@ class CommandParser {
   }
 
  private:
-  Error fail(ErrorKind kind, std::string message, std::vector<std::string> tips = {}) const {
-    Error error = raw_error(kind, std::move(message));
+  Error fail(ErrorKind kind, StyledText message, std::vector<StyledText> tips = {}) const {
+    Error error = raw_error(kind, std::move(message.text));
+    error.message_spans = std::move(message.spans);
     error.tips = std::move(tips);
     error.usage = detail::usage(command_, path_);
     return error;
@@ -78,15 +117,45 @@ class CommandParser {
     return error;
   }
 
-  std::vector<std::string> value_tip(std::string_view word) const {
-    if (!has_positionals(command_)) return {};
-    const std::string shown = lossy(word);
-    return {"to pass '" + shown + "' as a value, use '-- " + shown + "'"};
+  // A help outcome for the command that `names` leads to from this one.
+  Error help(ErrorKind kind, std::vector<std::string> names) const {
+    std::vector<std::string_view> below(names.begin() + static_cast<std::ptrdiff_t>(names_.size()),
+                                        names.end());
+    Error error = raw_error(kind, help_text(command_, below, path_));
+    error.help_path = std::move(names);
+    return error;
   }
 
+  // An unknown option word: the most similar option of this command as a tip,
+  // or else how to pass the word as a value.
   Error unknown(std::string_view shown, std::string_view word) const {
-    return fail(ErrorKind::UnknownArgument, "unexpected argument '" + lossy(shown) + "' found",
-                value_tip(word));
+    std::vector<StyledText> tips;
+    if (shown.starts_with("--")) {
+      std::vector<std::string> names;
+      for (const Arg& arg : command_.args) {
+        if (!arg.long_name.empty() && !arg.hidden) names.push_back("--" + std::string(arg.long_name));
+      }
+      names.emplace_back("--help");
+      if (!command_.version.empty()) names.emplace_back("--version");
+      const std::vector<std::string_view> candidates(names.begin(), names.end());
+      const auto best = detail::similar(shown, candidates);
+      if (!best.empty()) {
+        tips.push_back(
+            Message().text("a similar argument exists: ").quoted(best.back(), Emphasis::Valid).done());
+      }
+    }
+    if (tips.empty() && has_positionals(command_)) {
+      const std::string value = lossy(word);
+      tips.push_back(Message()
+                         .text("to pass ")
+                         .quoted(value, Emphasis::Invalid)
+                         .text(" as a value, use ")
+                         .quoted("-- " + value, Emphasis::Valid)
+                         .done());
+    }
+    return fail(ErrorKind::UnknownArgument,
+                Message().text("unexpected argument ").quoted(lossy(shown), Emphasis::Invalid).text(" found").done(),
+                std::move(tips));
   }
 
   const Arg* find_long(std::string_view name) const {
@@ -167,15 +236,17 @@ class CommandParser {
   std::optional<Error> apply(const Arg& arg, std::optional<std::string_view> inline_value,
                              std::size_t at) {
     if (!arg.takes_value() && inline_value) {
-      return fail(ErrorKind::TooManyValues, "unexpected value '" + lossy(*inline_value) +
-                                                "' for '" + display(arg) +
-                                                "' found; no more were expected");
+      return fail(ErrorKind::TooManyValues, Message()
+                                                .text("unexpected value ")
+                                                .quoted(lossy(*inline_value), Emphasis::Invalid)
+                                                .text(" for ")
+                                                .quoted(display(arg), Emphasis::Literal)
+                                                .text(" found; no more were expected")
+                                                .done());
     }
     switch (arg.action) {
-      case Action::Help: {
-        Error help = raw_error(ErrorKind::DisplayHelp, detail::long_help(command_, path_));
-        return help;
-      }
+      case Action::Help:
+        return help(ErrorKind::DisplayHelp, names_);
       case Action::Version:
         return raw_error(ErrorKind::DisplayVersion, detail::version_text(command_));
       case Action::SetTrue:
@@ -199,8 +270,11 @@ class CommandParser {
   std::optional<Error> repeat_check(const Arg& arg) const {
     const Matches::Entry* entry = matches_.find(arg.id);
     if (entry == nullptr || !entry->explicit_) return std::nullopt;
-    return fail(ErrorKind::ArgumentConflict,
-                "the argument '" + display(arg) + "' cannot be used multiple times");
+    return fail(ErrorKind::ArgumentConflict, Message()
+                                                 .text("the argument ")
+                                                 .quoted(display(arg), Emphasis::Literal)
+                                                 .text(" cannot be used multiple times")
+                                                 .done());
   }
 
   // The word after an option that needs one.
@@ -217,10 +291,7 @@ class CommandParser {
             unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word));
       }
     }
-    Error error = fail(ErrorKind::InvalidValue,
-                       "a value is required for '" + display(arg) + "' but none was supplied");
-    error.show_usage = false;
-    return std::unexpected(std::move(error));
+    return std::unexpected(with_usage(detail::value_required(arg)));
   }
 
   std::optional<Error> store(const Arg& arg, std::string_view word, std::size_t at) {
@@ -255,45 +326,49 @@ class CommandParser {
   Error no_positional_left(std::string_view word) const {
     if (!command_.subcommands.empty() && !options_ended_ && !has_positionals(command_)) {
       if (!detail::is_utf8(word)) {
-        return fail(ErrorKind::InvalidUtf8, "invalid UTF-8 was detected in one or more arguments");
+        return fail(ErrorKind::InvalidUtf8,
+                    Message().text("invalid UTF-8 was detected in one or more arguments").done());
       }
-      return fail(ErrorKind::InvalidSubcommand,
-                  "unrecognized subcommand '" + std::string(word) + "'");
+      return invalid_subcommand(command_, word, detail::usage(command_, path_));
     }
-    std::vector<std::string> tips;
+    std::vector<StyledText> tips;
     if (options_ended_ && find_subcommand(command_, word) != nullptr) {
-      tips.push_back("subcommand '" + std::string(word) +
-                     "' exists; to use it, remove the '--' before it");
+      tips.push_back(Message()
+                         .text("subcommand ")
+                         .quoted(word, Emphasis::Valid)
+                         .text(" exists; to use it, remove the ")
+                         .quoted("--", Emphasis::Invalid)
+                         .text(" before it")
+                         .done());
     }
-    return fail(ErrorKind::UnknownArgument, "unexpected argument '" + lossy(word) + "' found",
+    return fail(ErrorKind::UnknownArgument,
+                Message().text("unexpected argument ").quoted(lossy(word), Emphasis::Invalid).text(" found").done(),
                 std::move(tips));
   }
 
+  // `help [COMMAND]...`: the help of the command the names lead to.
   Error help_subcommand() {
     const Command* target = &command_;
-    std::string path = path_;
+    std::vector<std::string> names = names_;
     while (next_ < words_.size()) {
       const std::string_view word = words_[next_++];
       if (word == "help" && !target->subcommands.empty()) {
-        return raw_error(ErrorKind::DisplayHelp, detail::help_command_help(path + " help"));
+        names.emplace_back("help");
+        return help(ErrorKind::DisplayHelp, std::move(names));
       }
       const Command* sub = find_subcommand(*target, word);
-      if (sub == nullptr) {
-        Error error = raw_error(ErrorKind::InvalidSubcommand,
-                                "unrecognized subcommand '" + lossy(word) + "'");
-        error.usage = detail::usage(*target, path);
-        return error;
-      }
+      if (sub == nullptr) return invalid_subcommand(*target, word, detail::usage(*target, joined(names)));
       target = sub;
-      path += " ";
-      path += sub->name;
+      names.emplace_back(sub->name);
     }
-    return raw_error(ErrorKind::DisplayHelp, detail::long_help(*target, path));
+    return help(ErrorKind::DisplayHelp, std::move(names));
   }
 
   std::expected<Matches, Error> descend(const Command& sub) {
     if (auto error = finish(true)) return std::unexpected(std::move(*error));
-    CommandParser parser(sub, path_ + " " + std::string(sub.name), words_, next_);
+    std::vector<std::string> names = names_;
+    names.emplace_back(sub.name);
+    CommandParser parser(sub, std::move(names), words_, next_);
     auto sub_matches = parser.run();
     if (!sub_matches) return std::unexpected(std::move(sub_matches.error()));
     matches_.set_subcommand(std::string(sub.name), std::move(*sub_matches));
@@ -303,8 +378,7 @@ class CommandParser {
   // The checks that need all of this command's words, in their fixed order.
   std::optional<Error> finish(bool has_subcommand) {
     if (command_.help_when_empty && !has_subcommand && !any_explicit_) {
-      return raw_error(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-                       detail::long_help(command_, path_));
+      return help(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, names_);
     }
     if (command_.subcommand_required && !has_subcommand) return missing_subcommand();
     if (auto conflict = first_conflict()) return conflict;
@@ -314,17 +388,15 @@ class CommandParser {
   }
 
   Error missing_subcommand() const {
-    std::string names;
-    for (const Command& sub : command_.subcommands) {
-      if (sub.hidden) continue;
-      names += std::string(sub.name) + ", ";
+    Message message;
+    message.quoted(path_, Emphasis::Literal).text(" requires a subcommand but one was not provided\n  [subcommands: ");
+    const auto names = subcommand_names(command_);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i != 0) message.text(", ");
+      message.text(names[i]);
     }
-    names += "help";
-    return fail(ErrorKind::MissingSubcommand,
-                "'" + path_ +
-                    "' requires a subcommand but one was not provided\n"
-                    "  [subcommands: " +
-                    names + "]");
+    message.text("]");
+    return fail(ErrorKind::MissingSubcommand, message.done());
   }
 
   std::optional<Error> first_conflict() const {
@@ -340,21 +412,28 @@ class CommandParser {
       const bool mine_first = mine->position < theirs->position;
       const Arg& first = mine_first ? arg : *other;
       const Arg& second = mine_first ? *other : arg;
-      return fail(
-          ErrorKind::ArgumentConflict,
-          "the argument '" + display(first) + "' cannot be used with '" + display(second) + "'");
+      return fail(ErrorKind::ArgumentConflict, Message()
+                                                   .text("the argument ")
+                                                   .quoted(display(first), Emphasis::Invalid)
+                                                   .text(" cannot be used with ")
+                                                   .quoted(display(second), Emphasis::Literal)
+                                                   .done());
     }
     return std::nullopt;
   }
 
   std::optional<Error> missing_required() const {
-    std::string missing;
+    Message message;
+    message.text("the following required arguments were not provided:");
+    bool any = false;
     for (const Arg& arg : command_.args) {
-      if (arg.required && matches_.find(arg.id) == nullptr) missing += "\n  " + display(arg);
+      if (arg.required && matches_.find(arg.id) == nullptr) {
+        message.text("\n  ").emphasised(display(arg), Emphasis::Valid);
+        any = true;
+      }
     }
-    if (missing.empty()) return std::nullopt;
-    return fail(ErrorKind::MissingRequiredArgument,
-                "the following required arguments were not provided:" + missing);
+    if (!any) return std::nullopt;
+    return fail(ErrorKind::MissingRequiredArgument, message.done());
   }
 
   void fill_defaults() {
@@ -369,6 +448,7 @@ class CommandParser {
   }
 
   const Command& command_;
+  std::vector<std::string> names_;  // the program, then the command names down to this one
   std::string path_;
   std::span<const std::string_view> words_;
   std::size_t next_;
@@ -382,22 +462,8 @@ class CommandParser {
 }  // namespace
 
 std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
-  CommandParser parser(root, lossy(program_name(words, root)), words, 1);
+  CommandParser parser(root, {program_name(words, root)}, words, 1);
   return parser.run();
-}
-
-std::string help_text(const Command& root, std::span<const std::string_view> path,
-                      std::string_view program) {
-  const Command* target = &root;
-  std::string shown(program);
-  for (std::string_view name : path) {
-    const Command* sub = find_subcommand(*target, name);
-    if (sub == nullptr) break;
-    target = sub;
-    shown += " ";
-    shown += sub->name;
-  }
-  return detail::long_help(*target, shown);
 }
 
 }  // namespace cmdline

@@ -1,6 +1,7 @@
 // Turning one command-line word into a value of an argument's kind.
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,24 @@ std::string lossy(std::string_view bytes) {
     left -= used;
   }
   return out;
+}
+
+std::size_t display_width(std::string_view text) {
+  std::size_t width = 0;
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  auto left = static_cast<utf8proc_ssize_t>(text.size());
+  while (left > 0) {
+    utf8proc_int32_t code_point = 0;
+    utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
+    if (used < 0) {
+      used = 1;
+      code_point = 0xFFFD;
+    }
+    width += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code_point)));
+    p += used;
+    left -= used;
+  }
+  return width;
 }
 
 namespace {
@@ -119,6 +138,18 @@ std::expected<Value, Error> to_u32(const Arg& arg, std::string_view word) {
 }
 
 }  // namespace
+
+Error value_required(const Arg& arg) {
+  StyledText message = Message()
+                           .text("a value is required for ")
+                           .quoted(display(arg), Emphasis::Literal)
+                           .text(" but none was supplied")
+                           .done();
+  Error error = raw_error(ErrorKind::InvalidValue, std::move(message.text));
+  error.message_spans = std::move(message.spans);
+  error.show_usage = false;
+  return error;
+}
 
 std::expected<Value, Error> convert(const Arg& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {

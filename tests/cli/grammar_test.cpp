@@ -11,15 +11,19 @@
 
 #include "ulk/cli.hpp"
 
-namespace {
-
-using namespace ulk;
-
-// Counts an aggregate's members the way brace initialisation sees them.
+// Counts an aggregate's members the way brace initialisation sees them; it
+// is only ever named in unevaluated checks, so it has no definition.
+namespace member_counting {
 struct AnyMember {
   template <class T>
-  operator T&() const;  // NOLINT: never called, only looked at
+  operator T&() const;  // NOLINT(google-explicit-constructor)
 };
+}  // namespace member_counting
+
+namespace {
+
+using member_counting::AnyMember;
+using namespace ulk;
 
 template <class R, class... Members>
 consteval std::size_t member_count() {

@@ -2,7 +2,9 @@
 # Runs ulk with the words of one golden case and compares stdout, stderr and
 # the exit status with the files kept beside them. UPDATE_GOLDEN=1 rewrites
 # the files instead. Each line of `args` is one word, read with printf '%b'
-# so that a word can hold any byte (\xff).
+# so that a word can hold any byte (\xff). An optional `env` file holds
+# NAME=value lines for the run; nothing else of the caller's colour or width
+# settings reaches it.
 set -uo pipefail
 ulk=$1
 case_dir=$2
@@ -14,9 +16,15 @@ if [[ -s $case_dir/args ]]; then
   done <"$case_dir/args"
 fi
 
+settings=()
+if [[ -f $case_dir/env ]]; then
+  while IFS= read -r line || [[ -n $line ]]; do settings+=("$line"); done <"$case_dir/env"
+fi
+
 actual=$(mktemp -d)
 trap 'rm -rf "$actual"' EXIT
-"$ulk" "${words[@]}" >"$actual/stdout" 2>"$actual/stderr" </dev/null
+env -u COLUMNS -u NO_COLOR -u CLICOLOR_FORCE -u TERM "${settings[@]}" "$ulk" "${words[@]}" \
+  >"$actual/stdout" 2>"$actual/stderr" </dev/null
 echo $? >"$actual/status"
 
 if [[ ${UPDATE_GOLDEN:-} == 1 ]]; then

@@ -109,15 +109,37 @@ enum class ErrorKind : std::uint8_t {
 
 [[nodiscard]] std::string_view kind_name(ErrorKind kind);
 
+// Which words of a message to set apart when it is shown in colour.
+enum class Emphasis : std::uint8_t {
+  Invalid,  // the offending word
+  Valid,    // a suggestion
+  Literal,  // a name from the grammar
+};
+
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+  Emphasis emphasis;
+};
+
+struct StyledText {
+  std::string text;
+  std::vector<Span> spans;
+};
+
 // A parse failure as a value. For the display kinds `message` is the complete
 // help or version text; for every other kind it is one sentence (the missing
 // required error lists the missing arguments on the lines below it).
 struct Error {
   ErrorKind kind{};
   std::string message;
-  std::vector<std::string> tips;
-  std::string usage;       // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
-  bool show_usage = true;  // value errors say everything in their first line
+  std::vector<Span> message_spans;
+  std::vector<StyledText> tips;
+  std::string usage;        // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  bool show_usage = true;   // value errors say everything in their first line
+  // For a help outcome: the program name, then the words that name the
+  // command whose help it is, so that it can be shown again at another width.
+  std::vector<std::string> help_path;
 
   [[nodiscard]] bool is_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||
@@ -135,8 +157,18 @@ struct Error {
 // Prepares an error for display against `command` (its usage line).
 [[nodiscard]] Error format_error(Error error, const Command& command);
 
-// The complete text to show for an error, ending in a newline.
-[[nodiscard]] std::string error_text(const Error& error);
+// How texts are shown: ANSI colour or plain, and the width help wraps to.
+struct Format {
+  bool color = false;
+  std::size_t width = 100;
+};
+
+// The complete text to show for an error, ending in a newline. Help outcomes
+// come back as they were made (plain, 100 columns).
+[[nodiscard]] std::string error_text(const Error& error, Format format = {});
+
+// Like error_text, but a help outcome is laid out again for `format`.
+[[nodiscard]] std::string display_text(const Command& root, const Error& error, Format format);
 
 // ---------------------------------------------------------------- matches --
 
@@ -214,7 +246,7 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 // The long help of the command reached by `path` from `root` (names as
 // written; aliases allowed). Empty path: the root's help.
 [[nodiscard]] std::string help_text(const Command& root, std::span<const std::string_view> path,
-                                    std::string_view program);
+                                    std::string_view program, Format format = {});
 
 }  // namespace cmdline
 

@@ -1,0 +1,51 @@
+// Any words at all: parse_cli returns a record or an error, never crashes,
+// and what it returns can always be shown.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "ulk/cli.hpp"
+
+namespace {
+
+// NUL separates words: the only byte a real command-line word cannot hold.
+std::vector<std::string_view> words_of(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> words{"ulk"};
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    const std::size_t end = std::min(input.find('\0', start), input.size());
+    words.push_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto words = words_of(data, size);
+  const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+  if (cli) {
+    require(cli->command.has_value());
+    const std::string line = ulk::render(*cli->command);
+    require(!line.empty() && line.find('\n') == std::string::npos);
+    const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
+    require(again && again->command && ulk::render(*again->command) == line);
+    return 0;
+  }
+  const cmdline::Command root = ulk::root_command();
+  const ulk::ParseError& error = cli.error();
+  require(!error.message.empty());
+  require(!cmdline::error_text(error).empty());
+  require(!cmdline::error_text(cmdline::format_error(error, root)).empty());
+  const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
+  require(!again && again.error().kind == error.kind && again.error().message == error.message);
+  return 0;
+}

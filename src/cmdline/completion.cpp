@@ -1,0 +1,307 @@
+// Shell completions. Each shell gets the same two tables, written as case
+// statements from the grammar, and the same small walker: follow the words
+// typed so far through subcommands (skipping options and their values), then
+// offer what the command reached accepts next.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "builtins.hpp"
+#include "cmdline/generate.hpp"
+
+namespace cmdline {
+
+namespace {
+
+struct Node {
+  std::string path;                  // "" for the root, "live start" below it
+  std::vector<std::string> subcommands;  // shown, and `help`
+  std::vector<std::string> hidden;       // completed only once typed in full
+  std::vector<std::string> options;
+  std::vector<std::string> values;  // options that take the next word
+  std::vector<std::string> files;   // of those, the ones that take a path
+  std::vector<std::pair<std::string, std::string>> children;  // word -> child path
+};
+
+std::vector<std::string> option_names(const Arg& arg) {
+  std::vector<std::string> names;
+  if (!arg.long_name.empty()) names.push_back("--" + std::string(arg.long_name));
+  if (arg.short_name != '\0') names.push_back(std::string{'-', arg.short_name});
+  return names;
+}
+
+void collect(const Command& command, const std::string& path, std::vector<Node>& nodes) {
+  Node node;
+  node.path = path;
+  std::vector<const Arg*> args;
+  for (const Arg& arg : command.args) args.push_back(&arg);
+  args.push_back(&detail::help_arg);
+  if (!command.version.empty()) args.push_back(&detail::version_arg);
+  for (const Arg* arg : args) {
+    if (arg->is_positional() || arg->hidden) continue;
+    for (const std::string& name : option_names(*arg)) {
+      node.options.push_back(name);
+      if (arg->takes_value()) node.values.push_back(name);
+      if (arg->takes_value() && arg->kind == ValueKind::Path) node.files.push_back(name);
+    }
+  }
+  for (const Command& sub : command.subcommands) {
+    const std::string child = path.empty() ? std::string(sub.name) : path + " " + std::string(sub.name);
+    (sub.hidden ? node.hidden : node.subcommands).emplace_back(sub.name);
+    if (!sub.hidden_alias.empty()) node.hidden.emplace_back(sub.hidden_alias);
+    node.children.emplace_back(sub.name, child);
+    if (!sub.hidden_alias.empty()) node.children.emplace_back(sub.hidden_alias, child);
+  }
+  if (!command.subcommands.empty()) node.subcommands.emplace_back("help");
+  nodes.push_back(node);
+  for (const Command& sub : command.subcommands) {
+    collect(sub, path.empty() ? std::string(sub.name) : path + " " + std::string(sub.name), nodes);
+  }
+}
+
+std::vector<Node> nodes_of(const Command& root) {
+  std::vector<Node> nodes;
+  collect(root, "", nodes);
+  return nodes;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// The two lookups every shell script needs, as `case` arms: `data PATH WHAT`
+// prints a list, `child PATH WORD` the path a subcommand word leads to.
+struct Arms {
+  std::vector<std::pair<std::string, std::string>> data;   // "path|what" -> words
+  std::vector<std::pair<std::string, std::string>> child;  // "path|word" -> path
+};
+
+Arms arms_of(const Command& root) {
+  Arms arms;
+  for (const Node& node : nodes_of(root)) {
+    const auto add = [&](std::string_view what, const std::vector<std::string>& words) {
+      if (!words.empty()) arms.data.emplace_back(node.path + "|" + std::string(what), joined(words));
+    };
+    add("subcommands", node.subcommands);
+    add("hidden", node.hidden);
+    add("options", node.options);
+    add("values", node.values);
+    add("files", node.files);
+    for (const auto& [word, child] : node.children) arms.child.emplace_back(node.path + "|" + word, child);
+  }
+  return arms;
+}
+
+std::string program_of(const Command& root) { return std::string(root.name); }
+
+// The walker is written once per shell with `@` for the program's name.
+std::string with_program(std::string body, std::string_view program) {
+  for (auto at = body.find('@'); at != std::string::npos; at = body.find('@', at + program.size())) {
+    body.replace(at, 1, program);
+  }
+  return body;
+}
+
+// `case` arms of the two lookups, for the Bourne-style shells.
+std::string case_functions(const std::string& program, const Arms& arms, std::string_view print) {
+  std::string out = "_" + program + "_data() {\n  case \"$1|$2\" in\n";
+  for (const auto& [key, words] : arms.data) {
+    out += "    '" + key + "') " + std::string(print) + " '" + words + "' ;;\n";
+  }
+  out += "  esac\n}\n\n_" + program + "_child() {\n  case \"$1|$2\" in\n";
+  for (const auto& [key, child] : arms.child) {
+    out += "    '" + key + "') " + std::string(print) + " '" + child + "' ;;\n";
+  }
+  return out + "    *) return 1 ;;\n  esac\n}\n\n";
+}
+
+}  // namespace
+
+std::string bash_completion(const Command& root) {
+  const std::string p = program_of(root);
+  const Arms arms = arms_of(root);
+  std::string out = "# bash completion for " + p + "; generated from its grammar, do not edit.\n\n";
+  out += case_functions(p, arms, "echo");
+  std::string body = R"SH(_@() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  local path="" help=0 skip=0 ended=0 i word child
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    word=${COMP_WORDS[i]}
+    if ((skip)); then skip=0; continue; fi
+    if ((!ended)); then
+      case $word in
+        --) ended=1; continue ;;
+        -*)
+          [[ $word != *=* && " $(_@_data "$path" values) " == *" $word "* ]] && skip=1
+          continue ;;
+      esac
+    fi
+    if ((!help)) && [[ $word == help && -n $(_@_data "$path" subcommands) ]]; then
+      help=1
+      continue
+    fi
+    child=$(_@_child "$path" "$word") && path=$child
+  done
+  COMPREPLY=()
+  if ((skip)); then
+    if [[ " $(_@_data "$path" files) " == *" $prev "* ]]; then
+      compopt -o filenames 2>/dev/null
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+    fi
+    return 0
+  fi
+  if ((!ended && !help)) && [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W "$(_@_data "$path" options)" -- "$cur")
+    return 0
+  fi
+  mapfile -t COMPREPLY < <(compgen -W "$(_@_data "$path" subcommands)" -- "$cur")
+  for word in $(_@_data "$path" hidden); do
+    [[ $word == "$cur" ]] && COMPREPLY+=("$word")
+  done
+  return 0
+}
+
+complete -F _@ @
+)SH";
+  return out + with_program(body, p);
+}
+
+std::string zsh_completion(const Command& root) {
+  const std::string p = program_of(root);
+  const Arms arms = arms_of(root);
+  std::string out = "#compdef " + p + "\n# zsh completion for " + p +
+                    "; generated from its grammar, do not edit.\n\n";
+  out += case_functions(p, arms, "print -r --");
+  std::string body = R"SH(_@() {
+  local cur=${words[CURRENT]} prev=${words[CURRENT-1]}
+  local path="" help=0 skip=0 ended=0 i word child
+  local -a candidates
+  for ((i = 2; i < CURRENT; i++)); do
+    word=${words[i]}
+    if ((skip)); then skip=0; continue; fi
+    if ((!ended)); then
+      case $word in
+        --) ended=1; continue ;;
+        -*)
+          [[ $word != *=* && " $(_@_data "$path" values) " == *" $word "* ]] && skip=1
+          continue ;;
+      esac
+    fi
+    if ((!help)) && [[ $word == help && -n $(_@_data "$path" subcommands) ]]; then
+      help=1
+      continue
+    fi
+    child=$(_@_child "$path" "$word") && path=$child
+  done
+  if ((skip)); then
+    [[ " $(_@_data "$path" files) " == *" $prev "* ]] && _files
+    return 0
+  fi
+  if ((!ended && !help)) && [[ $cur == -* ]]; then
+    candidates=(${=$(_@_data "$path" options)})
+  else
+    candidates=(${=$(_@_data "$path" subcommands)})
+    for word in ${=$(_@_data "$path" hidden)}; do
+      [[ $word == "$cur" ]] && candidates+=($word)
+    done
+  fi
+  candidates=(${(M)candidates:#${cur}*})
+  ((${#candidates})) && compadd -- $candidates
+  return 0
+}
+
+if [[ $zsh_eval_context[-1] == loadautofunc ]]; then
+  _@ "$@"
+else
+  compdef _@ @
+fi
+)SH";
+  return out + with_program(body, p);
+}
+
+std::string fish_completion(const Command& root) {
+  const std::string p = program_of(root);
+  const Arms arms = arms_of(root);
+  std::string out = "# fish completion for " + p + "; generated from its grammar, do not edit.\n\n";
+  out += "function __" + p + "_data\n  switch \"$argv[1]|$argv[2]\"\n";
+  for (const auto& [key, words] : arms.data) {
+    out += "    case '" + key + "'\n      string split ' ' -- '" + words + "'\n";
+  }
+  out += "  end\nend\n\n";
+  out += "function __" + p + "_child\n  switch \"$argv[1]|$argv[2]\"\n";
+  for (const auto& [key, child] : arms.child) out += "    case '" + key + "'\n      echo '" + child + "'\n";
+  out += "    case '*'\n      return 1\n  end\nend\n\n";
+  std::string body = R"SH(function __@_complete
+  set -l tokens (commandline -opc)
+  set -l cur (commandline -ct)
+  set -l path ''
+  set -l help 0
+  set -l skip 0
+  set -l ended 0
+  for word in $tokens[2..-1]
+    if test $skip -eq 1
+      set skip 0
+      continue
+    end
+    if test $ended -eq 0
+      if test "$word" = '--'
+        set ended 1
+        continue
+      end
+      if string match -q -- '-*' $word
+        if not string match -q -- '*=*' $word; and contains -- $word (__@_data $path values)
+          set skip 1
+        end
+        continue
+      end
+    end
+    if test $help -eq 0; and test "$word" = help; and test -n "(__@_data $path subcommands)"
+      set help 1
+      continue
+    end
+    if set -l child (__@_child $path $word)
+      set path $child
+    end
+  end
+  if test $skip -eq 1
+    if contains -- $tokens[-1] (__@_data $path files)
+      __fish_complete_path $cur
+    end
+    return 0
+  end
+  if test $ended -eq 0; and test $help -eq 0; and string match -q -- '-*' $cur
+    string match -- "$cur*" (__@_data $path options)
+    return 0
+  end
+  string match -- "$cur*" (__@_data $path subcommands)
+  for word in (__@_data $path hidden)
+    test "$word" = "$cur"; and echo $word
+  end
+  return 0
+end
+
+complete -c @ -f -a '(__@_complete)'
+)SH";
+  return out + with_program(body, p);
+}
+
+std::string fuzz_dictionary(const Command& root) {
+  std::vector<std::string> words{"--", "-", "help", "=", "--help", "-h"};
+  for (const Node& node : nodes_of(root)) {
+    for (const auto& [word, child] : node.children) words.push_back(word);
+    for (const std::string& option : node.options) {
+      words.push_back(option);
+    }
+    for (const std::string& option : node.values) words.push_back(option + "=");
+  }
+  std::ranges::sort(words);
+  const auto [first, last] = std::ranges::unique(words);
+  words.erase(first, last);
+  std::string out;
+  for (const std::string& word : words) out += "\"" + word + "\"\n";
+  return out;
+}
+
+}  // namespace cmdline

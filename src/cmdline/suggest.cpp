@@ -1,0 +1,53 @@
+// Did-you-mean: Jaro similarity between a mistyped word and the names it may
+// have meant.
+#include <algorithm>
+#include <vector>
+
+#include "internal.hpp"
+
+namespace cmdline::detail {
+
+double jaro(std::string_view a, std::string_view b) {
+  if (a.empty() && b.empty()) return 1.0;
+  if (a.empty() || b.empty()) return 0.0;
+  const std::size_t window = std::max(a.size(), b.size()) / 2 - (std::max(a.size(), b.size()) >= 2 ? 1 : 0);
+  std::vector<bool> a_matched(a.size()), b_matched(b.size());
+  std::size_t matches = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const std::size_t low = i > window ? i - window : 0;
+    const std::size_t high = std::min(b.size(), i + window + 1);
+    for (std::size_t j = low; j < high; ++j) {
+      if (b_matched[j] || a[i] != b[j]) continue;
+      a_matched[i] = b_matched[j] = true;
+      ++matches;
+      break;
+    }
+  }
+  if (matches == 0) return 0.0;
+  std::size_t transpositions = 0;
+  for (std::size_t i = 0, j = 0; i < a.size(); ++i) {
+    if (!a_matched[i]) continue;
+    while (!b_matched[j]) ++j;
+    if (a[i] != b[j]) ++transpositions;
+    ++j;
+  }
+  const double m = static_cast<double>(matches);
+  return (m / static_cast<double>(a.size()) + m / static_cast<double>(b.size()) +
+          (m - static_cast<double>(transpositions) / 2.0) / m) /
+         3.0;
+}
+
+std::vector<std::string_view> similar(std::string_view word,
+                                      const std::vector<std::string_view>& candidates) {
+  std::vector<std::pair<double, std::string_view>> scored;
+  for (std::string_view candidate : candidates) {
+    const double score = jaro(word, candidate);
+    if (score > 0.7) scored.emplace_back(score, candidate);
+  }
+  std::ranges::stable_sort(scored, {}, &std::pair<double, std::string_view>::first);
+  std::vector<std::string_view> names;
+  for (const auto& [score, name] : scored) names.push_back(name);
+  return names;
+}
+
+}  // namespace cmdline::detail

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Drives the generated completions in the real shells for a few partial
+# command lines and compares the candidates.
+#   completion_test.sh GENERATED_DIR
+set -uo pipefail
+generated=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+touch "$work/body.txt" "$work/notes.md"
+cd "$work" || exit 1
+
+bash_candidates() {
+  bash --norc --noprofile -c '
+    [[ -f /usr/share/bash-completion/bash_completion ]] && source /usr/share/bash-completion/bash_completion
+    source "$1"
+    COMP_LINE=$2
+    COMP_POINT=${#COMP_LINE}
+    read -ra COMP_WORDS <<<"$2"
+    [[ $2 == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _ulk
+    printf "%s\n" "${COMPREPLY[@]}"' _ "$generated/ulk.bash" "$1"
+}
+
+# Outside an interactive completion, compadd and _files are stood in for by
+# functions that print what they were given.
+zsh_candidates() {
+  zsh -f -c '
+    compdef() { :; }
+    compadd() { print -rl -- "${@[$((${@[(i)--]} + 1)),-1]}"; }
+    _files() { print -rl -- *(N); }
+    source "$1"
+    words=(${(z)2})
+    [[ $2 == *" " ]] && words+=("")
+    CURRENT=${#words}
+    _ulk' _ "$generated/_ulk" "$1"
+}
+
+fish_candidates() {
+  fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$generated/ulk.fish" "$1" | cut -f1
+}
+
+failures=0
+checks=0
+expect() {  # shell, partial command line, expected candidates
+  local got
+  got=$("${1}_candidates" "$2" | grep -v '^$' | sort | tr '\n' ' ' | sed 's/ $//')
+  checks=$((checks + 1))
+  if [[ $got != "$3" ]]; then
+    echo "FAILED: $1 '$2': expected '$3', got '$got'" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+for shell in bash zsh fish; do
+  expect "$shell" "ulk se" "send session-resume setup"
+  expect "$shell" "ulk live st" "start stop"
+  expect "$shell" "ulk poll myid --ti" "--timeout"
+  expect "$shell" "ulk new-alarm me 5m --message-file " "body.txt notes.md"
+  expect "$shell" "ulk hook-" ""
+  expect "$shell" "ulk hook-check" "hook-check"
+  expect "$shell" "ulk deliver" "deliver"
+  expect "$shell" "ulk help li" "list list-working live"
+  expect "$shell" "ulk live signoff me -" "--help --message -h -m"
+  expect "$shell" "ulk poll --timeout 5 my" ""
+done
+
+echo "$((checks - failures)) passed, $failures failed"
+exit $((failures > 0))

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# ulk in a real terminal (script(1) gives it one) and in a pipe: colour only
+# for the terminal, help wrapped to the terminal's width.
+set -uo pipefail
+ulk=$1
+failures=0
+checks=0
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  checks=$((checks + 1))
+  if ! "$@"; then
+    echo "FAILED: $what" >&2
+    failures=$((failures + 1))
+  fi
+}
+in_terminal() {  # runs a shell command line in a terminal of 60 columns
+  env -u NO_COLOR -u CLICOLOR_FORCE TERM=xterm script -qec "stty cols 60 rows 40; $1" /dev/null
+}
+has_escape() { grep -q $'\x1b\\[' <<<"$1"; }
+widest_line() { sed $'s/\x1b\\[[0-9;]*m//g; s/\r$//' <<<"$1" | awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }'; }
+
+terminal_error=$(in_terminal "'$ulk' sned x")
+check "an error in a terminal is coloured" has_escape "$terminal_error"
+check "it names the similar command" grep -q "send" <<<"$terminal_error"
+
+plain_error=$(env -u CLICOLOR_FORCE -u NO_COLOR "$ulk" sned x 2>&1 >/dev/null)
+check "an error in a pipe is plain" eval '! has_escape "$plain_error"'
+
+no_color=$(in_terminal "NO_COLOR=1 '$ulk' sned x")
+check "NO_COLOR turns colour off in a terminal" eval '! has_escape "$no_color"'
+
+terminal_help=$(in_terminal "'$ulk' poll --help")
+check "help in a terminal is coloured" has_escape "$terminal_help"
+width=$(widest_line "$terminal_help")
+check "help fits the terminal's 60 columns (widest line: $width)" test "$width" -le 60
+
+piped_help=$(env -u COLUMNS "$ulk" poll --help)
+width=$(widest_line "$piped_help")
+check "help in a pipe wraps at 100 columns (widest line: $width)" test "$width" -le 100 -a "$width" -gt 60
+
+columns_help=$(COLUMNS=70 "$ulk" poll --help)
+width=$(widest_line "$columns_help")
+check "COLUMNS sets the width in a pipe (widest line: $width)" test "$width" -le 70
+
+echo "$((checks - failures)) passed, $failures failed"
+exit $((failures > 0))
