@@ -45,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(!error.message.empty());
   require(!cmdline::error_text(error).empty());
   require(!cmdline::error_text(cmdline::format_error(error, root)).empty());
+  for (const cmdline::Format format : {cmdline::Format{.color = true, .width = 100},
+                                       cmdline::Format{.color = false, .width = 20}}) {
+    const std::string shown = cmdline::display_text(root, error, format);
+    require(!shown.empty() && shown.back() == '\n');
+  }
   const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
   require(!again && again.error().kind == error.kind && again.error().message == error.message);
   return 0;

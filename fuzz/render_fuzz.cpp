@@ -1,11 +1,11 @@
 // Any bytes as a text: the rendering is one quoted line of valid UTF-8 with
 // no raw control character in it.
+#include <utf8proc.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include <utf8proc.h>
 
 #include "ulk/cli.hpp"
 

@@ -14,12 +14,12 @@ namespace cmdline {
 namespace {
 
 struct Node {
-  std::string path;                  // "" for the root, "live start" below it
+  std::string path;                      // "" for the root, "live start" below it
   std::vector<std::string> subcommands;  // shown, and `help`
   std::vector<std::string> hidden;       // completed only once typed in full
   std::vector<std::string> options;
-  std::vector<std::string> values;  // options that take the next word
-  std::vector<std::string> files;   // of those, the ones that take a path
+  std::vector<std::string> values;                            // options that take the next word
+  std::vector<std::string> files;                             // of those, the ones that take a path
   std::vector<std::pair<std::string, std::string>> children;  // word -> child path
 };
 
@@ -46,7 +46,8 @@ void collect(const Command& command, const std::string& path, std::vector<Node>&
     }
   }
   for (const Command& sub : command.subcommands) {
-    const std::string child = path.empty() ? std::string(sub.name) : path + " " + std::string(sub.name);
+    const std::string child =
+        path.empty() ? std::string(sub.name) : path + " " + std::string(sub.name);
     (sub.hidden ? node.hidden : node.subcommands).emplace_back(sub.name);
     if (!sub.hidden_alias.empty()) node.hidden.emplace_back(sub.hidden_alias);
     node.children.emplace_back(sub.name, child);
@@ -82,14 +83,16 @@ Arms arms_of(const Command& root) {
   Arms arms;
   for (const Node& node : nodes_of(root)) {
     const auto add = [&](std::string_view what, const std::vector<std::string>& words) {
-      if (!words.empty()) arms.data.emplace_back(node.path + "|" + std::string(what), joined(words));
+      if (!words.empty())
+        arms.data.emplace_back(node.path + "|" + std::string(what), joined(words));
     };
     add("subcommands", node.subcommands);
     add("hidden", node.hidden);
     add("options", node.options);
     add("values", node.values);
     add("files", node.files);
-    for (const auto& [word, child] : node.children) arms.child.emplace_back(node.path + "|" + word, child);
+    for (const auto& [word, child] : node.children)
+      arms.child.emplace_back(node.path + "|" + word, child);
   }
   return arms;
 }
@@ -98,7 +101,8 @@ std::string program_of(const Command& root) { return std::string(root.name); }
 
 // The walker is written once per shell with `@` for the program's name.
 std::string with_program(std::string body, std::string_view program) {
-  for (auto at = body.find('@'); at != std::string::npos; at = body.find('@', at + program.size())) {
+  for (auto at = body.find('@'); at != std::string::npos;
+       at = body.find('@', at + program.size())) {
     body.replace(at, 1, program);
   }
   return body;
@@ -231,7 +235,8 @@ std::string fish_completion(const Command& root) {
   }
   out += "  end\nend\n\n";
   out += "function __" + p + "_child\n  switch \"$argv[1]|$argv[2]\"\n";
-  for (const auto& [key, child] : arms.child) out += "    case '" + key + "'\n      echo '" + child + "'\n";
+  for (const auto& [key, child] : arms.child)
+    out += "    case '" + key + "'\n      echo '" + child + "'\n";
   out += "    case '*'\n      return 1\n  end\nend\n\n";
   std::string body = R"SH(function __@_complete
   set -l tokens (commandline -opc)

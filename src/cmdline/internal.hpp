@@ -49,8 +49,8 @@ class Message {
 // --- suggestions (suggest.cpp)
 [[nodiscard]] double jaro(std::string_view a, std::string_view b);
 // The candidates similar to `word`, least similar first.
-[[nodiscard]] std::vector<std::string_view> similar(std::string_view word,
-                                                    const std::vector<std::string_view>& candidates);
+[[nodiscard]] std::vector<std::string_view> similar(
+    std::string_view word, const std::vector<std::string_view>& candidates);
 
 // The built-in help subcommand, as the help listing shows it.
 inline constexpr std::string_view help_command_about =

@@ -1,8 +1,8 @@
 // The manual page: the root's synopsis and options, then every shown command
 // with its usage, arguments and options. Hidden commands stay out, as in help.
-#include <string>
-
 #include <utf8proc.h>
+
+#include <string>
 
 #include "builtins.hpp"
 #include "cmdline/generate.hpp"

@@ -47,7 +47,8 @@ std::optional<StyledText> subcommand_tip(const Command& command, std::string_vie
   const auto names = detail::similar(word, subcommand_names(command));
   if (names.empty()) return std::nullopt;
   Message tip;
-  tip.text(names.size() == 1 ? "a similar subcommand exists: " : "some similar subcommands exist: ");
+  tip.text(names.size() == 1 ? "a similar subcommand exists: "
+                             : "some similar subcommands exist: ");
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i != 0) tip.text(", ");
     tip.quoted(names[i], Emphasis::Valid);
@@ -133,15 +134,18 @@ class CommandParser {
     if (shown.starts_with("--")) {
       std::vector<std::string> names;
       for (const Arg& arg : command_.args) {
-        if (!arg.long_name.empty() && !arg.hidden) names.push_back("--" + std::string(arg.long_name));
+        if (!arg.long_name.empty() && !arg.hidden)
+          names.push_back("--" + std::string(arg.long_name));
       }
       names.emplace_back("--help");
       if (!command_.version.empty()) names.emplace_back("--version");
       const std::vector<std::string_view> candidates(names.begin(), names.end());
       const auto best = detail::similar(shown, candidates);
       if (!best.empty()) {
-        tips.push_back(
-            Message().text("a similar argument exists: ").quoted(best.back(), Emphasis::Valid).done());
+        tips.push_back(Message()
+                           .text("a similar argument exists: ")
+                           .quoted(best.back(), Emphasis::Valid)
+                           .done());
       }
     }
     if (tips.empty() && has_positionals(command_)) {
@@ -154,7 +158,11 @@ class CommandParser {
                          .done());
     }
     return fail(ErrorKind::UnknownArgument,
-                Message().text("unexpected argument ").quoted(lossy(shown), Emphasis::Invalid).text(" found").done(),
+                Message()
+                    .text("unexpected argument ")
+                    .quoted(lossy(shown), Emphasis::Invalid)
+                    .text(" found")
+                    .done(),
                 std::move(tips));
   }
 
@@ -342,7 +350,11 @@ class CommandParser {
                          .done());
     }
     return fail(ErrorKind::UnknownArgument,
-                Message().text("unexpected argument ").quoted(lossy(word), Emphasis::Invalid).text(" found").done(),
+                Message()
+                    .text("unexpected argument ")
+                    .quoted(lossy(word), Emphasis::Invalid)
+                    .text(" found")
+                    .done(),
                 std::move(tips));
   }
 
@@ -357,7 +369,8 @@ class CommandParser {
         return help(ErrorKind::DisplayHelp, std::move(names));
       }
       const Command* sub = find_subcommand(*target, word);
-      if (sub == nullptr) return invalid_subcommand(*target, word, detail::usage(*target, joined(names)));
+      if (sub == nullptr)
+        return invalid_subcommand(*target, word, detail::usage(*target, joined(names)));
       target = sub;
       names.emplace_back(sub->name);
     }
@@ -389,7 +402,8 @@ class CommandParser {
 
   Error missing_subcommand() const {
     Message message;
-    message.quoted(path_, Emphasis::Literal).text(" requires a subcommand but one was not provided\n  [subcommands: ");
+    message.quoted(path_, Emphasis::Literal)
+        .text(" requires a subcommand but one was not provided\n  [subcommands: ");
     const auto names = subcommand_names(command_);
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (i != 0) message.text(", ");

@@ -10,7 +10,8 @@ namespace cmdline::detail {
 double jaro(std::string_view a, std::string_view b) {
   if (a.empty() && b.empty()) return 1.0;
   if (a.empty() || b.empty()) return 0.0;
-  const std::size_t window = std::max(a.size(), b.size()) / 2 - (std::max(a.size(), b.size()) >= 2 ? 1 : 0);
+  const std::size_t window =
+      std::max(a.size(), b.size()) / 2 - (std::max(a.size(), b.size()) >= 2 ? 1 : 0);
   std::vector<bool> a_matched(a.size()), b_matched(b.size());
   std::size_t matches = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -37,12 +38,27 @@ double jaro(std::string_view a, std::string_view b) {
          3.0;
 }
 
+namespace {
+
+// Jaro can be no higher than this for words of these lengths; it spares the
+// full comparison of a huge mistyped word with short names.
+double jaro_ceiling(std::size_t a, std::size_t b) {
+  if (a == 0 || b == 0) return a == b ? 1.0 : 0.0;
+  const double m = static_cast<double>(std::min(a, b));
+  return (m / static_cast<double>(a) + m / static_cast<double>(b) + 1.0) / 3.0;
+}
+
+constexpr double threshold = 0.7;
+
+}  // namespace
+
 std::vector<std::string_view> similar(std::string_view word,
                                       const std::vector<std::string_view>& candidates) {
   std::vector<std::pair<double, std::string_view>> scored;
   for (std::string_view candidate : candidates) {
+    if (jaro_ceiling(word.size(), candidate.size()) <= threshold) continue;
     const double score = jaro(word, candidate);
-    if (score > 0.7) scored.emplace_back(score, candidate);
+    if (score > threshold) scored.emplace_back(score, candidate);
   }
   std::ranges::stable_sort(scored, {}, &std::pair<double, std::string_view>::first);
   std::vector<std::string_view> names;

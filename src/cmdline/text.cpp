@@ -15,7 +15,9 @@ namespace {
 class Paint {
  public:
   explicit Paint(bool on) : on_(on) {}
-  [[nodiscard]] std::string heading(std::string_view text) const { return style("\x1b[1;4m", text); }
+  [[nodiscard]] std::string heading(std::string_view text) const {
+    return style("\x1b[1;4m", text);
+  }
   [[nodiscard]] std::string literal(std::string_view text) const { return style("\x1b[1m", text); }
   [[nodiscard]] std::string placeholder(std::string_view text) const {
     return style("\x1b[36m", text);
@@ -36,7 +38,8 @@ class Paint {
   [[nodiscard]] std::string styled(const StyledText& styled) const {
     return styled_text(styled.text, styled.spans);
   }
-  [[nodiscard]] std::string styled_text(std::string_view text, const std::vector<Span>& spans) const {
+  [[nodiscard]] std::string styled_text(std::string_view text,
+                                        const std::vector<Span>& spans) const {
     std::string out;
     std::size_t at = 0;
     for (const Span& span : spans) {
@@ -231,8 +234,8 @@ std::string display(const Arg& arg) {
     if (arg.action == Action::Append) out += "...";
     return out;
   }
-  std::string out = arg.long_name.empty() ? std::string{'-', arg.short_name}
-                                          : "--" + std::string(arg.long_name);
+  std::string out =
+      arg.long_name.empty() ? std::string{'-', arg.short_name} : "--" + std::string(arg.long_name);
   if (arg.takes_value()) out += " <" + value_name(arg) + ">";
   return out;
 }
@@ -253,7 +256,8 @@ std::string long_help(const Command& command, std::string_view path, Format form
   std::vector<Row> commands;
   for (const Command& sub : command.subcommands) {
     if (!sub.hidden) {
-      commands.push_back({paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
+      commands.push_back(
+          {paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
     }
   }
   if (!command.subcommands.empty()) {
@@ -286,8 +290,8 @@ std::string help_command_help(std::string_view path, Format format) {
   out += "\n\n" + paint.heading("Usage:") + " " + paint.literal(path) + " " +
          paint.placeholder("[COMMAND]...") + "\n";
   append_section(out, "Arguments",
-                 {{paint.placeholder("[COMMAND]..."), 12, "Print help for the subcommand(s)"}}, paint,
-                 format.width);
+                 {{paint.placeholder("[COMMAND]..."), 12, "Print help for the subcommand(s)"}},
+                 paint, format.width);
   return out;
 }
 
@@ -350,10 +354,12 @@ Error format_error(Error error, const Command& command) {
 std::string error_text(const Error& error, Format format) {
   if (error.is_display()) return error.message;
   const detail::Paint paint(format.color);
-  std::string out = paint.error("error:") + " " + paint.styled_text(error.message, error.message_spans) + "\n";
+  std::string out =
+      paint.error("error:") + " " + paint.styled_text(error.message, error.message_spans) + "\n";
   if (!error.tips.empty()) {
     out += '\n';
-    for (const StyledText& tip : error.tips) out += "  " + paint.tip("tip:") + " " + paint.styled(tip) + "\n";
+    for (const StyledText& tip : error.tips)
+      out += "  " + paint.tip("tip:") + " " + paint.styled(tip) + "\n";
   }
   if (error.show_usage && !error.usage.empty()) {
     // The usage was made plain; its first word is the command path.

@@ -135,8 +135,8 @@ struct Error {
   std::string message;
   std::vector<Span> message_spans;
   std::vector<StyledText> tips;
-  std::string usage;        // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
-  bool show_usage = true;   // value errors say everything in their first line
+  std::string usage;       // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  bool show_usage = true;  // value errors say everything in their first line
   // For a help outcome: the program name, then the words that name the
   // command whose help it is, so that it can be shown again at another width.
   std::vector<std::string> help_path;
