@@ -44,6 +44,12 @@ void Matches::add(std::string_view id, Value value, std::size_t position, bool e
   entries_.push_back(std::move(entry));
 }
 
+void Matches::reserve(std::string_view id, std::size_t values) {
+  for (Entry& entry : entries_) {
+    if (entry.id == id) entry.values.reserve(values);
+  }
+}
+
 void Matches::set_subcommand(std::string name, Matches sub) {
   sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub)});
 }

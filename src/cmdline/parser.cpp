@@ -70,15 +70,13 @@ Error invalid_subcommand(const Command& command, std::string_view word, std::str
 // rest to a parser of its own.
 class CommandParser {
  public:
-  CommandParser(const Command& command, std::vector<std::string> names,
+  // `name` is how this command is shown: the program's name for the root.
+  CommandParser(const Command& command, const CommandParser* parent, std::string_view name,
                 std::span<const std::string_view> words, std::size_t next)
-      : command_(command),
-        names_(std::move(names)),
-        path_(joined(names_)),
-        words_(words),
-        next_(next) {}
+      : command_(command), parent_(parent), name_(name), words_(words), next_(next) {}
 
   std::expected<Matches, Error> run() {
+    matches_.reserve_entries(command_.args.size());
     while (next_ < words_.size()) {
       const std::size_t at = next_++;
       const std::string_view word = words_[at];
@@ -109,20 +107,31 @@ class CommandParser {
     Error error = raw_error(kind, std::move(message.text));
     error.message_spans = std::move(message.spans);
     error.tips = std::move(tips);
-    error.usage = detail::usage(command_, path_);
+    error.usage = detail::usage(command_, path());
     return error;
   }
 
   Error with_usage(Error error) const {
-    if (error.usage.empty()) error.usage = detail::usage(command_, path_);
+    if (error.usage.empty()) error.usage = detail::usage(command_, path());
     return error;
   }
 
+  // The names from the program down to this command; only errors and help
+  // need them, so they are not kept.
+  std::vector<std::string> names() const {
+    std::vector<std::string> names = parent_ != nullptr ? parent_->names() : std::vector<std::string>{};
+    names.emplace_back(name_);
+    return names;
+  }
+
+  std::string path() const { return joined(names()); }
+
   // A help outcome for the command that `names` leads to from this one.
   Error help(ErrorKind kind, std::vector<std::string> names) const {
-    std::vector<std::string_view> below(names.begin() + static_cast<std::ptrdiff_t>(names_.size()),
-                                        names.end());
-    Error error = raw_error(kind, help_text(command_, below, path_));
+    const std::string shown = path();
+    const auto own = static_cast<std::ptrdiff_t>(this->names().size());
+    std::vector<std::string_view> below(names.begin() + own, names.end());
+    Error error = raw_error(kind, help_text(command_, below, shown));
     error.help_path = std::move(names);
     return error;
   }
@@ -254,7 +263,7 @@ class CommandParser {
     }
     switch (arg.action) {
       case Action::Help:
-        return help(ErrorKind::DisplayHelp, names_);
+        return help(ErrorKind::DisplayHelp, names());
       case Action::Version:
         return raw_error(ErrorKind::DisplayVersion, detail::version_text(command_));
       case Action::SetTrue:
@@ -327,6 +336,8 @@ class CommandParser {
       ++next_positional_;
     } else if (arg->trailing) {
       trailing_ = arg;
+      // Every word left belongs to it: one allocation, not a doubling series.
+      matches_.reserve(arg->id, words_.size() - next_ + 1);
     }
     return std::nullopt;
   }
@@ -337,7 +348,7 @@ class CommandParser {
         return fail(ErrorKind::InvalidUtf8,
                     Message().text("invalid UTF-8 was detected in one or more arguments").done());
       }
-      return invalid_subcommand(command_, word, detail::usage(command_, path_));
+      return invalid_subcommand(command_, word, detail::usage(command_, path()));
     }
     std::vector<StyledText> tips;
     if (options_ended_ && find_subcommand(command_, word) != nullptr) {
@@ -361,7 +372,7 @@ class CommandParser {
   // `help [COMMAND]...`: the help of the command the names lead to.
   Error help_subcommand() {
     const Command* target = &command_;
-    std::vector<std::string> names = names_;
+    std::vector<std::string> names = this->names();
     while (next_ < words_.size()) {
       const std::string_view word = words_[next_++];
       if (word == "help" && !target->subcommands.empty()) {
@@ -379,9 +390,7 @@ class CommandParser {
 
   std::expected<Matches, Error> descend(const Command& sub) {
     if (auto error = finish(true)) return std::unexpected(std::move(*error));
-    std::vector<std::string> names = names_;
-    names.emplace_back(sub.name);
-    CommandParser parser(sub, std::move(names), words_, next_);
+    CommandParser parser(sub, this, sub.name, words_, next_);
     auto sub_matches = parser.run();
     if (!sub_matches) return std::unexpected(std::move(sub_matches.error()));
     matches_.set_subcommand(std::string(sub.name), std::move(*sub_matches));
@@ -391,7 +400,7 @@ class CommandParser {
   // The checks that need all of this command's words, in their fixed order.
   std::optional<Error> finish(bool has_subcommand) {
     if (command_.help_when_empty && !has_subcommand && !any_explicit_) {
-      return help(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, names_);
+      return help(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, names());
     }
     if (command_.subcommand_required && !has_subcommand) return missing_subcommand();
     if (auto conflict = first_conflict()) return conflict;
@@ -402,7 +411,7 @@ class CommandParser {
 
   Error missing_subcommand() const {
     Message message;
-    message.quoted(path_, Emphasis::Literal)
+    message.quoted(path(), Emphasis::Literal)
         .text(" requires a subcommand but one was not provided\n  [subcommands: ");
     const auto names = subcommand_names(command_);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -462,8 +471,8 @@ class CommandParser {
   }
 
   const Command& command_;
-  std::vector<std::string> names_;  // the program, then the command names down to this one
-  std::string path_;
+  const CommandParser* parent_;
+  std::string_view name_;
   std::span<const std::string_view> words_;
   std::size_t next_;
   Matches matches_;
@@ -476,7 +485,8 @@ class CommandParser {
 }  // namespace
 
 std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
-  CommandParser parser(root, {program_name(words, root)}, words, 1);
+  const std::string program = program_name(words, root);
+  CommandParser parser(root, nullptr, program, words, 1);
   return parser.run();
 }
 

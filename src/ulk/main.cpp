@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,22 +40,26 @@ std::size_t width_for(int fd) {
   return 100;
 }
 
-cmdline::Format format_for(std::FILE* stream) {
-  const int fd = fileno(stream);
-  return {.color = wants_color(fd), .width = width_for(fd)};
-}
+cmdline::Format format_for(int fd) { return {.color = wants_color(fd), .width = width_for(fd)}; }
 
 // Help, version and records go to stdout with status 0, unless stdout could
-// not take them: a full disk must not pass for success.
-int print(std::FILE* stream, std::string_view text, int status) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  if (std::fflush(stream) == 0 && std::ferror(stream) == 0) return status;
-  if (stream == stdout) {
-    const std::string message =
-        std::string("error: cannot write to standard output: ") + std::strerror(errno) + "\n";
-    std::fwrite(message.data(), 1, message.size(), stderr);
+// not take them: a full disk must not pass for success. Written with write(2)
+// directly: one call, and no stdio buffer to set up for it.
+int print(int fd, std::string_view text, int status) {
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (fd == STDOUT_FILENO) {
+        const std::string message =
+            std::string("error: cannot write to standard output: ") + std::strerror(errno) + "\n";
+        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+      }
+      return status == 0 ? 1 : status;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
   }
-  return status == 0 ? 1 : status;
+  return status;
 }
 
 }  // namespace
@@ -66,10 +69,10 @@ int main(int argc, char** argv) {
   const auto cli = ulk::parse_cli(std::span<const std::string_view>(args));
   if (cli) {
     const std::string line = cli->command ? ulk::render(*cli->command) : "None";
-    return print(stdout, line + "\n", 0);
+    return print(STDOUT_FILENO, line + "\n", 0);
   }
   const ulk::ParseError& error = cli.error();
-  std::FILE* stream = error.is_success_display() ? stdout : stderr;
-  const std::string text = cmdline::display_text(ulk::root_command(), error, format_for(stream));
-  return print(stream, text, error.is_success_display() ? 0 : 2);
+  const int fd = error.is_success_display() ? STDOUT_FILENO : STDERR_FILENO;
+  const std::string text = cmdline::display_text(ulk::root_command(), error, format_for(fd));
+  return print(fd, text, error.is_success_display() ? 0 : 2);
 }

@@ -203,6 +203,8 @@ class Matches {
 
   // Building (used by the parser, and by tests that hand-make matches).
   void add(std::string_view id, Value value, std::size_t position, bool explicit_);
+  void reserve(std::string_view id, std::size_t values);
+  void reserve_entries(std::size_t entries) { entries_.reserve(entries); }
   void set_subcommand(std::string name, Matches sub);
   [[nodiscard]] const Entry* find(std::string_view id) const;
 

@@ -1,0 +1,105 @@
+// parse_cli on every case vector, on error paths, on help, and on trailing
+// lists of growing length; each case vector also through the CLI11 peer.
+// After the run, a table gives CLI11's time over ours per vector.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli11_peer.hpp"
+#include "ulk/cli.hpp"
+#include "vectors.hpp"
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+void run_ulk(benchmark::State& state, const Words& words) {
+  for (auto _ : state) {
+    auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+    benchmark::DoNotOptimize(cli);
+  }
+}
+
+void run_cli11(benchmark::State& state, const Words& words) {
+  for (auto _ : state) benchmark::DoNotOptimize(bench::cli11_parse(words));
+}
+
+void run_help(benchmark::State& state, const Words& words) {
+  const cmdline::Command root = ulk::root_command();
+  for (auto _ : state) {
+    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+    std::string text = cmdline::display_text(root, cli.error(), {.color = false, .width = 100});
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+void run_trailing(benchmark::State& state) {
+  Words words{"ulk", "new-alarm", "me", "5m"};
+  words.resize(words.size() + static_cast<std::size_t>(state.range(0)), "word");
+  run_ulk(state, words);
+  state.SetComplexityN(state.range(0));
+}
+
+// Collects real times by name and prints the peer's ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-36s %12s %12s %8s\n", "vector", "ulk (ns)", "CLI11 (ns)", "CLI11/ulk");
+    double lowest = 0;
+    for (const bench::Vector& vector : bench::case_vectors) {
+      const auto ours = times_.find("ulk/" + std::string(vector.name));
+      const auto peer = times_.find("cli11/" + std::string(vector.name));
+      if (ours == times_.end() || peer == times_.end()) continue;
+      const double ratio = peer->second / ours->second;
+      lowest = lowest == 0 ? ratio : std::min(lowest, ratio);
+      std::printf("%-36s %12.0f %12.0f %8.1f\n", std::string(vector.name).c_str(), ours->second,
+                  peer->second, ratio);
+    }
+    if (lowest > 0) std::printf("lowest CLI11/ulk ratio: %.1f\n", lowest);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const bench::Vector& vector : bench::case_vectors) {
+    benchmark::RegisterBenchmark(("ulk/" + std::string(vector.name)).c_str(), run_ulk, vector.words);
+    benchmark::RegisterBenchmark(("cli11/" + std::string(vector.name)).c_str(), run_cli11,
+                                 vector.words);
+  }
+  const std::vector<std::pair<std::string, Words>> errors = {
+      {"error/unknown_subcommand", {"ulk", "foobar"}},
+      {"error/similar_subcommand", {"ulk", "sned", "x"}},
+      {"error/missing_argument", {"ulk", "poll"}},
+      {"error/bad_number", {"ulk", "poll", "x", "--timeout", "abc"}},
+      {"error/conflict", {"ulk", "list", "--all", "--offline"}},
+  };
+  for (const auto& [name, words] : errors) benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
+  benchmark::RegisterBenchmark("help/root", run_help, Words{"ulk", "--help"});
+  benchmark::RegisterBenchmark("help/poll", run_help, Words{"ulk", "poll", "--help"});
+  benchmark::RegisterBenchmark("trailing_list", run_trailing)
+      ->Arg(10)
+      ->Arg(1000)
+      ->Arg(100000)
+      ->Complexity(benchmark::oN);
+
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
