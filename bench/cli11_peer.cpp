@@ -56,7 +56,8 @@ void add_args(CLI::App& app, const cmdline::Command& command, Storage& storage) 
     }
   }
   for (const cmdline::Command& sub_command : command.subcommands) {
-    CLI::App* sub = app.add_subcommand(std::string(sub_command.name), std::string(sub_command.about));
+    CLI::App* sub =
+        app.add_subcommand(std::string(sub_command.name), std::string(sub_command.about));
     if (sub_command.hidden) sub->group("");
     if (!sub_command.hidden_alias.empty()) sub->alias(std::string(sub_command.hidden_alias));
     if (sub_command.subcommand_required) sub->require_subcommand(1);

@@ -2,6 +2,7 @@
 // lists of growing length; each case vector also through the CLI11 peer.
 // After the run, a table gives CLI11's time over ours per vector.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,9 +48,15 @@ void run_trailing(benchmark::State& state) {
 // Collects real times by name and prints the peer's ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(bool color) : ConsoleReporter(color ? OO_Defaults : OO_None) {}
+
+  // With repetitions, the median stands for the benchmark.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) {
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -77,7 +84,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const bench::Vector& vector : bench::case_vectors) {
-    benchmark::RegisterBenchmark(("ulk/" + std::string(vector.name)).c_str(), run_ulk, vector.words);
+    benchmark::RegisterBenchmark(("ulk/" + std::string(vector.name)).c_str(), run_ulk,
+                                 vector.words);
     benchmark::RegisterBenchmark(("cli11/" + std::string(vector.name)).c_str(), run_cli11,
                                  vector.words);
   }
@@ -88,7 +96,8 @@ int main(int argc, char** argv) {
       {"error/bad_number", {"ulk", "poll", "x", "--timeout", "abc"}},
       {"error/conflict", {"ulk", "list", "--all", "--offline"}},
   };
-  for (const auto& [name, words] : errors) benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
+  for (const auto& [name, words] : errors)
+    benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
   benchmark::RegisterBenchmark("help/root", run_help, Words{"ulk", "--help"});
   benchmark::RegisterBenchmark("help/poll", run_help, Words{"ulk", "poll", "--help"});
   benchmark::RegisterBenchmark("trailing_list", run_trailing)
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
       ->Complexity(benchmark::oN);
 
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter(isatty(STDOUT_FILENO) == 1);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -119,7 +119,8 @@ class CommandParser {
   // The names from the program down to this command; only errors and help
   // need them, so they are not kept.
   std::vector<std::string> names() const {
-    std::vector<std::string> names = parent_ != nullptr ? parent_->names() : std::vector<std::string>{};
+    std::vector<std::string> names =
+        parent_ != nullptr ? parent_->names() : std::vector<std::string>{};
     names.emplace_back(name_);
     return names;
   }

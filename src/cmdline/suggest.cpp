@@ -1,25 +1,55 @@
 // Did-you-mean: Jaro similarity between a mistyped word and the names it may
 // have meant.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "internal.hpp"
 
 namespace cmdline::detail {
 
+namespace {
+
+// Which positions of a word are matched; words of up to 64 bytes (every
+// name in a grammar) need no allocation.
+class Marks {
+ public:
+  explicit Marks(std::size_t size) {
+    if (size > 64) many_.resize(size);
+  }
+  [[nodiscard]] bool operator[](std::size_t i) const {
+    return many_.empty() ? (few_ >> i & 1U) != 0 : many_[i];
+  }
+  void set(std::size_t i) {
+    if (many_.empty()) {
+      few_ |= std::uint64_t{1} << i;
+    } else {
+      many_[i] = true;
+    }
+  }
+
+ private:
+  std::uint64_t few_ = 0;
+  std::vector<bool> many_;
+};
+
+}  // namespace
+
 double jaro(std::string_view a, std::string_view b) {
   if (a.empty() && b.empty()) return 1.0;
   if (a.empty() || b.empty()) return 0.0;
-  const std::size_t window =
-      std::max(a.size(), b.size()) / 2 - (std::max(a.size(), b.size()) >= 2 ? 1 : 0);
-  std::vector<bool> a_matched(a.size()), b_matched(b.size());
+  const std::size_t longer = std::max(a.size(), b.size());
+  const std::size_t window = longer / 2 - (longer >= 2 ? 1 : 0);
+  Marks a_matched(a.size());
+  Marks b_matched(b.size());
   std::size_t matches = 0;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const std::size_t low = i > window ? i - window : 0;
     const std::size_t high = std::min(b.size(), i + window + 1);
     for (std::size_t j = low; j < high; ++j) {
       if (b_matched[j] || a[i] != b[j]) continue;
-      a_matched[i] = b_matched[j] = true;
+      a_matched.set(i);
+      b_matched.set(j);
       ++matches;
       break;
     }

@@ -53,7 +53,8 @@ int print(int fd, std::string_view text, int status) {
       if (fd == STDOUT_FILENO) {
         const std::string message =
             std::string("error: cannot write to standard output: ") + std::strerror(errno) + "\n";
-        [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+        [[maybe_unused]] const ssize_t ignored =
+            write(STDERR_FILENO, message.data(), message.size());
       }
       return status == 0 ? 1 : status;
     }

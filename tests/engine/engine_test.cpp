@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
+#include "internal.hpp"
 
 namespace {
 
@@ -371,6 +372,32 @@ TEST(Engine, GrammarCheckFindsFaults) {
             "an argument takes the name of --help");
   EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .subcommands = same_alias})->what,
             "two subcommands share a name or alias");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Suggestions, JaroMatchesKnownValuesForShortAndLongWords) {
+  using cmdline::detail::jaro;
+  EXPECT_NEAR(jaro("MARTHA", "MARHTA"), 0.9444, 1e-4);
+  EXPECT_NEAR(jaro("DIXON", "DICKSONX"), 0.7667, 1e-4);
+  EXPECT_NEAR(jaro("sned", "send"), 0.9167, 1e-4);
+  EXPECT_EQ(jaro("", ""), 1.0);
+  EXPECT_EQ(jaro("abc", ""), 0.0);
+  // Past 64 bytes the marks live on the heap; the measure must not change.
+  const std::string long_a = std::string(70, 'x') + "MARTHA";
+  const std::string long_b = std::string(70, 'x') + "MARHTA";
+  EXPECT_NEAR(jaro(long_a, long_b), (76.0 / 76 + 76.0 / 76 + (76.0 - 1) / 76) / 3, 1e-9);
+}
+
+TEST(Suggestions, SimilarNamesComeLeastSimilarFirst) {
+  using cmdline::detail::similar;
+  const std::vector<std::string_view> names{"setup", "send", "list", "list-working", "live"};
+  EXPECT_EQ(similar("sned", names), (std::vector<std::string_view>{"send"}));
+  EXPECT_EQ(similar("lis", names), (std::vector<std::string_view>{"live", "list-working", "list"}));
+  EXPECT_TRUE(similar("zzzz", names).empty());
+  EXPECT_TRUE(similar(std::string(1 << 20, 's'), names).empty());
 }
 
 }  // namespace
