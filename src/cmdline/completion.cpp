@@ -99,11 +99,12 @@ Arms arms_of(const Command& root) {
 
 std::string program_of(const Command& root) { return std::string(root.name); }
 
-// The walker is written once per shell with `@` for the program's name.
+// The walkers are written with %PROG% for the program's name.
 std::string with_program(std::string body, std::string_view program) {
-  for (auto at = body.find('@'); at != std::string::npos;
-       at = body.find('@', at + program.size())) {
-    body.replace(at, 1, program);
+  constexpr std::string_view placeholder = "%PROG%";
+  for (auto at = body.find(placeholder); at != std::string::npos;
+       at = body.find(placeholder, at + program.size())) {
+    body.replace(at, placeholder.size(), program);
   }
   return body;
 }
@@ -121,93 +122,80 @@ std::string case_functions(const std::string& program, const Arms& arms, std::st
   return out + "    *) return 1 ;;\n  esac\n}\n\n";
 }
 
-}  // namespace
-
-std::string bash_completion(const Command& root) {
-  const std::string p = program_of(root);
-  const Arms arms = arms_of(root);
-  std::string out = "# bash completion for " + p + "; generated from its grammar, do not edit.\n\n";
-  out += case_functions(p, arms, "echo");
-  std::string body = R"SH(_@() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
-  local path="" help=0 skip=0 ended=0 i word child
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    word=${COMP_WORDS[i]}
+// Follows the typed words (in `typed`) through subcommands, skipping options
+// and their values; leaves the command reached in `at`. Shared by bash and zsh.
+constexpr std::string_view bourne_walker = R"SH(
+  local at="" help=0 skip=0 ended=0 word child
+  for word in "${typed[@]}"; do
     if ((skip)); then skip=0; continue; fi
     if ((!ended)); then
       case $word in
         --) ended=1; continue ;;
         -*)
-          [[ $word != *=* && " $(_@_data "$path" values) " == *" $word "* ]] && skip=1
+          [[ $word != *=* && " $(_%PROG%_data "$at" values) " == *" $word "* ]] && skip=1
           continue ;;
       esac
     fi
-    if ((!help)) && [[ $word == help && -n $(_@_data "$path" subcommands) ]]; then
+    if ((!help)) && [[ $word == help && -n $(_%PROG%_data "$at" subcommands) ]]; then
       help=1
       continue
     fi
-    child=$(_@_child "$path" "$word") && path=$child
+    child=$(_%PROG%_child "$at" "$word") && at=$child
   done
-  COMPREPLY=()
+)SH";
+
+}  // namespace
+
+std::string bash_completion(const Command& root) {
+  const std::string p = program_of(root);
+  std::string out = "# bash completion for " + p + "; generated from its grammar, do not edit.\n\n";
+  out += case_functions(p, arms_of(root), "echo");
+  std::string body = R"SH(_%PROG%() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+  local -a typed=("${COMP_WORDS[@]:1:COMP_CWORD-1}"))SH";
+  body += bourne_walker;
+  body += R"SH(  COMPREPLY=()
   if ((skip)); then
-    if [[ " $(_@_data "$path" files) " == *" $prev "* ]]; then
+    if [[ " $(_%PROG%_data "$at" files) " == *" $prev "* ]]; then
       compopt -o filenames 2>/dev/null
       mapfile -t COMPREPLY < <(compgen -f -- "$cur")
     fi
     return 0
   fi
   if ((!ended && !help)) && [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$(_@_data "$path" options)" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "$(_%PROG%_data "$at" options)" -- "$cur")
     return 0
   fi
-  mapfile -t COMPREPLY < <(compgen -W "$(_@_data "$path" subcommands)" -- "$cur")
-  for word in $(_@_data "$path" hidden); do
+  mapfile -t COMPREPLY < <(compgen -W "$(_%PROG%_data "$at" subcommands)" -- "$cur")
+  for word in $(_%PROG%_data "$at" hidden); do
     [[ $word == "$cur" ]] && COMPREPLY+=("$word")
   done
   return 0
 }
 
-complete -F _@ @
+complete -F _%PROG% %PROG%
 )SH";
   return out + with_program(body, p);
 }
 
 std::string zsh_completion(const Command& root) {
   const std::string p = program_of(root);
-  const Arms arms = arms_of(root);
   std::string out = "#compdef " + p + "\n# zsh completion for " + p +
                     "; generated from its grammar, do not edit.\n\n";
-  out += case_functions(p, arms, "print -r --");
-  std::string body = R"SH(_@() {
+  out += case_functions(p, arms_of(root), "print -r --");
+  std::string body = R"SH(_%PROG%() {
   local cur=${words[CURRENT]} prev=${words[CURRENT-1]}
-  local path="" help=0 skip=0 ended=0 i word child
-  local -a candidates
-  for ((i = 2; i < CURRENT; i++)); do
-    word=${words[i]}
-    if ((skip)); then skip=0; continue; fi
-    if ((!ended)); then
-      case $word in
-        --) ended=1; continue ;;
-        -*)
-          [[ $word != *=* && " $(_@_data "$path" values) " == *" $word "* ]] && skip=1
-          continue ;;
-      esac
-    fi
-    if ((!help)) && [[ $word == help && -n $(_@_data "$path" subcommands) ]]; then
-      help=1
-      continue
-    fi
-    child=$(_@_child "$path" "$word") && path=$child
-  done
-  if ((skip)); then
-    [[ " $(_@_data "$path" files) " == *" $prev "* ]] && _files
+  local -a typed=("${(@)words[2,CURRENT-1]}") candidates)SH";
+  body += bourne_walker;
+  body += R"SH(  if ((skip)); then
+    [[ " $(_%PROG%_data "$at" files) " == *" $prev "* ]] && _files
     return 0
   fi
   if ((!ended && !help)) && [[ $cur == -* ]]; then
-    candidates=(${=$(_@_data "$path" options)})
+    candidates=(${=$(_%PROG%_data "$at" options)})
   else
-    candidates=(${=$(_@_data "$path" subcommands)})
-    for word in ${=$(_@_data "$path" hidden)}; do
+    candidates=(${=$(_%PROG%_data "$at" subcommands)})
+    for word in ${=$(_%PROG%_data "$at" hidden)}; do
       [[ $word == "$cur" ]] && candidates+=($word)
     done
   fi
@@ -217,9 +205,9 @@ std::string zsh_completion(const Command& root) {
 }
 
 if [[ $zsh_eval_context[-1] == loadautofunc ]]; then
-  _@ "$@"
+  _%PROG% "$@"
 else
-  compdef _@ @
+  compdef _%PROG% %PROG%
 fi
 )SH";
   return out + with_program(body, p);
@@ -238,10 +226,10 @@ std::string fish_completion(const Command& root) {
   for (const auto& [key, child] : arms.child)
     out += "    case '" + key + "'\n      echo '" + child + "'\n";
   out += "    case '*'\n      return 1\n  end\nend\n\n";
-  std::string body = R"SH(function __@_complete
+  std::string body = R"SH(function __%PROG%_complete
   set -l tokens (commandline -opc)
   set -l cur (commandline -ct)
-  set -l path ''
+  set -l at ''
   set -l help 0
   set -l skip 0
   set -l ended 0
@@ -256,38 +244,38 @@ std::string fish_completion(const Command& root) {
         continue
       end
       if string match -q -- '-*' $word
-        if not string match -q -- '*=*' $word; and contains -- $word (__@_data $path values)
+        if not string match -q -- '*=*' $word; and contains -- $word (__%PROG%_data $at values)
           set skip 1
         end
         continue
       end
     end
-    if test $help -eq 0; and test "$word" = help; and test -n "(__@_data $path subcommands)"
+    if test $help -eq 0; and test "$word" = help; and test -n "(__%PROG%_data $at subcommands)"
       set help 1
       continue
     end
-    if set -l child (__@_child $path $word)
-      set path $child
+    if set -l child (__%PROG%_child $at $word)
+      set at $child
     end
   end
   if test $skip -eq 1
-    if contains -- $tokens[-1] (__@_data $path files)
+    if contains -- $tokens[-1] (__%PROG%_data $at files)
       __fish_complete_path $cur
     end
     return 0
   end
   if test $ended -eq 0; and test $help -eq 0; and string match -q -- '-*' $cur
-    string match -- "$cur*" (__@_data $path options)
+    string match -- "$cur*" (__%PROG%_data $at options)
     return 0
   end
-  string match -- "$cur*" (__@_data $path subcommands)
-  for word in (__@_data $path hidden)
+  string match -- "$cur*" (__%PROG%_data $at subcommands)
+  for word in (__%PROG%_data $at hidden)
     test "$word" = "$cur"; and echo $word
   end
   return 0
 end
 
-complete -c @ -f -a '(__@_complete)'
+complete -c %PROG% -f -a '(__%PROG%_complete)'
 )SH";
   return out + with_program(body, p);
 }

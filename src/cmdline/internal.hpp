@@ -1,6 +1,8 @@
 // Pieces shared by the engine's stages; not part of the public header.
 #pragma once
 
+#include <utf8proc.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,26 @@
 #include "cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
+
+// Calls `visit(code_point, bytes)` for each character of `text`; a byte that
+// is not part of valid UTF-8 comes alone, as U+FFFD.
+template <class Visit>
+void for_each_code_point(std::string_view text, Visit visit) {
+  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  auto left = static_cast<utf8proc_ssize_t>(text.size());
+  while (left > 0) {
+    utf8proc_int32_t code_point = 0;
+    utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
+    if (used < 0) {
+      code_point = 0xFFFD;
+      used = 1;
+    }
+    visit(code_point,
+          std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(used)));
+    p += used;
+    left -= used;
+  }
+}
 
 // --- words and values (values.cpp)
 [[nodiscard]] bool is_utf8(std::string_view bytes);

@@ -1,7 +1,6 @@
 // The manual page: the root's synopsis and options, then every shown command
 // with its usage, arguments and options. Hidden commands stay out, as in help.
-#include <utf8proc.h>
-
+#include <cstdio>
 #include <string>
 
 #include "builtins.hpp"
@@ -13,6 +12,7 @@ namespace cmdline {
 namespace {
 
 using detail::described;
+using detail::for_each_code_point;
 using detail::placeholder;
 using detail::usage;
 using detail::value_name;
@@ -22,15 +22,7 @@ using detail::value_name;
 // the page needs no input encoding.
 std::string roff(std::string_view text) {
   std::string out;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  auto left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t c = 0;
-    utf8proc_ssize_t used = utf8proc_iterate(p, left, &c);
-    if (used < 0) {
-      c = 0xFFFD;
-      used = 1;
-    }
+  for_each_code_point(text, [&](utf8proc_int32_t c, std::string_view) {
     if (c == '\\') {
       out += "\\e";
     } else if (c == '-') {
@@ -45,9 +37,7 @@ std::string roff(std::string_view text) {
       std::snprintf(code, sizeof code, "\\[u%04X]", static_cast<unsigned>(c));
       out += code;
     }
-    p += used;
-    left -= used;
-  }
+  });
   return out;
 }
 

@@ -376,7 +376,9 @@ class CommandParser {
     std::vector<std::string> names = this->names();
     while (next_ < words_.size()) {
       const std::string_view word = words_[next_++];
-      if (word == "help" && !target->subcommands.empty()) {
+      const bool help_flag = word == "-h" || word == "--help";
+      if (help_flag && target != &command_) return help(ErrorKind::DisplayHelp, std::move(names));
+      if (help_flag || (word == "help" && !target->subcommands.empty())) {
         names.emplace_back("help");
         return help(ErrorKind::DisplayHelp, std::move(names));
       }

@@ -31,39 +31,18 @@ bool is_utf8(std::string_view bytes) {
 std::string lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    utf8proc_int32_t code_point = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
-    if (used < 0) {
-      out += "\xEF\xBF\xBD";
-      ++p;
-      --left;
-      continue;
-    }
-    out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(used));
-    p += used;
-    left -= used;
-  }
+  for_each_code_point(bytes, [&](utf8proc_int32_t code_point, std::string_view character) {
+    const bool invalid = code_point == 0xFFFD && character != "\xEF\xBF\xBD";
+    out += invalid ? std::string_view("\xEF\xBF\xBD") : character;
+  });
   return out;
 }
 
 std::size_t display_width(std::string_view text) {
   std::size_t width = 0;
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  auto left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t code_point = 0;
-    utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
-    if (used < 0) {
-      used = 1;
-      code_point = 0xFFFD;
-    }
+  for_each_code_point(text, [&](utf8proc_int32_t code_point, std::string_view) {
     width += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code_point)));
-    p += used;
-    left -= used;
-  }
+  });
   return width;
 }
 

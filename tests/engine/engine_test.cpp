@@ -282,6 +282,8 @@ TEST(Engine, HelpAndVersionAreRequestsAnsweredWhereTheyStand) {
       {{"help", "hush"}, "error: display help: Usage: prog secret"},
       {{"help", "group", "a"}, "error: display help: Usage: prog group a"},
       {{"help", "nope"}, "error: invalid subcommand: unrecognized subcommand 'nope'"},
+      {{"help", "-h"}, "error: display help: Print this message or the help"},
+      {{"help", "run", "--help"}, "error: display help: Run one"},
       {{"help", "run", "x"}, "error: invalid subcommand: unrecognized subcommand 'x'"},
       {{"run", "--help"}, "error: display help: Run one"},
       {{"run", "-h", "--bogus"}, "error: display help: Run one"},
@@ -389,6 +391,20 @@ TEST(Suggestions, JaroMatchesKnownValuesForShortAndLongWords) {
   const std::string long_a = std::string(70, 'x') + "MARTHA";
   const std::string long_b = std::string(70, 'x') + "MARHTA";
   EXPECT_NEAR(jaro(long_a, long_b), (76.0 / 76 + 76.0 / 76 + (76.0 - 1) / 76) / 3, 1e-9);
+}
+
+TEST(Suggestions, NeverNameHiddenCommandsOrAliases) {
+  for (std::string_view typo : {"secre", "secrets", "hus", "hushh"}) {
+    const std::vector<std::string_view> words{"prog", typo};
+    const auto matches = cmdline::parse(root, words);
+    ASSERT_FALSE(matches);
+    EXPECT_TRUE(matches.error().tips.empty()) << typo;
+  }
+  const std::vector<std::string_view> words{"prog", "runn"};
+  const auto matches = cmdline::parse(root, words);
+  ASSERT_FALSE(matches);
+  ASSERT_EQ(matches.error().tips.size(), 1u);
+  EXPECT_EQ(matches.error().tips[0].text, "a similar subcommand exists: 'run'");
 }
 
 TEST(Suggestions, SimilarNamesComeLeastSimilarFirst) {
