@@ -19,6 +19,4 @@ inline constexpr Arg version_arg{.id = "version",
                                  .long_name = "version",
                                  .short_name = 'V'};
 
-[[nodiscard]] std::string help_command_help(std::string_view path);
-
 }  // namespace cmdline::detail
