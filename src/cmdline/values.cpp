@@ -87,9 +87,9 @@ Error invalid_value(const Arg& arg, std::string_view word, std::string_view reas
 std::expected<Value, Error> to_u64(const Arg& arg, std::string_view word) {
   const auto number = parse_decimal(word);
   if (!number) return std::unexpected(invalid_value(arg, word, number.error()));
-  if (number->negative && number->magnitude != 0) {
+  // An unsigned number has no sign to give, not even for zero.
+  if (number->negative)
     return std::unexpected(invalid_value(arg, word, "invalid digit found in string"));
-  }
   return Value{number->magnitude};
 }
 

@@ -209,7 +209,10 @@ TEST(Engine, NumbersAreStrictDecimals) {
       {{"run", "x", "--count", " 1"},
        "error: value validation: invalid value ' 1' for '--count <COUNT>': invalid digit found in "
        "string"},
-      {{"run", "x", "--count=-0"}, "run: id='x' mode='listen' count=0 all=false offline=false"},
+      {{"run", "x", "--count=-0"},
+       "error: value validation: invalid value '-0' for '--count <COUNT>': invalid digit found in "
+       "string"},
+      {{"run", "x", "--count=+7"}, "run: id='x' mode='listen' count=7 all=false offline=false"},
       {{"run", "x", "--count=-1"},
        "error: value validation: invalid value '-1' for '--count <COUNT>': invalid digit found in "
        "string"},
