@@ -52,6 +52,9 @@ class Message {
   StyledText styled_;
 };
 
+// An error whose message keeps the emphasis of its words.
+[[nodiscard]] Error styled_error(ErrorKind kind, StyledText message);
+
 // --- texts (text.cpp)
 [[nodiscard]] std::string value_name(const Arg& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.

@@ -59,8 +59,7 @@ std::optional<StyledText> subcommand_tip(const Command& command, std::string_vie
 Error invalid_subcommand(const Command& command, std::string_view word, std::string usage) {
   StyledText message =
       Message().text("unrecognized subcommand ").quoted(lossy(word), Emphasis::Invalid).done();
-  Error error = raw_error(ErrorKind::InvalidSubcommand, std::move(message.text));
-  error.message_spans = std::move(message.spans);
+  Error error = detail::styled_error(ErrorKind::InvalidSubcommand, std::move(message));
   if (auto tip = subcommand_tip(command, word)) error.tips.push_back(std::move(*tip));
   error.usage = std::move(usage);
   return error;
@@ -104,8 +103,7 @@ class CommandParser {
 
  private:
   Error fail(ErrorKind kind, StyledText message, std::vector<StyledText> tips = {}) const {
-    Error error = raw_error(kind, std::move(message.text));
-    error.message_spans = std::move(message.spans);
+    Error error = detail::styled_error(kind, std::move(message));
     error.tips = std::move(tips);
     error.usage = detail::usage(command_, path());
     return error;
@@ -129,10 +127,10 @@ class CommandParser {
 
   // A help outcome for the command that `names` leads to from this one.
   Error help(ErrorKind kind, std::vector<std::string> names) const {
-    const std::string shown = path();
-    const auto own = static_cast<std::ptrdiff_t>(this->names().size());
-    std::vector<std::string_view> below(names.begin() + own, names.end());
-    Error error = raw_error(kind, help_text(command_, below, shown));
+    const std::vector<std::string> own = this->names();
+    const std::vector<std::string_view> below(
+        names.begin() + static_cast<std::ptrdiff_t>(own.size()), names.end());
+    Error error = raw_error(kind, help_text(command_, below, joined(own)));
     error.help_path = std::move(names);
     return error;
   }
@@ -167,10 +165,14 @@ class CommandParser {
                          .quoted("-- " + value, Emphasis::Valid)
                          .done());
     }
+    return unexpected_argument(shown, std::move(tips));
+  }
+
+  Error unexpected_argument(std::string_view word, std::vector<StyledText> tips) const {
     return fail(ErrorKind::UnknownArgument,
                 Message()
                     .text("unexpected argument ")
-                    .quoted(lossy(shown), Emphasis::Invalid)
+                    .quoted(lossy(word), Emphasis::Invalid)
                     .text(" found")
                     .done(),
                 std::move(tips));
@@ -361,13 +363,7 @@ class CommandParser {
                          .text(" before it")
                          .done());
     }
-    return fail(ErrorKind::UnknownArgument,
-                Message()
-                    .text("unexpected argument ")
-                    .quoted(lossy(word), Emphasis::Invalid)
-                    .text(" found")
-                    .done(),
-                std::move(tips));
+    return unexpected_argument(word, std::move(tips));
   }
 
   // `help [COMMAND]...`: the help of the command the names lead to.

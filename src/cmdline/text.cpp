@@ -199,6 +199,12 @@ Message& Message::quoted(std::string_view word, Emphasis emphasis) {
   return text("'").emphasised(word, emphasis).text("'");
 }
 
+Error styled_error(ErrorKind kind, StyledText message) {
+  Error error = raw_error(kind, std::move(message.text));
+  error.message_spans = std::move(message.spans);
+  return error;
+}
+
 StyledText Message::done() { return std::exchange(styled_, {}); }
 
 std::string described(const Arg& arg) {

@@ -124,8 +124,7 @@ Error value_required(const Arg& arg) {
                            .quoted(display(arg), Emphasis::Literal)
                            .text(" but none was supplied")
                            .done();
-  Error error = raw_error(ErrorKind::InvalidValue, std::move(message.text));
-  error.message_spans = std::move(message.spans);
+  Error error = styled_error(ErrorKind::InvalidValue, std::move(message));
   error.show_usage = false;
   return error;
 }

@@ -148,8 +148,9 @@ template <class Record>
 
 template <class Record>
 [[nodiscard]] consteval auto make_member_ids() {
-  std::array<std::string_view, argument_count<Record>()> ids{};
-  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = make_args<Record>()[i].id;
+  const auto args = make_args<Record>();
+  std::array<std::string_view, args.size()> ids{};
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = args[i].id;
   return ids;
 }
 
