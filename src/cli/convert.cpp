@@ -89,8 +89,11 @@ std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
   }
   (std::make_index_sequence<std::variant_size_v<Variant>>{});
   if (!result) {
-    return std::unexpected(cmdline::raw_error(ErrorKind::InvalidSubcommand,
-                                              "the subcommand '" + name + "' wasn't recognized"));
+    // Hand-made matches can carry any name; it is shown escaped.
+    std::string message = "the subcommand '";
+    cmdline::append_escaped(message, name);
+    message += "' wasn't recognized";
+    return std::unexpected(cmdline::raw_error(ErrorKind::InvalidSubcommand, std::move(message)));
   }
   return std::move(*result);
 }

@@ -1,7 +1,5 @@
 // The one-line textual form of records: variant name, then the fields in
 // declaration order; texts quoted with escapes.
-#include <utf8proc.h>
-
 #include "grammar/grammar.hpp"
 #include "ulk/cli.hpp"
 
@@ -9,102 +7,11 @@ namespace ulk {
 
 namespace {
 
-// Grapheme_Extend, from the Grapheme_Cluster_Break property, which also
-// files the emoji skin-tone modifiers under Extend; those are ordinary
-// printable symbols.
-bool is_grapheme_extend(utf8proc_int32_t c, const utf8proc_property_t& property) {
-  const bool emoji_modifier = c >= 0x1F3FB && c <= 0x1F3FF;
-  return property.boundclass == UTF8PROC_BOUNDCLASS_EXTEND && !emoji_modifier;
-}
-
-// Separators other than the plain blank, controls, format characters,
-// surrogates, private use and unassigned code points have no visible form.
-bool is_printable(utf8proc_int32_t c, const utf8proc_property_t& property) {
-  switch (property.category) {
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CO:
-    case UTF8PROC_CATEGORY_CN:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-      return false;
-    case UTF8PROC_CATEGORY_ZS:
-      return c == ' ';
-    default:
-      return true;
-  }
-}
-
-constexpr char hex_digits[] = "0123456789abcdef";
-
-void append_code_point_escape(std::string& out, utf8proc_int32_t c) {
-  char digits[8];
-  int n = 0;
-  auto value = static_cast<std::uint32_t>(c);
-  do {
-    digits[n++] = hex_digits[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  out += "\\u{";
-  while (n > 0) out += digits[--n];
-  out += '}';
-}
-
-void append_byte_escape(std::string& out, unsigned char byte) {
-  constexpr char upper[] = "0123456789ABCDEF";
-  out += "\\x";
-  out += upper[byte >> 4];
-  out += upper[byte & 0xF];
-}
-
+// Texts in double quotes, with the engine's escapes: what a record shows is
+// as safe to print as an error message.
 void append_quoted(std::string& out, std::string_view bytes) {
   out += '"';
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    utf8proc_int32_t c = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(p, left, &c);
-    if (used < 0) {
-      append_byte_escape(out, *p);
-      ++p;
-      --left;
-      continue;
-    }
-    switch (c) {
-      case '\0':
-        out += "\\0";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        if (c >= 0x20 && c < 0x7F) {
-          out += static_cast<char>(c);
-          break;
-        }
-        const utf8proc_property_t& property = *utf8proc_get_property(c);
-        if (is_grapheme_extend(c, property) || !is_printable(c, property)) {
-          append_code_point_escape(out, c);
-        } else {
-          out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(used));
-        }
-    }
-    p += used;
-    left -= used;
-  }
+  cmdline::append_escaped(out, bytes, '"');
   out += '"';
 }
 
@@ -183,7 +90,10 @@ std::string render_value(std::string_view text) {
   return out;
 }
 std::string render_value(const std::string& text) { return render_value(std::string_view(text)); }
-std::string render_value(const char* text) { return render_value(std::string_view(text)); }
+// A null pointer is no text at all, as an absent optional is.
+std::string render_value(const char* text) {
+  return text == nullptr ? "None" : render_value(std::string_view(text));
+}
 std::string render_value(const std::filesystem::path& path) { return rendered(path); }
 std::string render_value(bool flag) { return rendered(flag); }
 std::string render_value(std::uint64_t number) { return rendered(number); }

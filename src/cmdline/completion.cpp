@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "builtins.hpp"
 #include "cmdline/generate.hpp"
 
 namespace cmdline {
@@ -35,8 +34,7 @@ void collect(const Command& command, const std::string& path, std::vector<Node>&
   node.path = path;
   std::vector<const Arg*> args;
   for (const Arg& arg : command.args) args.push_back(&arg);
-  args.push_back(&detail::help_arg);
-  if (!command.version.empty()) args.push_back(&detail::version_arg);
+  for (const Arg* builtin : builtin::options_of(command)) args.push_back(builtin);
   for (const Arg* arg : args) {
     if (arg->is_positional() || arg->hidden) continue;
     for (const std::string& name : option_names(*arg)) {
@@ -53,7 +51,7 @@ void collect(const Command& command, const std::string& path, std::vector<Node>&
     node.children.emplace_back(sub.name, child);
     if (!sub.hidden_alias.empty()) node.children.emplace_back(sub.hidden_alias, child);
   }
-  if (!command.subcommands.empty()) node.subcommands.emplace_back("help");
+  if (builtin::has_help_command(command)) node.subcommands.emplace_back(builtin::help_command);
   nodes.push_back(node);
   for (const Command& sub : command.subcommands) {
     collect(sub, path.empty() ? std::string(sub.name) : path + " " + std::string(sub.name), nodes);
@@ -281,7 +279,7 @@ complete -c %PROG% -f -a '(__%PROG%_complete)'
 }
 
 std::string fuzz_dictionary(const Command& root) {
-  std::vector<std::string> words{"--", "-", "help", "=", "--help", "-h"};
+  std::vector<std::string> words{"--", "-", "=", std::string(builtin::help_command)};
   for (const Node& node : nodes_of(root)) {
     for (const auto& [word, child] : node.children) words.push_back(word);
     for (const std::string& option : node.options) {

@@ -1,70 +1,114 @@
 // Pieces shared by the engine's stages; not part of the public header.
 #pragma once
 
-#include <utf8proc.h>
-
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmdline/cmdline.hpp"
+#include "utf8.hpp"
 
 namespace cmdline::detail {
 
-// Calls `visit(code_point, bytes)` for each character of `text`; a byte that
-// is not part of valid UTF-8 comes alone, as U+FFFD.
-template <class Visit>
-void for_each_code_point(std::string_view text, Visit visit) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  auto left = static_cast<utf8proc_ssize_t>(text.size());
-  while (left > 0) {
-    utf8proc_int32_t code_point = 0;
-    utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
-    if (used < 0) {
-      code_point = 0xFFFD;
-      used = 1;
-    }
-    visit(code_point,
-          std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(used)));
-    p += used;
-    left -= used;
-  }
-}
+// --- untrusted words (escape.cpp)
 
-// --- words and values (values.cpp)
-[[nodiscard]] bool is_utf8(std::string_view bytes);
-[[nodiscard]] std::string lossy(std::string_view bytes);  // invalid bytes as U+FFFD
-[[nodiscard]] std::size_t display_width(std::string_view text);
-[[nodiscard]] std::expected<Value, Error> convert(const Arg& arg, std::string_view word);
-[[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
-[[nodiscard]] Error value_required(const Arg& arg);
+// A quoted word is cut after this many characters as shown: enough to
+// recognise it, too few for a huge word to flood a terminal or a log.
+inline constexpr std::size_t shown_word_limit = 200;
 
-// --- messages with emphasised words (text.cpp)
+struct Bounded {
+  std::string text;  // escaped, ending in an ellipsis when cut
+  bool cut = false;
+};
+[[nodiscard]] Bounded bounded(std::string_view word, std::size_t limit = shown_word_limit);
+
+// --- messages with emphasised words (errors.cpp)
 class Message {
  public:
   Message& text(std::string_view text);
-  Message& emphasised(std::string_view word, Emphasis emphasis);
-  // The word in single quotes, the word itself emphasised.
-  Message& quoted(std::string_view word, Emphasis emphasis);
+  Message& emphasised(std::string_view text, Emphasis emphasis);
+  // A trusted name (from the grammar) in single quotes, emphasised.
+  Message& quoted(std::string_view name, Emphasis emphasis);
+  // An untrusted word in single quotes, escaped and bounded; a cut word is
+  // followed by its full length.
+  Message& word(std::string_view word, Emphasis emphasis = Emphasis::Invalid);
   [[nodiscard]] StyledText done();  // leaves the message empty
 
  private:
   StyledText styled_;
 };
 
-// An error whose message keeps the emphasis of its words.
-[[nodiscard]] Error styled_error(ErrorKind kind, StyledText message);
+// What a raise site knows about a problem; `error_of` writes the sentence.
+// Words are the user's (untrusted), names and arguments the grammar's.
+enum class Problem : std::uint8_t {
+  UnexpectedArgument,      // word
+  UnrecognizedSubcommand,  // word
+  MissingSubcommand,       // command, names (the subcommands)
+  ValueRequired,           // arg
+  UnexpectedValue,         // word, arg
+  RepeatedArgument,        // arg
+  Conflict,                // arg, other, in command-line order
+  InvalidNumber,           // word, arg, reason
+  InvalidUtf8,             // word, and arg unless the word stood for a subcommand
+  MissingRequired,         // args
+};
 
-// --- texts (text.cpp)
+enum class Hint : std::uint8_t {
+  SimilarSubcommands,  // names, least similar first
+  SimilarArgument,     // names: the one best option, spelled
+  PassAsValue,         // word
+  RemoveDoubleDash,    // names: the subcommand
+  NestedSubcommand,    // names: full command paths that have the word as a subcommand
+  OptionOfSubcommand,  // names: the option spelled, then the command paths that have it
+};
+
+struct Tip {
+  Hint hint;
+  std::vector<std::string> names{};
+  std::string_view word{};
+};
+
+struct Fault {
+  Problem problem;
+  std::string_view word{};
+  const Arg* arg = nullptr;
+  const Arg* other = nullptr;
+  std::string reason{};
+  std::string_view command{};
+  std::vector<std::string> names{};
+  std::vector<const Arg*> args{};
+  std::vector<Tip> tips{};
+};
+
+[[nodiscard]] ErrorKind kind_of(Problem problem);
+// The error for `fault`, without a usage line (the parser adds the usage of
+// the command concerned).
+[[nodiscard]] Error error_of(const Fault& fault);
+
+// --- values (values.cpp)
+[[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
+[[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
+
+// --- names (help.cpp)
+// How an option is written on a command line: "--timeout", or "-m" when it
+// has no long name.
+[[nodiscard]] std::string spelled(const Arg& arg);
 [[nodiscard]] std::string value_name(const Arg& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
 [[nodiscard]] std::string placeholder(const Arg& arg);
-// An argument's help text followed by its default.
-[[nodiscard]] std::string described(const Arg& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
 [[nodiscard]] std::string display(const Arg& arg);
+// An argument's help text, and its default when the help text does not
+// already state it.
+[[nodiscard]] std::string help_of(const Arg& arg);
+[[nodiscard]] std::string default_note(const Arg& arg);  // "[default: listen]", or empty
+[[nodiscard]] std::string described(const Arg& arg);     // both, blank between
+
+// --- help layout (help.cpp)
 // The usage without its "Usage: " heading; `path` is the command's full name.
-[[nodiscard]] std::string usage(const Command& command, std::string_view path);
+[[nodiscard]] StyledText usage(const Command& command, std::string_view path);
+[[nodiscard]] StyledText help_command_usage(std::string_view path);
 [[nodiscard]] std::string long_help(const Command& command, std::string_view path,
                                     Format format = {});
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
@@ -73,12 +117,9 @@ class Message {
 
 // --- suggestions (suggest.cpp)
 [[nodiscard]] double jaro(std::string_view a, std::string_view b);
-// The candidates similar to `word`, least similar first.
+// The candidates similar to `word`, least similar first; letter case is not
+// a difference (a name that differs only in case is the most similar).
 [[nodiscard]] std::vector<std::string_view> similar(
     std::string_view word, const std::vector<std::string_view>& candidates);
-
-// The built-in help subcommand, as the help listing shows it.
-inline constexpr std::string_view help_command_about =
-    "Print this message or the help of the given subcommand(s)";
 
 }  // namespace cmdline::detail

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "builtins.hpp"
 #include "cmdline/generate.hpp"
 #include "internal.hpp"
 
@@ -12,8 +11,9 @@ namespace cmdline {
 namespace {
 
 using detail::described;
-using detail::for_each_code_point;
+using detail::for_each_character;
 using detail::placeholder;
+using detail::spelled;
 using detail::usage;
 using detail::value_name;
 
@@ -22,7 +22,8 @@ using detail::value_name;
 // the page needs no input encoding.
 std::string roff(std::string_view text) {
   std::string out;
-  for_each_code_point(text, [&](utf8proc_int32_t c, std::string_view) {
+  for_each_character(text, [&](const detail::Character& character, std::string_view) {
+    const char32_t c = character.code_point;
     if (c == '\\') {
       out += "\\e";
     } else if (c == '-') {
@@ -67,7 +68,7 @@ void describe_commands(std::string& out, const Command& command, const std::stri
     const std::string sub_path = path + " " + std::string(sub.name);
     out += ".SS \"" + roff(sub_path) + "\"\n";
     if (!sub.about.empty()) out += roff(sub.about) + "\n";
-    out += ".PP\n" + bold(sub_path) + roff(usage(sub, "").substr(0)) + "\n";
+    out += ".PP\n" + bold(sub_path) + roff(usage(sub, "").text) + "\n";
     describe_args(out, sub);
     describe_commands(out, sub, sub_path);
   }
@@ -83,13 +84,12 @@ std::string man_page(const Command& root) {
   out += ".TH " + roff(upper) + " 1 \"\" \"" + roff(name + " " + std::string(root.version)) +
          "\" \"User Commands\"\n";
   out += ".SH NAME\n" + roff(name) + " \\- " + roff(root.about) + "\n";
-  out += ".SH SYNOPSIS\n" + bold(name) + roff(usage(root, "")) + "\n";
+  out += ".SH SYNOPSIS\n" + bold(name) + roff(usage(root, "").text) + "\n";
   out += ".SH DESCRIPTION\n" + roff(root.about) + "\n";
   out += ".SH OPTIONS\n";
-  for (const Arg* arg : {&detail::help_arg, &detail::version_arg}) {
-    if (arg->action == Action::Version && root.version.empty()) continue;
-    out += ".TP\n" + bold(std::string{'-', arg->short_name}) + ", " +
-           bold("--" + std::string(arg->long_name)) + "\n" + roff(arg->help) + "\n";
+  for (const Arg* arg : builtin::options_of(root)) {
+    out += ".TP\n" + bold(std::string{'-', arg->short_name}) + ", " + bold(spelled(*arg)) + "\n" +
+           roff(arg->help) + "\n";
   }
   describe_args(out, root);
   out += ".SH COMMANDS\n";

@@ -39,7 +39,7 @@ void Matches::add(std::string_view id, Value value, std::size_t position, bool e
       return;
     }
   }
-  Entry entry{id, {}, position, explicit_};
+  Entry entry{std::string(id), {}, position, explicit_};
   entry.values.push_back(std::move(value));
   entries_.push_back(std::move(entry));
 }

@@ -1,26 +1,28 @@
 // The parse loop: classify each word, match it against the command it belongs
-// to, then run the checks that need all of that command's words.
+// to, then run the checks that need all of that command's words. Problems are
+// raised as facts (detail::Fault); errors.cpp words them.
 #include <algorithm>
 
-#include "builtins.hpp"
 #include "internal.hpp"
 
 namespace cmdline {
 
 namespace {
 
-using detail::display;
+using detail::Fault;
 using detail::find_subcommand;
-using detail::lossy;
-using detail::Message;
+using detail::Hint;
+using detail::Problem;
+using detail::Tip;
 
-std::string program_name(std::span<const std::string_view> words, const Command& root) {
-  if (words.empty() || words.front().empty()) return std::string(root.name);
+// The last path component of words[0], as given (shown escaped).
+std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
+  if (words.empty() || words.front().empty()) return root.name;
   std::string_view program = words.front();
   if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
     program.remove_prefix(slash + 1);
   }
-  return program.empty() ? std::string(root.name) : lossy(program);
+  return program.empty() ? root.name : program;
 }
 
 bool has_positionals(const Command& command) {
@@ -33,43 +35,64 @@ std::string joined(const std::vector<std::string>& names) {
   return out;
 }
 
-// Names a mistyped subcommand may have meant: shown ones only.
+// The names a mistyped subcommand may have meant: shown ones only, and
+// `help` where the command has it.
 std::vector<std::string_view> subcommand_names(const Command& command) {
   std::vector<std::string_view> names;
   for (const Command& sub : command.subcommands) {
     if (!sub.hidden) names.push_back(sub.name);
   }
-  names.emplace_back("help");
+  if (builtin::has_help_command(command)) names.push_back(builtin::help_command);
   return names;
 }
 
-std::optional<StyledText> subcommand_tip(const Command& command, std::string_view word) {
-  const auto names = detail::similar(word, subcommand_names(command));
-  if (names.empty()) return std::nullopt;
-  Message tip;
-  tip.text(names.size() == 1 ? "a similar subcommand exists: "
-                             : "some similar subcommands exist: ");
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i != 0) tip.text(", ");
-    tip.quoted(names[i], Emphasis::Valid);
+// Options as a user may name them: shown ones and the built-ins.
+template <class Visit>
+void for_each_shown_option(const Command& command, Visit visit) {
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() && !arg.hidden) visit(arg);
   }
-  return tip.done();
+  for (const Arg* builtin : builtin::options_of(command)) visit(*builtin);
 }
 
-Error invalid_subcommand(const Command& command, std::string_view word, std::string usage) {
-  StyledText message =
-      Message().text("unrecognized subcommand ").quoted(lossy(word), Emphasis::Invalid).done();
-  Error error = detail::styled_error(ErrorKind::InvalidSubcommand, std::move(message));
-  if (auto tip = subcommand_tip(command, word)) error.tips.push_back(std::move(*tip));
-  error.usage = std::move(usage);
-  return error;
+// Shown commands below `command` (not itself), with their paths from it.
+template <class Visit>
+void for_each_shown_descendant(const Command& command, const std::string& path, Visit visit) {
+  for (const Command& sub : command.subcommands) {
+    if (sub.hidden) continue;
+    const std::string sub_path = path + " " + std::string(sub.name);
+    visit(sub, sub_path);
+    for_each_shown_descendant(sub, sub_path, visit);
+  }
+}
+
+std::vector<std::string> owned(const std::vector<std::string_view>& names) {
+  return {names.begin(), names.end()};
+}
+
+// What an unrecognized subcommand word may have meant: a similar name here,
+// else the same name one level or more below.
+std::vector<Tip> subcommand_tips(const Command& command, std::string_view path,
+                                 std::string_view word) {
+  const auto similar = detail::similar(word, subcommand_names(command));
+  if (!similar.empty()) return {Tip{.hint = Hint::SimilarSubcommands, .names = owned(similar)}};
+  Tip nested{.hint = Hint::NestedSubcommand};
+  for (const Command& sub : command.subcommands) {
+    if (sub.hidden) continue;
+    for_each_shown_descendant(sub, std::string(path) + " " + std::string(sub.name),
+                              [&](const Command& below, const std::string& below_path) {
+                                if (below.name == word) nested.names.push_back(below_path);
+                              });
+  }
+  if (nested.names.empty()) return {};
+  return {std::move(nested)};
 }
 
 // Reads the words that belong to one command; a subcommand word hands the
 // rest to a parser of its own.
 class CommandParser {
  public:
-  // `name` is how this command is shown: the program's name for the root.
+  // `name` is how this command is named: the program's name for the root.
   CommandParser(const Command& command, const CommandParser* parent, std::string_view name,
                 std::span<const std::string_view> words, std::size_t next)
       : command_(command), parent_(parent), name_(name), words_(words), next_(next) {}
@@ -88,7 +111,8 @@ class CommandParser {
         error = long_option(word, at);
       } else if (!options_ended_ && word.size() > 1 && word.front() == '-') {
         error = short_options(word, at);
-      } else if (!options_ended_ && !command_.subcommands.empty() && word == "help") {
+      } else if (!options_ended_ && builtin::has_help_command(command_) &&
+                 word == builtin::help_command) {
         return std::unexpected(help_subcommand());
       } else if (const Command* sub = options_ended_ ? nullptr : find_subcommand(command_, word)) {
         return descend(*sub);
@@ -102,20 +126,21 @@ class CommandParser {
   }
 
  private:
-  Error fail(ErrorKind kind, StyledText message, std::vector<StyledText> tips = {}) const {
-    Error error = detail::styled_error(kind, std::move(message));
-    error.tips = std::move(tips);
-    error.usage = detail::usage(command_, path());
+  // The error for `fault`, with this command's usage where one is shown.
+  Error fail(const Fault& fault) const { return with_usage(detail::error_of(fault), usage()); }
+
+  static Error with_usage(Error error, StyledText usage) {
+    if (error.show_usage) {
+      error.usage = std::move(usage.text);
+      error.usage_spans = std::move(usage.spans);
+    }
     return error;
   }
 
-  Error with_usage(Error error) const {
-    if (error.usage.empty()) error.usage = detail::usage(command_, path());
-    return error;
-  }
+  StyledText usage() const { return detail::usage(command_, shown_path()); }
 
-  // The names from the program down to this command; only errors and help
-  // need them, so they are not kept.
+  // The names from the program down to this command, the program's as
+  // given; only errors and help need them, so they are not kept.
   std::vector<std::string> names() const {
     std::vector<std::string> names =
         parent_ != nullptr ? parent_->names() : std::vector<std::string>{};
@@ -123,68 +148,82 @@ class CommandParser {
     return names;
   }
 
-  std::string path() const { return joined(names()); }
+  // The command's full name as shown: the program name escaped.
+  static std::string shown(std::vector<std::string> names) {
+    names.front() = detail::bounded(names.front()).text;
+    return joined(names);
+  }
+  std::string shown_path() const { return shown(names()); }
 
   // A help outcome for the command that `names` leads to from this one.
   Error help(ErrorKind kind, std::vector<std::string> names) const {
     const std::vector<std::string> own = this->names();
     const std::vector<std::string_view> below(
         names.begin() + static_cast<std::ptrdiff_t>(own.size()), names.end());
-    Error error = raw_error(kind, help_text(command_, below, joined(own)));
+    std::vector<std::string_view> path(own.begin() + 1, own.end());
+    path.insert(path.end(), below.begin(), below.end());
+    Error error = raw_error(kind, help_text(root(), path, own.front()));
     error.help_path = std::move(names);
     return error;
   }
 
-  // An unknown option word: the most similar option of this command as a tip,
-  // or else how to pass the word as a value.
-  Error unknown(std::string_view shown, std::string_view word) const {
-    std::vector<StyledText> tips;
-    if (shown.starts_with("--")) {
-      std::vector<std::string> names;
-      for (const Arg& arg : command_.args) {
-        if (!arg.long_name.empty() && !arg.hidden)
-          names.push_back("--" + std::string(arg.long_name));
+  const Command& root() const { return parent_ != nullptr ? parent_->root() : command_; }
+
+  // An unknown option: `shown` names it ("--name" without any "=value",
+  // or "-x" for one letter of a group), `whole` is the word it came in. The
+  // tip, in order of preference: the most similar option of this command;
+  // the subcommands that have this very option, when it came before them;
+  // how to pass the word as a value.
+  Error unknown(std::string_view shown, std::string_view whole) const {
+    const bool is_long = shown.starts_with("--");
+    const std::string_view name = shown.substr(is_long ? 2 : 1);
+    Fault fault{.problem = Problem::UnexpectedArgument, .word = shown};
+
+    // Compared without their dashes, which every candidate shares. A short
+    // option is only ever mistaken in its case (-v for -V).
+    std::vector<std::string> spellings;
+    for_each_shown_option(command_, [&](const Arg& arg) {
+      if (is_long && !arg.long_name.empty()) spellings.emplace_back(arg.long_name);
+      if (!is_long && arg.short_name != '\0' && name.size() == 1) {
+        spellings.emplace_back(1, arg.short_name);
       }
-      names.emplace_back("--help");
-      if (!command_.version.empty()) names.emplace_back("--version");
-      const std::vector<std::string_view> candidates(names.begin(), names.end());
-      const auto best = detail::similar(shown, candidates);
-      if (!best.empty()) {
-        tips.push_back(Message()
-                           .text("a similar argument exists: ")
-                           .quoted(best.back(), Emphasis::Valid)
-                           .done());
-      }
+    });
+    const std::vector<std::string_view> candidates(spellings.begin(), spellings.end());
+    if (const auto best = detail::similar(name, candidates); !best.empty()) {
+      fault.tips.push_back({.hint = Hint::SimilarArgument,
+                            .names = {(is_long ? "--" : "-") + std::string(best.back())}});
+    } else if (auto owners = option_owners(is_long, name); owners.size() > 1) {
+      fault.tips.push_back({.hint = Hint::OptionOfSubcommand, .names = std::move(owners)});
+    } else if (has_positionals(command_)) {
+      fault.tips.push_back({.hint = Hint::PassAsValue, .word = whole});
     }
-    if (tips.empty() && has_positionals(command_)) {
-      const std::string value = lossy(word);
-      tips.push_back(Message()
-                         .text("to pass ")
-                         .quoted(value, Emphasis::Invalid)
-                         .text(" as a value, use ")
-                         .quoted("-- " + value, Emphasis::Valid)
-                         .done());
-    }
-    return unexpected_argument(shown, std::move(tips));
+    return fail(fault);
   }
 
-  Error unexpected_argument(std::string_view word, std::vector<StyledText> tips) const {
-    return fail(ErrorKind::UnknownArgument,
-                Message()
-                    .text("unexpected argument ")
-                    .quoted(lossy(word), Emphasis::Invalid)
-                    .text(" found")
-                    .done(),
-                std::move(tips));
+  // The option spelled, then every shown command below this one that has
+  // it: for an option given before its command.
+  std::vector<std::string> option_owners(bool is_long, std::string_view name) const {
+    std::vector<std::string> owners;
+    if (name.empty() || (!is_long && name.size() != 1)) return owners;
+    for_each_shown_descendant(
+        command_, shown_path(), [&](const Command& sub, const std::string& path) {
+          for (const Arg& arg : sub.args) {
+            if (arg.is_positional() || arg.hidden) continue;
+            if (is_long ? arg.long_name == name : arg.short_name == name.front()) {
+              if (owners.empty()) owners.push_back((is_long ? "--" : "-") + std::string(name));
+              owners.push_back(path);
+            }
+          }
+        });
+    return owners;
   }
 
   const Arg* find_long(std::string_view name) const {
     for (const Arg& arg : command_.args) {
       if (!arg.long_name.empty() && arg.long_name == name) return &arg;
     }
-    if (name == detail::help_arg.long_name) return &detail::help_arg;
-    if (!command_.version.empty() && name == detail::version_arg.long_name) {
-      return &detail::version_arg;
+    for (const Arg* builtin : builtin::options_of(command_)) {
+      if (builtin->long_name == name) return builtin;
     }
     return nullptr;
   }
@@ -194,9 +233,8 @@ class CommandParser {
     for (const Arg& arg : command_.args) {
       if (arg.short_name != '\0' && arg.short_name == letter.front()) return &arg;
     }
-    if (letter.front() == detail::help_arg.short_name) return &detail::help_arg;
-    if (!command_.version.empty() && letter.front() == detail::version_arg.short_name) {
-      return &detail::version_arg;
+    for (const Arg* builtin : builtin::options_of(command_)) {
+      if (builtin->short_name == letter.front()) return builtin;
     }
     return nullptr;
   }
@@ -221,11 +259,10 @@ class CommandParser {
   std::optional<Error> short_options(std::string_view word, std::size_t at) {
     std::size_t i = 1;
     while (i < word.size()) {
-      const std::size_t length = utf8_length(word, i);
-      const std::string_view letter = word.substr(i, length);
+      const std::string_view letter = word.substr(i, detail::decode(word, i).size);
       const Arg* arg = find_short(letter);
       if (arg == nullptr) return unknown("-" + std::string(letter), word);
-      i += length;
+      i += letter.size();
       if (arg->takes_value()) {
         std::optional<std::string_view> inline_value;
         if (i < word.size()) {
@@ -240,29 +277,10 @@ class CommandParser {
     return std::nullopt;
   }
 
-  static std::size_t utf8_length(std::string_view word, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(word[i]);
-    std::size_t length = 1;
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
-    return std::min(length, word.size() - i);
-  }
-
   std::optional<Error> apply(const Arg& arg, std::optional<std::string_view> inline_value,
                              std::size_t at) {
     if (!arg.takes_value() && inline_value) {
-      return fail(ErrorKind::TooManyValues, Message()
-                                                .text("unexpected value ")
-                                                .quoted(lossy(*inline_value), Emphasis::Invalid)
-                                                .text(" for ")
-                                                .quoted(display(arg), Emphasis::Literal)
-                                                .text(" found; no more were expected")
-                                                .done());
+      return fail({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg});
     }
     switch (arg.action) {
       case Action::Help:
@@ -290,11 +308,7 @@ class CommandParser {
   std::optional<Error> repeat_check(const Arg& arg) const {
     const Matches::Entry* entry = matches_.find(arg.id);
     if (entry == nullptr || !entry->explicit_) return std::nullopt;
-    return fail(ErrorKind::ArgumentConflict, Message()
-                                                 .text("the argument ")
-                                                 .quoted(display(arg), Emphasis::Literal)
-                                                 .text(" cannot be used multiple times")
-                                                 .done());
+    return fail({.problem = Problem::RepeatedArgument, .arg = &arg});
   }
 
   // The word after an option that needs one.
@@ -311,12 +325,12 @@ class CommandParser {
             unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word));
       }
     }
-    return std::unexpected(with_usage(detail::value_required(arg)));
+    return std::unexpected(fail({.problem = Problem::ValueRequired, .arg = &arg}));
   }
 
   std::optional<Error> store(const Arg& arg, std::string_view word, std::size_t at) {
     auto value = detail::convert(arg, word);
-    if (!value) return with_usage(std::move(value.error()));
+    if (!value) return fail(value.error());
     matches_.add(arg.id, std::move(*value), at, true);
     any_explicit_ = true;
     return std::nullopt;
@@ -347,23 +361,23 @@ class CommandParser {
 
   Error no_positional_left(std::string_view word) const {
     if (!command_.subcommands.empty() && !options_ended_ && !has_positionals(command_)) {
-      if (!detail::is_utf8(word)) {
-        return fail(ErrorKind::InvalidUtf8,
-                    Message().text("invalid UTF-8 was detected in one or more arguments").done());
+      if (!detail::is_utf8(word)) return fail({.problem = Problem::InvalidUtf8, .word = word});
+      return invalid_subcommand(command_, shown_path(), word);
+    }
+    Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
+    if (options_ended_) {
+      if (const Command* sub = find_subcommand(command_, word); sub != nullptr && !sub->hidden) {
+        fault.tips.push_back({.hint = Hint::RemoveDoubleDash, .names = {std::string(sub->name)}});
       }
-      return invalid_subcommand(command_, word, detail::usage(command_, path()));
     }
-    std::vector<StyledText> tips;
-    if (options_ended_ && find_subcommand(command_, word) != nullptr) {
-      tips.push_back(Message()
-                         .text("subcommand ")
-                         .quoted(word, Emphasis::Valid)
-                         .text(" exists; to use it, remove the ")
-                         .quoted("--", Emphasis::Invalid)
-                         .text(" before it")
-                         .done());
-    }
-    return unexpected_argument(word, std::move(tips));
+    return fail(fault);
+  }
+
+  Error invalid_subcommand(const Command& command, const std::string& path,
+                           std::string_view word) const {
+    Fault fault{.problem = Problem::UnrecognizedSubcommand, .word = word};
+    fault.tips = subcommand_tips(command, path, word);
+    return with_usage(detail::error_of(fault), detail::usage(command, path));
   }
 
   // `help [COMMAND]...`: the help of the command the names lead to.
@@ -374,13 +388,22 @@ class CommandParser {
       const std::string_view word = words_[next_++];
       const bool help_flag = word == "-h" || word == "--help";
       if (help_flag && target != &command_) return help(ErrorKind::DisplayHelp, std::move(names));
-      if (help_flag || (word == "help" && !target->subcommands.empty())) {
-        names.emplace_back("help");
+      if (help_flag || (word == builtin::help_command && builtin::has_help_command(*target))) {
+        names.emplace_back(builtin::help_command);
         return help(ErrorKind::DisplayHelp, std::move(names));
       }
+      if (word.size() > 1 && word.front() == '-') {
+        // An option is no command name; `help` takes no options but -h.
+        std::vector<std::string> help_names = this->names();
+        help_names.emplace_back(builtin::help_command);
+        return with_usage(detail::error_of({.problem = Problem::UnexpectedArgument, .word = word}),
+                          detail::help_command_usage(shown(std::move(help_names))));
+      }
       const Command* sub = find_subcommand(*target, word);
-      if (sub == nullptr)
-        return invalid_subcommand(*target, word, detail::usage(*target, joined(names)));
+      if (sub == nullptr) {
+        if (!detail::is_utf8(word)) return fail({.problem = Problem::InvalidUtf8, .word = word});
+        return invalid_subcommand(*target, shown(names), word);
+      }
       target = sub;
       names.emplace_back(sub->name);
     }
@@ -401,24 +424,15 @@ class CommandParser {
     if (command_.help_when_empty && !has_subcommand && !any_explicit_) {
       return help(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, names());
     }
-    if (command_.subcommand_required && !has_subcommand) return missing_subcommand();
+    if (command_.subcommand_required && !has_subcommand) {
+      return fail({.problem = Problem::MissingSubcommand,
+                   .command = shown_path(),
+                   .names = owned(subcommand_names(command_))});
+    }
     if (auto conflict = first_conflict()) return conflict;
     if (auto missing = missing_required()) return missing;
     fill_defaults();
     return std::nullopt;
-  }
-
-  Error missing_subcommand() const {
-    Message message;
-    message.quoted(path(), Emphasis::Literal)
-        .text(" requires a subcommand but one was not provided\n  [subcommands: ");
-    const auto names = subcommand_names(command_);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i != 0) message.text(", ");
-      message.text(names[i]);
-    }
-    message.text("]");
-    return fail(ErrorKind::MissingSubcommand, message.done());
   }
 
   std::optional<Error> first_conflict() const {
@@ -432,30 +446,20 @@ class CommandParser {
         if (candidate.id == arg.conflicts_with) other = &candidate;
       }
       const bool mine_first = mine->position < theirs->position;
-      const Arg& first = mine_first ? arg : *other;
-      const Arg& second = mine_first ? *other : arg;
-      return fail(ErrorKind::ArgumentConflict, Message()
-                                                   .text("the argument ")
-                                                   .quoted(display(first), Emphasis::Invalid)
-                                                   .text(" cannot be used with ")
-                                                   .quoted(display(second), Emphasis::Literal)
-                                                   .done());
+      return fail({.problem = Problem::Conflict,
+                   .arg = mine_first ? &arg : other,
+                   .other = mine_first ? other : &arg});
     }
     return std::nullopt;
   }
 
   std::optional<Error> missing_required() const {
-    Message message;
-    message.text("the following required arguments were not provided:");
-    bool any = false;
+    Fault fault{.problem = Problem::MissingRequired};
     for (const Arg& arg : command_.args) {
-      if (arg.required && matches_.find(arg.id) == nullptr) {
-        message.text("\n  ").emphasised(display(arg), Emphasis::Valid);
-        any = true;
-      }
+      if (arg.required && matches_.find(arg.id) == nullptr) fault.args.push_back(&arg);
     }
-    if (!any) return std::nullopt;
-    return fail(ErrorKind::MissingRequiredArgument, message.done());
+    if (fault.args.empty()) return std::nullopt;
+    return fail(fault);
   }
 
   void fill_defaults() {
@@ -484,8 +488,7 @@ class CommandParser {
 }  // namespace
 
 std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
-  const std::string program = program_name(words, root);
-  CommandParser parser(root, nullptr, program, words, 1);
+  CommandParser parser(root, nullptr, program_name(words, root), words, 1);
   return parser.run();
 }
 

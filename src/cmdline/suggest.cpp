@@ -80,14 +80,25 @@ double jaro_ceiling(std::size_t a, std::size_t b) {
 
 constexpr double threshold = 0.7;
 
+char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
 
 std::vector<std::string_view> similar(std::string_view word,
                                       const std::vector<std::string_view>& candidates) {
   std::vector<std::pair<double, std::string_view>> scored;
+  std::string folded;  // made only once a name is near enough in length to be compared
   for (std::string_view candidate : candidates) {
     if (jaro_ceiling(word.size(), candidate.size()) <= threshold) continue;
-    const double score = jaro(word, candidate);
+    if (std::ranges::equal(word, candidate, {}, fold, fold)) {
+      scored.emplace_back(2.0, candidate);  // differs only in case: nothing is more similar
+      continue;
+    }
+    if (folded.empty()) {
+      folded = word;
+      std::ranges::transform(folded, folded.begin(), fold);
+    }
+    const double score = std::max(jaro(word, candidate), jaro(folded, candidate));
     if (score > threshold) scored.emplace_back(score, candidate);
   }
   std::ranges::stable_sort(scored, {}, &std::pair<double, std::string_view>::first);

@@ -1,6 +1,4 @@
 // Turning one command-line word into a value of an argument's kind.
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -10,38 +8,11 @@
 
 namespace cmdline::detail {
 
-bool is_utf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
-  auto left = static_cast<utf8proc_ssize_t>(bytes.size());
-  while (left > 0) {
-    if (static_cast<unsigned char>(*p) < 0x80) {  // the common case, without a call
-      ++p;
-      --left;
-      continue;
-    }
-    utf8proc_int32_t code_point = 0;
-    const utf8proc_ssize_t used = utf8proc_iterate(p, left, &code_point);
-    if (used < 0) return false;
-    p += used;
-    left -= used;
-  }
-  return true;
-}
-
-std::string lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for_each_code_point(bytes, [&](utf8proc_int32_t code_point, std::string_view character) {
-    const bool invalid = code_point == 0xFFFD && character != "\xEF\xBF\xBD";
-    out += invalid ? std::string_view("\xEF\xBF\xBD") : character;
-  });
-  return out;
-}
-
 std::size_t display_width(std::string_view text) {
   std::size_t width = 0;
-  for_each_code_point(text, [&](utf8proc_int32_t code_point, std::string_view) {
-    width += static_cast<std::size_t>(std::max(0, utf8proc_charwidth(code_point)));
+  for_each_character(text, [&](const Character& character, std::string_view) {
+    width += static_cast<std::size_t>(
+        std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(character.code_point))));
   });
   return width;
 }
@@ -53,6 +24,8 @@ struct Number {
   std::uint64_t magnitude = 0;
 };
 
+constexpr std::string_view invalid_digit = "invalid digit found in string";
+
 // Decimal digits with an optional leading sign, as the mainstream parsers
 // read numbers: no base prefixes, no separators, no blanks.
 std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
@@ -63,9 +36,9 @@ std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
     number.negative = digits.front() == '-';
     digits.remove_prefix(1);
   }
-  if (digits.empty()) return std::unexpected("invalid digit found in string");
+  if (digits.empty()) return std::unexpected(invalid_digit);
   for (char c : digits) {
-    if (c < '0' || c > '9') return std::unexpected("invalid digit found in string");
+    if (c < '0' || c > '9') return std::unexpected(invalid_digit);
   }
   const auto [end, ec] =
       std::from_chars(digits.data(), digits.data() + digits.size(), number.magnitude);
@@ -76,72 +49,57 @@ std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
   return number;
 }
 
-Error invalid_value(const Arg& arg, std::string_view word, std::string_view reason) {
-  Error error =
-      raw_error(ErrorKind::ValueValidation, "invalid value '" + lossy(word) + "' for '" +
-                                                display(arg) + "': " + std::string(reason));
-  error.show_usage = false;
-  return error;
+Fault invalid_number(const Arg& arg, std::string_view word, std::string reason) {
+  return {
+      .problem = Problem::InvalidNumber, .word = word, .arg = &arg, .reason = std::move(reason)};
 }
 
-std::expected<Value, Error> to_u64(const Arg& arg, std::string_view word) {
+std::expected<Value, Fault> to_u64(const Arg& arg, std::string_view word) {
   const auto number = parse_decimal(word);
-  if (!number) return std::unexpected(invalid_value(arg, word, number.error()));
+  if (!number) return std::unexpected(invalid_number(arg, word, std::string(number.error())));
   // An unsigned number has no sign to give, not even for zero.
   if (number->negative)
-    return std::unexpected(invalid_value(arg, word, "invalid digit found in string"));
+    return std::unexpected(invalid_number(arg, word, std::string(invalid_digit)));
   return Value{number->magnitude};
 }
 
 // Read as a signed 64-bit number first, then held to the 32-bit range, so
 // that an out-of-range word says which range it missed.
-std::expected<Value, Error> to_u32(const Arg& arg, std::string_view word) {
+std::expected<Value, Fault> to_u32(const Arg& arg, std::string_view word) {
   const auto number = parse_decimal(word);
-  if (!number) return std::unexpected(invalid_value(arg, word, number.error()));
+  if (!number) return std::unexpected(invalid_number(arg, word, std::string(number.error())));
   constexpr std::uint64_t i64_max = 9223372036854775807ULL;
   if (number->magnitude > i64_max + (number->negative ? 1 : 0)) {
-    return std::unexpected(invalid_value(arg, word,
-                                         number->negative
-                                             ? "number too small to fit in target type"
-                                             : "number too large to fit in target type"));
+    return std::unexpected(invalid_number(arg, word,
+                                          number->negative
+                                              ? "number too small to fit in target type"
+                                              : "number too large to fit in target type"));
   }
-  if (number->negative && number->magnitude != 0) {
-    return std::unexpected(invalid_value(
+  if (number->negative) {
+    // "-0" is no more an unsigned number here than it is for u64.
+    if (number->magnitude == 0) {
+      return std::unexpected(invalid_number(arg, word, std::string(invalid_digit)));
+    }
+    return std::unexpected(invalid_number(
         arg, word, "-" + std::to_string(number->magnitude) + " is not in 0..=4294967295"));
   }
   if (number->magnitude > 4294967295ULL) {
     return std::unexpected(
-        invalid_value(arg, word, std::to_string(number->magnitude) + " is not in 0..=4294967295"));
+        invalid_number(arg, word, std::to_string(number->magnitude) + " is not in 0..=4294967295"));
   }
   return Value{static_cast<std::uint32_t>(number->magnitude)};
 }
 
 }  // namespace
 
-Error value_required(const Arg& arg) {
-  StyledText message = Message()
-                           .text("a value is required for ")
-                           .quoted(display(arg), Emphasis::Literal)
-                           .text(" but none was supplied")
-                           .done();
-  Error error = styled_error(ErrorKind::InvalidValue, std::move(message));
-  error.show_usage = false;
-  return error;
-}
-
-std::expected<Value, Error> convert(const Arg& arg, std::string_view word) {
+std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {
-    if (word.empty()) {
-      Error error = raw_error(ErrorKind::InvalidValue, "a value is required for '" + display(arg) +
-                                                           "' but none was supplied");
-      error.show_usage = false;
-      return std::unexpected(std::move(error));
-    }
+    // An empty path names nothing: as if no value had been given.
+    if (word.empty()) return std::unexpected(Fault{.problem = Problem::ValueRequired, .arg = &arg});
     return Value{std::filesystem::path(std::string(word))};
   }
   if (!is_utf8(word)) {
-    return std::unexpected(
-        raw_error(ErrorKind::InvalidUtf8, "invalid UTF-8 was detected in one or more arguments"));
+    return std::unexpected(Fault{.problem = Problem::InvalidUtf8, .word = word, .arg = &arg});
   }
   switch (arg.kind) {
     case ValueKind::U64:

@@ -269,9 +269,9 @@ TEST(Engine, SubcommandsAliasesAndHiddenCommands) {
       {{"group", "--"}, "error: display help on missing argument or subcommand: "},
       {{"group"}, "error: display help on missing argument or subcommand: "},
       {{}, "error: display help on missing argument or subcommand: A test program"},
-      {{"\xff"}, "error: invalid UTF-8: invalid UTF-8 was detected in one or more arguments"},
+      {{"\xff"}, "error: invalid UTF-8: invalid UTF-8 was detected in the argument '\\xFF'"},
       {{"run", "\xff"},
-       "error: invalid UTF-8: invalid UTF-8 was detected in one or more arguments"},
+       "error: invalid UTF-8: invalid UTF-8 was detected in the value '\\xFF' for '<ID>'"},
       {{"run", "x", "--file", "\xff"},
        "run: id='x' mode='listen' file=path:\xff all=false offline=false"},
   });

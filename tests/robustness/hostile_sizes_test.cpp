@@ -28,12 +28,18 @@ TEST(HostileSizes, AMegabyteWord) {
   ASSERT_TRUE(record);
   EXPECT_EQ(std::get<ulk::commands::Setup>(*record->command).id.size(), big.size());
 
-  // As a subcommand and as an option it is an error that still quotes it.
+  // As a subcommand, an option or a surplus word it is an error that quotes
+  // its beginning and gives its length, in a few hundred bytes.
   const std::string big_option = "--" + big;
-  for (const Words& words : {Words{"ulk", big}, Words{"ulk", "poll", "x", big_option}}) {
+  for (const Words& words : {Words{"ulk", big}, Words{"ulk", "poll", "x", big_option},
+                             Words{"ulk", "setup", "a", "b", big}}) {
     const auto error = parse(words);
     ASSERT_FALSE(error);
-    EXPECT_GT(cmdline::error_text(error.error()).size(), big.size());
+    EXPECT_LT(cmdline::error_text(error.error(), {.color = true}).size(), 2000u);
+    const std::string text = cmdline::error_text(error.error());
+    EXPECT_NE(text.find("xxx\xE2\x80\xA6' (" + std::to_string(words.back().size()) + " bytes)"),
+              std::string::npos)
+        << text.substr(0, 600);
   }
 }
 

@@ -3,7 +3,10 @@
 // A grammar is plain constant data: a `Command` names its arguments and its
 // subcommands through spans, so a whole command tree can be a `constexpr`
 // value that costs nothing to "build" on every parse. `parse` turns words into
-// `Matches` or an `Error`; nothing here prints, exits, throws or keeps state.
+// `Matches` or an `Error`; nothing here prints, exits or keeps state. Parse
+// failures are values, never exceptions; the one exception that can leave
+// these functions is std::bad_alloc, when memory runs out, as from the
+// standard containers they return.
 #pragma once
 
 #include <cstdint>
@@ -111,9 +114,10 @@ enum class ErrorKind : std::uint8_t {
 
 // Which words of a message to set apart when it is shown in colour.
 enum class Emphasis : std::uint8_t {
-  Invalid,  // the offending word
-  Valid,    // a suggestion
-  Literal,  // a name from the grammar
+  Invalid,      // the offending word
+  Valid,        // a suggestion
+  Literal,      // a name from the grammar
+  Placeholder,  // a value name in a usage line: <ID>, [OPTIONS]
 };
 
 struct Span {
@@ -135,7 +139,8 @@ struct Error {
   std::string message;
   std::vector<Span> message_spans;
   std::vector<StyledText> tips;
-  std::string usage;       // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  std::string usage;  // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
+  std::vector<Span> usage_spans;
   bool show_usage = true;  // value errors say everything in their first line
   // For a help outcome: the program name, then the words that name the
   // command whose help it is, so that it can be shown again at another width.
@@ -170,6 +175,15 @@ struct Format {
 // Like error_text, but a help outcome is laid out again for `format`.
 [[nodiscard]] std::string display_text(const Command& root, const Error& error, Format format);
 
+// ---------------------------------------------------------- untrusted words --
+
+// Appends `bytes` so that nothing in them can act on a terminal or a log:
+// controls as \n, \t, \r, \0 or \u{1b}, other invisible characters and
+// lone combining marks as \u{...}, bytes that are not UTF-8 as \xFF, and a
+// backslash as \\. `quote`, when given, is escaped as well. Every message
+// the engine writes shows command-line words this way.
+void append_escaped(std::string& out, std::string_view bytes, char quote = '\0');
+
 // ---------------------------------------------------------------- matches --
 
 using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path>;
@@ -177,7 +191,7 @@ using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std:
 class Matches {
  public:
   struct Entry {
-    std::string_view id;
+    std::string id;
     std::vector<Value> values;
     std::size_t position = 0;  // index of the word that gave it; 0 for a default
     bool explicit_ = false;
@@ -252,4 +266,5 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 
 }  // namespace cmdline
 
+#include "cmdline/builtins.hpp"
 #include "cmdline/grammar_check.hpp"

@@ -19,10 +19,11 @@ namespace detail {
                                                               const Arg& arg) {
   auto fault = [&](std::string_view what) { return GrammarFault{command.name, what, arg.id}; };
   if (arg.id.empty()) return fault("an argument has an empty id");
-  if (arg.long_name == "help" || arg.short_name == 'h')
-    return fault("an argument takes the name of --help");
-  if (!command.version.empty() && (arg.long_name == "version" || arg.short_name == 'V')) {
-    return fault("an argument takes the name of --version");
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (arg.long_name == builtin->long_name || arg.short_name == builtin->short_name) {
+      return fault(builtin->action == Action::Help ? "an argument takes the name of --help"
+                                                   : "an argument takes the name of --version");
+    }
   }
   if (arg.long_name.starts_with("-")) return fault("a long name starts with a hyphen");
   if (arg.kind == ValueKind::Flag && arg.action != Action::SetTrue) {
@@ -96,7 +97,8 @@ namespace detail {
   }
   for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
     const Command& sub = command.subcommands[i];
-    if (sub.answers_to("help")) return fault("a subcommand takes the name of help", sub.name);
+    if (sub.answers_to(builtin::help_command))
+      return fault("a subcommand takes the name of help", sub.name);
     if (!sub.version.empty()) return fault("only the root has a version", sub.name);
     for (std::size_t j = 0; j < i; ++j) {
       const Command& other = command.subcommands[j];

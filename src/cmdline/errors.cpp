@@ -1,0 +1,270 @@
+// The wording and the layout of errors. Raise sites record what went wrong
+// as facts (a Fault); this file alone turns facts into sentences, so every
+// untrusted word is quoted, escaped and bounded the same way, and every
+// argument is named in the same style.
+#include <utility>
+
+#include "internal.hpp"
+#include "style.hpp"
+
+namespace cmdline {
+
+namespace detail {
+
+Message& Message::text(std::string_view text) {
+  styled_.text += text;
+  return *this;
+}
+
+Message& Message::emphasised(std::string_view text, Emphasis emphasis) {
+  const std::size_t begin = styled_.text.size();
+  styled_.text += text;
+  styled_.spans.push_back({begin, styled_.text.size(), emphasis});
+  return *this;
+}
+
+Message& Message::quoted(std::string_view name, Emphasis emphasis) {
+  return text("'").emphasised(name, emphasis).text("'");
+}
+
+Message& Message::word(std::string_view word, Emphasis emphasis) {
+  const Bounded shown = bounded(word);
+  quoted(shown.text, emphasis);
+  if (shown.cut) text(" (" + std::to_string(word.size()) + " bytes)");
+  return *this;
+}
+
+StyledText Message::done() { return std::exchange(styled_, {}); }
+
+namespace {
+
+void list(Message& message, const std::vector<std::string>& names, std::size_t from,
+          Emphasis emphasis) {
+  for (std::size_t i = from; i < names.size(); ++i) {
+    if (i != from) message.text(", ");
+    message.quoted(names[i], emphasis);
+  }
+}
+
+StyledText tip_text(const Tip& tip) {
+  Message message;
+  const bool several = tip.names.size() > 1;
+  switch (tip.hint) {
+    case Hint::SimilarSubcommands:
+      message.text(several ? "some similar subcommands exist: " : "a similar subcommand exists: ");
+      list(message, tip.names, 0, Emphasis::Valid);
+      break;
+    case Hint::SimilarArgument:
+      message.text("a similar argument exists: ");
+      list(message, tip.names, 0, Emphasis::Valid);
+      break;
+    case Hint::PassAsValue: {
+      // Only a word that is shown exactly as typed can be given back to be
+      // typed again; for any other, the tip says what to do, not what to type.
+      const Bounded shown = bounded(tip.word);
+      message.text("to pass ").word(tip.word).text(" as a value, ");
+      if (shown.cut || shown.text != tip.word) {
+        message.text("put ").quoted("--", Emphasis::Valid).text(" before it");
+      } else {
+        message.text("use ").quoted("-- " + shown.text, Emphasis::Valid);
+      }
+      break;
+    }
+    case Hint::RemoveDoubleDash:
+      message.text("subcommand ")
+          .quoted(tip.names.front(), Emphasis::Valid)
+          .text(" exists; to use it, remove the ")
+          .quoted("--", Emphasis::Invalid)
+          .text(" before it");
+      break;
+    case Hint::NestedSubcommand:
+      message.text(several ? "subcommands of that name exist: "
+                           : "a subcommand of that name exists: ");
+      list(message, tip.names, 0, Emphasis::Valid);
+      break;
+    case Hint::OptionOfSubcommand:
+      message.quoted(tip.names.front(), Emphasis::Literal)
+          .text(tip.names.size() > 2 ? " is an argument of the subcommands "
+                                     : " is an argument of the subcommand ");
+      list(message, tip.names, 1, Emphasis::Valid);
+      message.text("; give it after the subcommand");
+      break;
+  }
+  return message.done();
+}
+
+StyledText sentence(const Fault& fault) {
+  Message message;
+  switch (fault.problem) {
+    case Problem::UnexpectedArgument:
+      message.text("unexpected argument ").word(fault.word).text(" found");
+      break;
+    case Problem::UnrecognizedSubcommand:
+      message.text("unrecognized subcommand ").word(fault.word);
+      break;
+    case Problem::MissingSubcommand:
+      message.quoted(fault.command, Emphasis::Literal)
+          .text(" requires a subcommand but one was not provided\n  [subcommands: ");
+      for (std::size_t i = 0; i < fault.names.size(); ++i) {
+        if (i != 0) message.text(", ");
+        message.text(fault.names[i]);
+      }
+      message.text("]");
+      break;
+    case Problem::ValueRequired:
+      message.text("a value is required for ")
+          .quoted(display(*fault.arg), Emphasis::Literal)
+          .text(" but none was supplied");
+      break;
+    case Problem::UnexpectedValue:
+      message.text("unexpected value ")
+          .word(fault.word)
+          .text(" for ")
+          .quoted(display(*fault.arg), Emphasis::Literal)
+          .text(" found; no more were expected");
+      break;
+    case Problem::RepeatedArgument:
+      message.text("the argument ")
+          .quoted(display(*fault.arg), Emphasis::Literal)
+          .text(" cannot be used multiple times");
+      break;
+    case Problem::Conflict:
+      message.text("the argument ")
+          .quoted(display(*fault.arg), Emphasis::Literal)
+          .text(" cannot be used with ")
+          .quoted(display(*fault.other), Emphasis::Literal);
+      break;
+    case Problem::InvalidNumber:
+      message.text("invalid value ")
+          .word(fault.word)
+          .text(" for ")
+          .quoted(display(*fault.arg), Emphasis::Literal)
+          .text(": ")
+          .text(fault.reason);
+      break;
+    case Problem::InvalidUtf8:
+      message.text("invalid UTF-8 was detected in ");
+      if (fault.arg != nullptr) {
+        message.text("the value ")
+            .word(fault.word)
+            .text(" for ")
+            .quoted(display(*fault.arg), Emphasis::Literal);
+      } else {
+        message.text("the argument ").word(fault.word);
+      }
+      break;
+    case Problem::MissingRequired:
+      message.text("the following required arguments were not provided:");
+      for (const Arg* arg : fault.args) {
+        message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
+      }
+      break;
+  }
+  return message.done();
+}
+
+}  // namespace
+
+ErrorKind kind_of(Problem problem) {
+  switch (problem) {
+    case Problem::UnexpectedArgument:
+      return ErrorKind::UnknownArgument;
+    case Problem::UnrecognizedSubcommand:
+      return ErrorKind::InvalidSubcommand;
+    case Problem::MissingSubcommand:
+      return ErrorKind::MissingSubcommand;
+    case Problem::ValueRequired:
+      return ErrorKind::InvalidValue;
+    case Problem::UnexpectedValue:
+      return ErrorKind::TooManyValues;
+    case Problem::RepeatedArgument:
+    case Problem::Conflict:
+      return ErrorKind::ArgumentConflict;
+    case Problem::InvalidNumber:
+      return ErrorKind::ValueValidation;
+    case Problem::InvalidUtf8:
+      return ErrorKind::InvalidUtf8;
+    case Problem::MissingRequired:
+      return ErrorKind::MissingRequiredArgument;
+  }
+  return ErrorKind::UnknownArgument;
+}
+
+Error error_of(const Fault& fault) {
+  StyledText message = sentence(fault);
+  Error error = raw_error(kind_of(fault.problem), std::move(message.text));
+  error.message_spans = std::move(message.spans);
+  for (const Tip& tip : fault.tips) error.tips.push_back(tip_text(tip));
+  // A value error says everything in its first line.
+  error.show_usage =
+      fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;
+  return error;
+}
+
+}  // namespace detail
+
+std::string_view kind_name(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::MissingRequiredArgument:
+      return "missing required argument";
+    case ErrorKind::InvalidSubcommand:
+      return "invalid subcommand";
+    case ErrorKind::MissingSubcommand:
+      return "missing subcommand";
+    case ErrorKind::UnknownArgument:
+      return "unknown argument";
+    case ErrorKind::ValueValidation:
+      return "value validation";
+    case ErrorKind::InvalidValue:
+      return "invalid value";
+    case ErrorKind::ArgumentConflict:
+      return "argument conflict";
+    case ErrorKind::TooManyValues:
+      return "too many values";
+    case ErrorKind::InvalidUtf8:
+      return "invalid UTF-8";
+    case ErrorKind::DisplayHelp:
+      return "display help";
+    case ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand:
+      return "display help on missing argument or subcommand";
+    case ErrorKind::DisplayVersion:
+      return "display version";
+  }
+  return "unknown";
+}
+
+Error raw_error(ErrorKind kind, std::string message) {
+  Error error;
+  error.kind = kind;
+  error.message = std::move(message);
+  return error;
+}
+
+Error format_error(Error error, const Command& command) {
+  if (error.usage.empty()) {
+    StyledText usage = detail::usage(command, command.name);
+    error.usage = std::move(usage.text);
+    error.usage_spans = std::move(usage.spans);
+  }
+  return error;
+}
+
+std::string error_text(const Error& error, Format format) {
+  if (error.is_display()) return error.message;
+  const detail::Paint paint(format.color);
+  std::string out =
+      paint.error("error:") + " " + paint.styled(error.message, error.message_spans) + "\n";
+  if (!error.tips.empty()) {
+    out += '\n';
+    for (const StyledText& tip : error.tips)
+      out += "  " + paint.tip("tip:") + " " + paint.styled(tip) + "\n";
+  }
+  if (error.show_usage && !error.usage.empty()) {
+    out +=
+        "\n" + paint.heading("Usage:") + " " + paint.styled(error.usage, error.usage_spans) + "\n";
+  }
+  out += "\nFor more information, try '" + paint.literal("--help") + "'.\n";
+  return out;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,317 @@
+// Help, usage and version texts: pure functions of the grammar, kept apart
+// from parsing. Colour and width are chosen by the caller; the words are the
+// same either way.
+#include <algorithm>
+#include <utility>
+
+#include "internal.hpp"
+#include "style.hpp"
+
+namespace cmdline::detail {
+
+namespace {
+
+// Appends `text` broken at blanks so that no line passes `width` columns,
+// then `tail`, which is never broken; the cursor stands at column `indent`,
+// where continuation lines start too. A word longer than a line stands alone
+// on its line.
+void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
+                    std::string_view tail = {}) {
+  const std::size_t room = width > indent ? width - indent : 1;
+  std::size_t used = 0;
+  const auto add = [&](std::string_view word) {
+    const std::size_t word_width = display_width(word);
+    if (used > 0 && used + 1 + word_width > room) {
+      out += '\n';
+      out.append(indent, ' ');
+      used = 0;
+    } else if (used > 0) {
+      out += ' ';
+      ++used;
+    }
+    out += word;
+    used += word_width;
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    add(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (!tail.empty()) add(tail);
+}
+
+struct Row {
+  std::string left;  // styled
+  std::size_t left_width;
+  std::string right;   // plain, wrapped when laid out
+  std::string tail{};  // kept whole: a default
+};
+
+Row described_row(std::string left, std::size_t left_width, const Arg& arg) {
+  return {std::move(left), left_width, help_of(arg), default_note(arg)};
+}
+
+// Below this many columns for the help texts, they move under their items.
+constexpr std::size_t narrowest_help_column = 30;
+constexpr std::size_t next_line_indent = 10;
+
+std::size_t right_width(const Row& row) {
+  const std::size_t text = display_width(row.right);
+  const std::size_t tail = display_width(row.tail);
+  return text + tail + (text > 0 && tail > 0 ? 1 : 0);
+}
+
+void append_section(std::string& out, std::string_view heading, const std::vector<Row>& rows,
+                    const Paint& paint, std::size_t width) {
+  if (rows.empty()) return;
+  std::size_t left_width = 0;
+  for (const Row& row : rows) left_width = std::max(left_width, row.left_width);
+  const std::size_t help_column = 2 + left_width + 2;
+  const std::size_t room = width > help_column ? width - help_column : 0;
+  const bool next_line =
+      room < narrowest_help_column &&
+      std::ranges::any_of(rows, [&](const Row& row) { return right_width(row) > room; });
+  out += '\n';
+  out += paint.heading(std::string(heading) + ":");
+  out += '\n';
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    const bool described = !row.right.empty() || !row.tail.empty();
+    out += "  " + row.left;
+    if (next_line) {
+      if (described) {
+        out += '\n';
+        out.append(next_line_indent, ' ');
+        append_wrapped(out, row.right, next_line_indent, width, row.tail);
+      }
+      if (i + 1 < rows.size()) out += '\n';
+    } else if (described) {
+      out.append(left_width - row.left_width + 2, ' ');
+      append_wrapped(out, row.right, help_column, width, row.tail);
+    }
+    out += '\n';
+  }
+}
+
+bool is_option(const Arg& arg) { return !arg.is_positional() && !arg.hidden; }
+
+std::vector<const Arg*> visible_options(const Command& command) {
+  std::vector<const Arg*> options;
+  for (const Arg& arg : command.args) {
+    if (is_option(arg)) options.push_back(&arg);
+  }
+  for (const Arg* builtin : builtin::options_of(command)) options.push_back(builtin);
+  return options;
+}
+
+Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
+  std::string plain;
+  std::string styled;
+  const auto add = [&](std::string_view text, Emphasis emphasis) {
+    plain += text;
+    styled += paint.emphasis(emphasis, text);
+  };
+  const auto add_plain = [&](std::string_view text) {
+    plain += text;
+    styled += text;
+  };
+  if (arg.short_name != '\0') {
+    add(std::string{'-', arg.short_name}, Emphasis::Literal);
+    if (!arg.long_name.empty()) add_plain(", ");
+  } else if (any_short) {
+    add_plain("    ");  // lines the -- up under options that have a short name
+  }
+  if (!arg.long_name.empty()) add("--" + std::string(arg.long_name), Emphasis::Literal);
+  if (arg.takes_value()) {
+    add_plain(" ");
+    add("<" + value_name(arg) + ">", Emphasis::Placeholder);
+  }
+  const std::size_t width = display_width(plain);
+  return described_row(std::move(styled), width, arg);
+}
+
+std::string heading_and_usage(const StyledText& usage, const Paint& paint) {
+  return paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
+}
+
+}  // namespace
+
+std::string spelled(const Arg& arg) {
+  if (arg.long_name.empty()) return std::string{'-', arg.short_name};
+  return "--" + std::string(arg.long_name);
+}
+
+std::string help_of(const Arg& arg) { return std::string(arg.help); }
+
+std::string default_note(const Arg& arg) {
+  if (!arg.default_value || arg.action == Action::SetTrue) return {};
+  // "(default: 500)" in the help text already says it.
+  const std::string stated = "default: " + std::string(*arg.default_value);
+  if (arg.help.find(stated) != std::string_view::npos) return {};
+  return "[" + stated + "]";
+}
+
+std::string described(const Arg& arg) {
+  std::string text = help_of(arg);
+  const std::string note = default_note(arg);
+  if (!text.empty() && !note.empty()) text += ' ';
+  return text + note;
+}
+
+std::string placeholder(const Arg& arg) {
+  std::string name = value_name(arg);
+  std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
+  if (arg.action == Action::Append) out += "...";
+  return out;
+}
+
+std::string value_name(const Arg& arg) {
+  if (!arg.value_name.empty()) return std::string(arg.value_name);
+  std::string name(arg.id);
+  std::ranges::transform(name, name.begin(), [](char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  return name;
+}
+
+std::string display(const Arg& arg) {
+  if (arg.is_positional()) {
+    std::string out = "<" + value_name(arg) + ">";
+    if (arg.action == Action::Append) out += "...";
+    return out;
+  }
+  std::string out = spelled(arg);
+  if (arg.takes_value()) out += " <" + value_name(arg) + ">";
+  return out;
+}
+
+StyledText usage(const Command& command, std::string_view path) {
+  Message out;
+  out.emphasised(path, Emphasis::Literal);
+  const bool any_optional_option = std::ranges::any_of(
+      command.args, [](const Arg& arg) { return is_option(arg) && !arg.required; });
+  if (any_optional_option) out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
+  for (const Arg& arg : command.args) {
+    if (is_option(arg) && arg.required) {
+      out.text(" ")
+          .emphasised(spelled(arg), Emphasis::Literal)
+          .text(" ")
+          .emphasised("<" + value_name(arg) + ">", Emphasis::Placeholder);
+    }
+  }
+  for (const Arg& arg : command.args) {
+    if (arg.is_positional() && !arg.hidden) {
+      out.text(" ").emphasised(placeholder(arg), Emphasis::Placeholder);
+    }
+  }
+  if (!command.subcommands.empty()) {
+    out.text(" ").emphasised(command.subcommand_required ? "<COMMAND>" : "[COMMAND]",
+                             Emphasis::Placeholder);
+  }
+  return out.done();
+}
+
+StyledText help_command_usage(std::string_view path) {
+  return Message()
+      .emphasised(path, Emphasis::Literal)
+      .text(" ")
+      .emphasised("[COMMAND]...", Emphasis::Placeholder)
+      .done();
+}
+
+std::string long_help(const Command& command, std::string_view path, Format format) {
+  const Paint paint(format.color);
+  std::string out;
+  if (!command.about.empty()) {
+    append_wrapped(out, command.about, 0, format.width);
+    out += "\n\n";
+  }
+  out += heading_and_usage(usage(command, path), paint);
+
+  std::vector<Row> commands;
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) {
+      commands.push_back(
+          {paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
+    }
+  }
+  if (builtin::has_help_command(command)) {
+    commands.push_back({paint.literal(builtin::help_command), display_width(builtin::help_command),
+                        std::string(builtin::help_command_about)});
+  }
+  append_section(out, "Commands", commands, paint, format.width);
+
+  std::vector<Row> arguments;
+  for (const Arg& arg : command.args) {
+    if (arg.is_positional() && !arg.hidden) {
+      const std::string shown = placeholder(arg);
+      arguments.push_back(described_row(paint.placeholder(shown), display_width(shown), arg));
+    }
+  }
+  append_section(out, "Arguments", arguments, paint, format.width);
+
+  const auto options = visible_options(command);
+  const bool any_short =
+      std::ranges::any_of(options, [](const Arg* arg) { return arg->short_name != '\0'; });
+  std::vector<Row> option_rows;
+  for (const Arg* arg : options) option_rows.push_back(option_row(*arg, any_short, paint));
+  append_section(out, "Options", option_rows, paint, format.width);
+  return out;
+}
+
+std::string help_command_help(std::string_view path, Format format) {
+  const Paint paint(format.color);
+  std::string out;
+  append_wrapped(out, builtin::help_command_about, 0, format.width);
+  out += "\n\n" + heading_and_usage(help_command_usage(path), paint);
+  const std::string_view list = "[COMMAND]...";
+  append_section(out, "Arguments",
+                 {{paint.placeholder(list), display_width(list),
+                   std::string(builtin::help_command_argument_help)}},
+                 paint, format.width);
+  return out;
+}
+
+std::string version_text(const Command& root) {
+  return std::string(root.name) + " " + std::string(root.version) + "\n";
+}
+
+const Command* find_subcommand(const Command& command, std::string_view word) {
+  const auto found = std::ranges::find_if(command.subcommands,
+                                          [&](const Command& sub) { return sub.answers_to(word); });
+  return found == command.subcommands.end() ? nullptr : &*found;
+}
+
+}  // namespace cmdline::detail
+
+namespace cmdline {
+
+std::string help_text(const Command& root, std::span<const std::string_view> path,
+                      std::string_view program, Format format) {
+  const Command* target = &root;
+  // The program name is whatever the caller was started as: untrusted.
+  std::string shown = detail::bounded(program).text;
+  for (std::string_view name : path) {
+    if (name == builtin::help_command && builtin::has_help_command(*target)) {
+      return detail::help_command_help(shown + " " + std::string(builtin::help_command), format);
+    }
+    const Command* sub = detail::find_subcommand(*target, name);
+    if (sub == nullptr) break;
+    target = sub;
+    shown += " ";
+    shown += sub->name;
+  }
+  return detail::long_help(*target, shown, format);
+}
+
+std::string display_text(const Command& root, const Error& error, Format format) {
+  const bool help = error.kind == ErrorKind::DisplayHelp ||
+                    error.kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+  if (!help || error.help_path.empty()) return error_text(error, format);
+  const std::vector<std::string_view> path(error.help_path.begin() + 1, error.help_path.end());
+  return help_text(root, path, error.help_path.front(), format);
+}
+
+}  // namespace cmdline

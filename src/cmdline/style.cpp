@@ -1,0 +1,46 @@
+#include "style.hpp"
+
+namespace cmdline::detail {
+
+std::string Paint::style(std::string_view code, std::string_view text) const {
+  std::string out;
+  if (!on_) {
+    out = text;
+    return out;
+  }
+  constexpr std::string_view reset = "\x1b[0m";
+  out.reserve(code.size() + text.size() + reset.size());
+  out += code;
+  out += text;
+  out += reset;
+  return out;
+}
+
+std::string Paint::emphasis(Emphasis emphasis, std::string_view text) const {
+  switch (emphasis) {
+    case Emphasis::Invalid:
+      return style("\x1b[1;33m", text);
+    case Emphasis::Valid:
+      return style("\x1b[32m", text);
+    case Emphasis::Placeholder:
+      return style("\x1b[36m", text);
+    case Emphasis::Literal:
+      break;
+  }
+  return style("\x1b[1m", text);
+}
+
+std::string Paint::styled(std::string_view text, const std::vector<Span>& spans) const {
+  std::string out;
+  std::size_t at = 0;
+  for (const Span& span : spans) {
+    if (span.begin < at || span.begin > span.end || span.end > text.size()) continue;
+    out += text.substr(at, span.begin - at);
+    out += emphasis(span.emphasis, text.substr(span.begin, span.end - span.begin));
+    at = span.end;
+  }
+  out += text.substr(at);
+  return out;
+}
+
+}  // namespace cmdline::detail

@@ -1,0 +1,46 @@
+// How the engine's texts look in colour: one ANSI style per role, or none
+// at all when colour is off. Help and errors both paint through this, so a
+// name looks the same wherever it is shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+class Paint {
+ public:
+  explicit Paint(bool on) : on_(on) {}
+
+  [[nodiscard]] std::string heading(std::string_view text) const {
+    return style(bold_underline, text);
+  }
+  [[nodiscard]] std::string error(std::string_view text) const { return style(bold_red, text); }
+  [[nodiscard]] std::string tip(std::string_view text) const { return style(bold_green, text); }
+  [[nodiscard]] std::string emphasis(Emphasis emphasis, std::string_view text) const;
+  [[nodiscard]] std::string literal(std::string_view text) const {
+    return emphasis(Emphasis::Literal, text);
+  }
+  [[nodiscard]] std::string placeholder(std::string_view text) const {
+    return emphasis(Emphasis::Placeholder, text);
+  }
+  // `text` with the spans set apart; spans that do not fit the text, or
+  // overlap one before them, are left plain rather than trusted.
+  [[nodiscard]] std::string styled(std::string_view text, const std::vector<Span>& spans) const;
+  [[nodiscard]] std::string styled(const StyledText& text) const {
+    return styled(text.text, text.spans);
+  }
+
+ private:
+  static constexpr std::string_view bold_underline = "\x1b[1;4m";
+  static constexpr std::string_view bold_red = "\x1b[1;31m";
+  static constexpr std::string_view bold_green = "\x1b[1;32m";
+
+  [[nodiscard]] std::string style(std::string_view code, std::string_view text) const;
+  bool on_;
+};
+
+}  // namespace cmdline::detail
