@@ -46,7 +46,9 @@ void list(Message& message, const std::vector<std::string>& names, std::size_t f
   }
 }
 
-StyledText tip_text(const Tip& tip) {
+}  // namespace
+
+StyledText tip_of(const Tip& tip) {
   Message message;
   const bool several = tip.names.size() > 1;
   switch (tip.hint) {
@@ -67,6 +69,17 @@ StyledText tip_text(const Tip& tip) {
         message.text("put ").quoted("--", Emphasis::Valid).text(" before it");
       } else {
         message.text("use ").quoted("-- " + shown.text, Emphasis::Valid);
+      }
+      break;
+    }
+    case Hint::PassAsOptionValue: {
+      const Bounded shown = bounded(tip.word);
+      message.text("to pass ").word(tip.word).text(" as the value of ");
+      message.quoted(tip.names.front(), Emphasis::Literal).text(", ");
+      if (shown.cut || shown.text != tip.word) {
+        message.text("join them with ").quoted("=", Emphasis::Valid);
+      } else {
+        message.text("use ").quoted(tip.names.front() + "=" + shown.text, Emphasis::Valid);
       }
       break;
     }
@@ -92,6 +105,8 @@ StyledText tip_text(const Tip& tip) {
   }
   return message.done();
 }
+
+namespace {
 
 StyledText sentence(const Fault& fault) {
   Message message;
@@ -194,7 +209,7 @@ Error error_of(const Fault& fault) {
   StyledText message = sentence(fault);
   Error error = raw_error(kind_of(fault.problem), std::move(message.text));
   error.message_spans = std::move(message.spans);
-  for (const Tip& tip : fault.tips) error.tips.push_back(tip_text(tip));
+  for (const Tip& tip : fault.tips) error.tips.push_back(tip_of(tip));
   // A value error says everything in its first line.
   error.show_usage =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;

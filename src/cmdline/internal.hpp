@@ -58,6 +58,7 @@ enum class Hint : std::uint8_t {
   SimilarSubcommands,  // names, least similar first
   SimilarArgument,     // names: the one best option, spelled
   PassAsValue,         // word
+  PassAsOptionValue,   // word, names: the option spelled
   RemoveDoubleDash,    // names: the subcommand
   NestedSubcommand,    // names: full command paths that have the word as a subcommand
   OptionOfSubcommand,  // names: the option spelled, then the command paths that have it
@@ -85,6 +86,7 @@ struct Fault {
 // The error for `fault`, without a usage line (the parser adds the usage of
 // the command concerned).
 [[nodiscard]] Error error_of(const Fault& fault);
+[[nodiscard]] StyledText tip_of(const Tip& tip);
 
 // --- values (values.cpp)
 [[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);

@@ -173,7 +173,7 @@ class CommandParser {
   // or "-x" for one letter of a group), `whole` is the word it came in. The
   // tip, in order of preference: the most similar option of this command;
   // the subcommands that have this very option, when it came before them;
-  // how to pass the word as a value.
+  // how to pass the word as a value, if a positional can still take it.
   Error unknown(std::string_view shown, std::string_view whole) const {
     const bool is_long = shown.starts_with("--");
     const std::string_view name = shown.substr(is_long ? 2 : 1);
@@ -194,7 +194,8 @@ class CommandParser {
                             .names = {(is_long ? "--" : "-") + std::string(best.back())}});
     } else if (auto owners = option_owners(is_long, name); owners.size() > 1) {
       fault.tips.push_back({.hint = Hint::OptionOfSubcommand, .names = std::move(owners)});
-    } else if (has_positionals(command_)) {
+    } else if (positional_at(next_positional_) != nullptr) {
+      // Only where a positional is still free: else '--' would not help.
       fault.tips.push_back({.hint = Hint::PassAsValue, .word = whole});
     }
     return fail(fault);
@@ -321,8 +322,13 @@ class CommandParser {
         return word;
       }
       if (!names_option(word)) {
-        return std::unexpected(
-            unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word));
+        // Meant as this option's value, most likely: say how to give it so.
+        Error error = unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word);
+        if (error.tips.empty()) {
+          error.tips.push_back(detail::tip_of(
+              {.hint = Hint::PassAsOptionValue, .names = {detail::spelled(arg)}, .word = word}));
+        }
+        return std::unexpected(std::move(error));
       }
     }
     return std::unexpected(fail({.problem = Problem::ValueRequired, .arg = &arg}));

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,13 +21,16 @@ std::string_view environment(const char* name) {
   return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
-// Colour only for a terminal that wants it: NO_COLOR turns it off, then
-// CLICOLOR_FORCE turns it on even for a pipe.
+// Colour only for a terminal that wants it. NO_COLOR turns it off above
+// all; CLICOLOR_FORCE turns it on even for a pipe; otherwise CLICOLOR=0, a
+// dumb or unknown terminal (TERM unset) or a file keeps it off.
 bool wants_color(int fd) {
   if (!environment("NO_COLOR").empty()) return false;
   const std::string_view force = environment("CLICOLOR_FORCE");
   if (!force.empty() && force != "0") return true;
-  return isatty(fd) == 1 && environment("TERM") != "dumb";
+  if (environment("CLICOLOR") == "0") return false;
+  const std::string_view term = environment("TERM");
+  return isatty(fd) == 1 && !term.empty() && term != "dumb";
 }
 
 // The terminal's width, else COLUMNS, else 100.
@@ -63,9 +67,10 @@ int print(int fd, std::string_view text, int status) {
   return status;
 }
 
-}  // namespace
+// Out of memory: said with no allocation, and a status of its own.
+constexpr int out_of_memory_status = 3;
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
   const auto cli = ulk::parse_cli(std::span<const std::string_view>(args));
   if (cli) {
@@ -76,4 +81,16 @@ int main(int argc, char** argv) {
   const int fd = error.is_success_display() ? STDOUT_FILENO : STDERR_FILENO;
   const std::string text = cmdline::display_text(ulk::root_command(), error, format_for(fd));
   return print(fd, text, error.is_success_display() ? 0 : 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    constexpr std::string_view message = "error: out of memory\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message.data(), message.size());
+    return out_of_memory_status;
+  }
 }

@@ -311,7 +311,7 @@ TEST(Engine, ChecksAfterTheWordsRunInTheirFixedOrder) {
 }
 
 TEST(Engine, ErrorTextHasTheMessageTipUsageAndPointer) {
-  const std::vector<std::string_view> words{"prog", "run", "x", "y", "-5"};
+  const std::vector<std::string_view> words{"prog", "run", "x", "-5"};
   const auto matches = cmdline::parse(root, words);
   ASSERT_FALSE(matches);
   EXPECT_EQ(cmdline::error_text(matches.error()),

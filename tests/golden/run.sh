@@ -23,7 +23,7 @@ fi
 
 actual=$(mktemp -d)
 trap 'rm -rf "$actual"' EXIT
-env -u COLUMNS -u NO_COLOR -u CLICOLOR_FORCE -u TERM "${settings[@]}" "$ulk" "${words[@]}" \
+env -u COLUMNS -u NO_COLOR -u CLICOLOR -u CLICOLOR_FORCE -u TERM "${settings[@]}" "$ulk" "${words[@]}" \
   >"$actual/stdout" 2>"$actual/stderr" </dev/null
 echo $? >"$actual/status"
 
