@@ -1,5 +1,6 @@
 // Any words at all: parse_cli returns a record or an error, never crashes,
 // and what it returns can always be shown.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,29 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
+// Whatever the words, what ulk shows holds no control character but its own
+// newlines and, with colour on, its own styles (ESC [ digits ; m). Neither
+// C0 nor C1 controls (U+0080 to U+009F) from a word may get through.
+void require_no_foreign_controls(std::string_view text, bool color) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0x1b && color && i + 1 < text.size() && text[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[end])) != 0 || text[end] == ';')) {
+        ++end;
+      }
+      require(end < text.size() && text[end] == 'm');
+      i = end;
+      continue;
+    }
+    require(byte == '\n' || (byte >= 0x20 && byte != 0x7f));
+    if (byte == 0xc2 && i + 1 < text.size()) {
+      require(static_cast<unsigned char>(text[i + 1]) >= 0xa0);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,11 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ulk::ParseError& error = cli.error();
   require(!error.message.empty());
   require(!cmdline::error_text(error).empty());
+  require_no_foreign_controls(cmdline::error_text(error), false);
   require(!cmdline::error_text(cmdline::format_error(error, root)).empty());
   for (const cmdline::Format format : {cmdline::Format{.color = true, .width = 100},
                                        cmdline::Format{.color = false, .width = 20}}) {
     const std::string shown = cmdline::display_text(root, error, format);
     require(!shown.empty() && shown.back() == '\n');
+    require_no_foreign_controls(shown, format.color);
   }
   const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
   require(!again && again.error().kind == error.kind && again.error().message == error.message);

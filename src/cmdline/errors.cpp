@@ -278,7 +278,7 @@ std::string error_text(const Error& error, Format format) {
     out +=
         "\n" + paint.heading("Usage:") + " " + paint.styled(error.usage, error.usage_spans) + "\n";
   }
-  out += "\nFor more information, try '" + paint.literal("--help") + "'.\n";
+  out += "\nFor more information, try '" + paint.literal(detail::spelled(builtin::help)) + "'.\n";
   return out;
 }
 

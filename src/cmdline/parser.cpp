@@ -392,7 +392,7 @@ class CommandParser {
     std::vector<std::string> names = this->names();
     while (next_ < words_.size()) {
       const std::string_view word = words_[next_++];
-      const bool help_flag = word == "-h" || word == "--help";
+      const bool help_flag = builtin::is_help_flag(word);
       if (help_flag && target != &command_) return help(ErrorKind::DisplayHelp, std::move(names));
       if (help_flag || (word == builtin::help_command && builtin::has_help_command(*target))) {
         names.emplace_back(builtin::help_command);

@@ -258,3 +258,23 @@ TEST(Errors, AMissingSubcommandListsTheSubcommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Help, ADefaultIsShownOnceAndNeverSplit) {
+  static constexpr cmdline::Arg args[] = {
+      {.id = "mode", .help = "How to wait for the next message", .default_value = "listen"},
+      {.id = "timeout",
+       .kind = cmdline::ValueKind::U64,
+       .help = "Milliseconds (default: 500)",
+       .long_name = "timeout",
+       .default_value = "500"}};
+  static constexpr cmdline::Command root{.name = "prog", .args = args};
+  for (std::size_t width = 20; width <= 80; ++width) {
+    const std::string help = cmdline::help_text(root, {}, "prog", {.width = width});
+    EXPECT_NE(help.find("[default: listen]"), std::string::npos) << width << "\n" << help;
+    EXPECT_EQ(help.find("[default: 500]"), std::string::npos) << width << "\n" << help;
+  }
+}
+
+}  // namespace

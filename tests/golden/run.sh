@@ -4,7 +4,8 @@
 # the files instead. Each line of `args` is one word, read with printf '%b'
 # so that a word can hold any byte (\xff). An optional `env` file holds
 # NAME=value lines for the run; nothing else of the caller's colour or width
-# settings reaches it.
+# settings reaches it. An optional `argv0` file holds the program name ulk
+# is started under (read like a word).
 set -uo pipefail
 ulk=$1
 case_dir=$2
@@ -21,10 +22,19 @@ if [[ -f $case_dir/env ]]; then
   while IFS= read -r line || [[ -n $line ]]; do settings+=("$line"); done <"$case_dir/env"
 fi
 
+argv0=$ulk
+if [[ -f $case_dir/argv0 ]]; then
+  IFS= read -r line <"$case_dir/argv0" || true
+  argv0=$(printf '%b' "$line")
+fi
+
 actual=$(mktemp -d)
 trap 'rm -rf "$actual"' EXIT
-env -u COLUMNS -u NO_COLOR -u CLICOLOR -u CLICOLOR_FORCE -u TERM "${settings[@]}" "$ulk" "${words[@]}" \
-  >"$actual/stdout" 2>"$actual/stderr" </dev/null
+(
+  unset COLUMNS NO_COLOR CLICOLOR CLICOLOR_FORCE TERM
+  for setting in "${settings[@]}"; do export "${setting?}"; done
+  exec -a "$argv0" "$ulk" "${words[@]}"
+) >"$actual/stdout" 2>"$actual/stderr" </dev/null
 echo $? >"$actual/status"
 
 if [[ ${UPDATE_GOLDEN:-} == 1 ]]; then

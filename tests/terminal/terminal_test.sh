@@ -15,7 +15,7 @@ check() {  # description, then a command that must succeed
   fi
 }
 in_terminal() {  # runs a shell command line in a terminal of 60 columns
-  env -u NO_COLOR -u CLICOLOR_FORCE TERM=xterm script -qec "stty cols 60 rows 40; $1" /dev/null
+  env -u NO_COLOR -u CLICOLOR -u CLICOLOR_FORCE TERM=xterm script -qec "stty cols 60 rows 40; $1" /dev/null
 }
 has_escape() { grep -q $'\x1b\\[' <<<"$1"; }
 widest_line() { sed $'s/\x1b\\[[0-9;]*m//g; s/\r$//' <<<"$1" | awk '{ if (length($0) > w) w = length($0) } END { print w + 0 }'; }
@@ -29,6 +29,18 @@ check "an error in a pipe is plain" eval '! has_escape "$plain_error"'
 
 no_color=$(in_terminal "NO_COLOR=1 '$ulk' sned x")
 check "NO_COLOR turns colour off in a terminal" eval '! has_escape "$no_color"'
+
+clicolor_zero=$(in_terminal "CLICOLOR=0 '$ulk' sned x")
+check "CLICOLOR=0 turns colour off in a terminal" eval '! has_escape "$clicolor_zero"'
+
+no_term=$(in_terminal "unset TERM; '$ulk' sned x")
+check "an unknown terminal (TERM unset) gets no colour" eval '! has_escape "$no_term"'
+
+forced=$(in_terminal "unset TERM; CLICOLOR=0 CLICOLOR_FORCE=1 '$ulk' sned x")
+check "CLICOLOR_FORCE wins over CLICOLOR=0 and an unset TERM" has_escape "$forced"
+
+forced_but_no=$(in_terminal "NO_COLOR=1 CLICOLOR_FORCE=1 '$ulk' sned x")
+check "NO_COLOR wins over CLICOLOR_FORCE" eval '! has_escape "$forced_but_no"'
 
 terminal_help=$(in_terminal "'$ulk' poll --help")
 check "help in a terminal is coloured" has_escape "$terminal_help"

@@ -1,5 +1,7 @@
 // The ulk command-line front end: words in, a typed record or a parse error
-// out. Nothing here prints, exits, throws or keeps state between calls.
+// out. Nothing here prints, exits or keeps state between calls; a parse
+// failure is a value, never an exception. Only std::bad_alloc can leave these
+// functions, when memory runs out (the ulk program reports it).
 #pragma once
 
 #include <expected>

@@ -41,6 +41,13 @@ inline constexpr std::array<const Arg*, 1> without_version{&help};
   return detail::with_version;
 }
 
+// "-h" or "--help": what `help` also accepts after its command names.
+[[nodiscard]] constexpr bool is_help_flag(std::string_view word) {
+  return (word.size() == 2 && word[0] == '-' && word[1] == help.short_name) ||
+         (word.size() == 2 + help.long_name.size() && word.starts_with("--") &&
+          word.substr(2) == help.long_name);
+}
+
 [[nodiscard]] constexpr bool has_help_command(const Command& command) {
   return !command.subcommands.empty();
 }
