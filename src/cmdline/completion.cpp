@@ -248,7 +248,8 @@ std::string fish_completion(const Command& root) {
         continue
       end
     end
-    if test $help -eq 0; and test "$word" = help; and test -n "(__%PROG%_data $at subcommands)"
+    # Only a command with subcommands has `help`; elsewhere it is a value.
+    if test $help -eq 0; and test "$word" = help; and count (__%PROG%_data $at subcommands) >/dev/null
       set help 1
       continue
     end

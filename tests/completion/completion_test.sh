@@ -63,6 +63,9 @@ for shell in bash zsh fish; do
   expect "$shell" "ulk help li" "list list-working live"
   expect "$shell" "ulk live signoff me -" "--help --message -h -m"
   expect "$shell" "ulk poll --timeout 5 my" ""
+  # `help` as a value, where no `help` subcommand exists, ends nothing.
+  expect "$shell" "ulk send help --" "--deferred --help --reply-to"
+  expect "$shell" "ulk help send --" ""
 done
 
 echo "$((checks - failures)) passed, $failures failed"
