@@ -1,5 +1,6 @@
-// The manual page: the root's synopsis and options, then every shown command
-// with its usage, arguments and options. Hidden commands stay out, as in help.
+// Manual pages, one per shown command as git has them: ulk(1), ulk-send(1),
+// ulk-live(1), ulk-live-start(1) ... Hidden commands get none, as they get no
+// place in help.
 #include <cstdio>
 #include <string>
 
@@ -10,10 +11,8 @@ namespace cmdline {
 
 namespace {
 
-using detail::described;
 using detail::for_each_character;
 using detail::placeholder;
-using detail::spelled;
 using detail::usage;
 using detail::value_name;
 
@@ -42,59 +41,148 @@ std::string roff(std::string_view text) {
   return out;
 }
 
+// Roff text broken into input lines of at most 78 bytes, at blanks (a
+// longer word stands alone); roff joins them again when it fills lines. A
+// line that would start with a control character is kept from being read
+// as a request.
+std::string filled(std::string_view roffed) {
+  constexpr std::size_t limit = 78;
+  std::string out;
+  std::size_t line = 0;
+  std::size_t at = 0;
+  while (at < roffed.size()) {
+    std::size_t end = roffed.find_first_of(" \n", at);
+    if (end == std::string_view::npos) end = roffed.size();
+    const std::string_view word = roffed.substr(at, end - at);
+    if (line > 0 && line + 1 + word.size() > limit) {
+      out += '\n';
+      line = 0;
+    } else if (line > 0) {
+      out += ' ';
+      ++line;
+    }
+    if (line == 0 && (word.starts_with('.') || word.starts_with('\''))) {
+      out += "\\&";
+      line += 2;
+    }
+    out += word;
+    line += word.size();
+    if (end < roffed.size() && roffed[end] == '\n') {
+      out += '\n';
+      line = 0;
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
 std::string bold(std::string_view text) { return "\\fB" + roff(text) + "\\fR"; }
 std::string italic(std::string_view text) { return "\\fI" + roff(text) + "\\fR"; }
 
-void describe_args(std::string& out, const Command& command) {
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() || arg.hidden) continue;
-    out += ".TP\n" + italic(placeholder(arg)) + "\n";
-    if (const std::string text = described(arg); !text.empty()) out += roff(text) + "\n";
-  }
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional() || arg.hidden) continue;
-    std::string names;
-    if (arg.short_name != '\0') names += bold(std::string{'-', arg.short_name}) + ", ";
-    if (!arg.long_name.empty()) names += bold("--" + std::string(arg.long_name));
-    if (arg.takes_value()) names += " " + italic("<" + value_name(arg) + ">");
-    out += ".TP\n" + names + "\n";
-    if (const std::string text = described(arg); !text.empty()) out += roff(text) + "\n";
-  }
+std::string upper(std::string_view text) {
+  std::string out;
+  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return out;
 }
 
-void describe_commands(std::string& out, const Command& command, const std::string& path) {
+// "ulk live start" -> "ulk-live-start", the page's name.
+std::string page_name(std::string_view path) {
+  std::string out(path);
+  for (char& c : out) c = c == ' ' ? '-' : c;
+  return out;
+}
+
+std::string reference(std::string_view path) { return bold(page_name(path)) + "(1)"; }
+
+// The first sentence of an about text: the one-line summary NAME gives.
+std::string_view summary(std::string_view about) {
+  const std::size_t end = about.find(". ");
+  return end == std::string_view::npos ? about : about.substr(0, end);
+}
+
+std::string described(const Arg& arg) {
+  const std::string text = detail::described(arg);
+  return text.empty() ? std::string() : filled(roff(text)) + "\n";
+}
+
+void add_arguments(std::string& out, const Command& command) {
+  std::string section;
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() || arg.hidden) continue;
+    section += ".TP\n" + italic(placeholder(arg)) + "\n" + described(arg);
+  }
+  if (!section.empty()) out += ".SH ARGUMENTS\n" + section;
+}
+
+void add_options(std::string& out, const Command& command) {
+  out += ".SH OPTIONS\n";
+  const auto add = [&](const Arg& arg) {
+    std::string names;
+    if (arg.short_name != '\0') names += bold(std::string{'-', arg.short_name});
+    if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
+    if (!arg.long_name.empty()) names += bold("--" + std::string(arg.long_name));
+    if (arg.takes_value()) names += " " + italic("<" + value_name(arg) + ">");
+    out += ".TP\n" + names + "\n" + described(arg);
+  };
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() && !arg.hidden) add(arg);
+  }
+  for (const Arg* builtin : builtin::options_of(command)) add(*builtin);
+}
+
+void add_page(std::vector<ManPage>& pages, const Command& root, const Command& command,
+              const std::string& path, const std::string& parent, const ManSections& sections) {
+  const std::string name = page_name(path);
+  const bool is_root = &command == &root;
+  std::string out =
+      ".\\\" Generated from the grammar of " + std::string(root.name) + "; do not edit.\n";
+  out += ".TH " + roff(upper(name)) + " 1 \"" + std::string(sections.date) + "\" \"" +
+         roff(std::string(root.name) + " " + std::string(root.version)) + "\" \"User Commands\"\n";
+  out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
+  out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(summary(command.about))) + "\n";
+  out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "").text)) + "\n";
+  out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
+  if (builtin::has_help_command(command)) {
+    out += filled("Each command below has a page of its own; " + bold(path + " help") + " " +
+                  italic("COMMAND") + " prints its help.") +
+           "\n";
+  } else {
+    out += filled(bold(path + " --help") + " prints this page's arguments and options in short.") +
+           "\n";
+  }
+  if (!command.subcommands.empty()) {
+    out += ".SH COMMANDS\n";
+    for (const Command& sub : command.subcommands) {
+      if (sub.hidden) continue;
+      out += ".TP\n" + reference(path + " " + std::string(sub.name)) + "\n" +
+             filled(roff(sub.about)) + "\n";
+    }
+  }
+  add_arguments(out, command);
+  add_options(out, command);
+  if (!sections.exit_status.empty()) out += ".SH EXIT STATUS\n" + std::string(sections.exit_status);
+  if (is_root && !sections.environment.empty()) {
+    out += ".SH ENVIRONMENT\n" + std::string(sections.environment);
+  }
+  out += ".SH SEE ALSO\n";
+  std::string see_also = is_root ? "" : reference(parent);
   for (const Command& sub : command.subcommands) {
     if (sub.hidden) continue;
-    const std::string sub_path = path + " " + std::string(sub.name);
-    out += ".SS \"" + roff(sub_path) + "\"\n";
-    if (!sub.about.empty()) out += roff(sub.about) + "\n";
-    out += ".PP\n" + bold(sub_path) + roff(usage(sub, "").text) + "\n";
-    describe_args(out, sub);
-    describe_commands(out, sub, sub_path);
+    see_also += (see_also.empty() ? "" : ",\n") + reference(path + " " + std::string(sub.name));
+  }
+  out += see_also + "\n";
+  pages.push_back({name + ".1", std::move(out)});
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) add_page(pages, root, sub, path + " " + std::string(sub.name), path, sections);
   }
 }
 
 }  // namespace
 
-std::string man_page(const Command& root) {
-  const std::string name(root.name);
-  std::string upper;
-  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  std::string out = ".\\\" Generated from the grammar of " + name + "; do not edit.\n";
-  out += ".TH " + roff(upper) + " 1 \"\" \"" + roff(name + " " + std::string(root.version)) +
-         "\" \"User Commands\"\n";
-  out += ".SH NAME\n" + roff(name) + " \\- " + roff(root.about) + "\n";
-  out += ".SH SYNOPSIS\n" + bold(name) + roff(usage(root, "").text) + "\n";
-  out += ".SH DESCRIPTION\n" + roff(root.about) + "\n";
-  out += ".SH OPTIONS\n";
-  for (const Arg* arg : builtin::options_of(root)) {
-    out += ".TP\n" + bold(std::string{'-', arg->short_name}) + ", " + bold(spelled(*arg)) + "\n" +
-           roff(arg->help) + "\n";
-  }
-  describe_args(out, root);
-  out += ".SH COMMANDS\n";
-  describe_commands(out, root, name);
-  return out;
+std::vector<ManPage> man_pages(const Command& root, const ManSections& sections) {
+  std::vector<ManPage> pages;
+  add_page(pages, root, root, std::string(root.name), "", sections);
+  return pages;
 }
 
 }  // namespace cmdline

@@ -1,28 +1,98 @@
 // Writes what is generated from the ulk grammar at build time:
-//   ulk-gen bash|zsh|fish|man|dict
+//   ulk-gen bash|zsh|fish|dict      to stdout
+//   ulk-gen man DIRECTORY           one page per shown command
+// The pages' date comes from SOURCE_DATE_EPOCH, never from the clock, so
+// that a build can be reproduced.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "cmdline/generate.hpp"
 #include "ulk/cli.hpp"
 
+namespace {
+
+constexpr std::string_view exit_status = R"(.TP
+.B 0
+The command line was parsed and its record printed,
+or help or the version was asked for and printed.
+.TP
+.B 1
+The output could not be written.
+.TP
+.B 2
+The command line is not valid, or it is empty where a command is needed
+(the help then goes to standard error).
+.TP
+.B 3
+Memory ran out.
+)";
+
+constexpr std::string_view environment = R"(.TP
+.B NO_COLOR
+When set and not empty: no colour, whatever else is set.
+.TP
+.B CLICOLOR_FORCE
+When set and not 0: colour even when the output is not a terminal.
+.TP
+.B CLICOLOR
+When 0: no colour.
+.TP
+.B TERM
+When unset or \fBdumb\fR: no colour.
+.TP
+.B COLUMNS
+The width help is wrapped to when the output is not a terminal; else 100.
+)";
+
+// SOURCE_DATE_EPOCH as a UTC date; empty when it is not set.
+std::string source_date() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr || *epoch == '\0') return {};
+  char* end = nullptr;
+  const std::time_t seconds = static_cast<std::time_t>(std::strtoll(epoch, &end, 10));
+  if (*end != '\0') return {};
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &utc);
+  return date;
+}
+
+int write_pages(const cmdline::Command& root, const std::string& directory) {
+  const std::string date = source_date();
+  for (const cmdline::ManPage& page : cmdline::man_pages(
+           root, {.date = date, .exit_status = exit_status, .environment = environment})) {
+    std::ofstream file(directory + "/" + page.file, std::ios::binary);
+    file << page.text;
+    if (!file.flush()) {
+      std::fprintf(stderr, "ulk-gen: cannot write %s/%s\n", directory.c_str(), page.file.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const std::string_view what = argc == 2 ? argv[1] : "";
+  const std::string_view what = argc >= 2 ? argv[1] : "";
   const cmdline::Command root = ulk::root_command();
+  if (what == "man" && argc == 3) return write_pages(root, argv[2]);
   std::string text;
-  if (what == "bash") {
+  if (what == "bash" && argc == 2) {
     text = cmdline::bash_completion(root);
-  } else if (what == "zsh") {
+  } else if (what == "zsh" && argc == 2) {
     text = cmdline::zsh_completion(root);
-  } else if (what == "fish") {
+  } else if (what == "fish" && argc == 2) {
     text = cmdline::fish_completion(root);
-  } else if (what == "man") {
-    text = cmdline::man_page(root);
-  } else if (what == "dict") {
+  } else if (what == "dict" && argc == 2) {
     text = cmdline::fuzz_dictionary(root);
   } else {
-    std::fputs("usage: ulk-gen bash|zsh|fish|man|dict\n", stderr);
+    std::fputs("usage: ulk-gen bash|zsh|fish|dict, or ulk-gen man DIRECTORY\n", stderr);
     return 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -37,7 +37,9 @@ TEST(Rendering, TextsAreQuotedWithEscapes) {
       {"a\xe2\x82z", R"("a\xE2\x82z")"},      // truncated sequence
       {"\xed\xa0\x80", R"("\xED\xA0\x80")"},  // an encoded surrogate
       {"\xc0\xaf", R"("\xC0\xAF")"},          // overlong
-      {"\xc2\x9b" "2J", R"("\u{9b}2J")"},      // C1 control sequence introducer
+      {"\xc2\x9b"
+       "2J",
+       R"("\u{9b}2J")"},  // C1 control sequence introducer
   };
   for (const TextRow& row : rows) {
     EXPECT_EQ(render_value(row.text), row.rendered) << "text: " << row.text;

@@ -3,17 +3,8 @@
 # for the terminal, help wrapped to the terminal's width.
 set -uo pipefail
 ulk=$1
-failures=0
-checks=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  checks=$((checks + 1))
-  if ! "$@"; then
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
 in_terminal() {  # runs a shell command line in a terminal of 60 columns
   env -u NO_COLOR -u CLICOLOR -u CLICOLOR_FORCE TERM=xterm script -qec "stty cols 60 rows 40; $1" /dev/null
 }
@@ -55,5 +46,4 @@ columns_help=$(COLUMNS=70 "$ulk" poll --help)
 width=$(widest_line "$columns_help")
 check "COLUMNS sets the width in a pipe (widest line: $width)" test "$width" -le 70
 
-echo "$((checks - failures)) passed, $failures failed"
-exit $((failures > 0))
+finish

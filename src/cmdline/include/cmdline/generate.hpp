@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cmdline/cmdline.hpp"
 
@@ -13,8 +15,21 @@ namespace cmdline {
 [[nodiscard]] std::string zsh_completion(const Command& root);
 [[nodiscard]] std::string fish_completion(const Command& root);
 
-// A section-1 manual page in roff (-man macros).
-[[nodiscard]] std::string man_page(const Command& root);
+struct ManPage {
+  std::string file;  // "ulk-live-start.1"
+  std::string text;  // roff, -man macros
+};
+
+// What the grammar cannot say: the program's own behaviour, as roff.
+struct ManSections {
+  std::string_view date{};         // YYYY-MM-DD, for the title line
+  std::string_view exit_status{};  // every page
+  std::string_view environment{};  // the root's page
+};
+
+// A section-1 page for the root and one for each shown command below it,
+// root first.
+[[nodiscard]] std::vector<ManPage> man_pages(const Command& root, const ManSections& sections);
 
 // Every word the grammar gives meaning to, in libFuzzer's dictionary format.
 [[nodiscard]] std::string fuzz_dictionary(const Command& root);
