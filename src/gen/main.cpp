@@ -1,5 +1,5 @@
 // Writes what is generated from the ulk grammar at build time:
-//   ulk-gen bash|zsh|fish|dict      to stdout
+//   ulk-gen bash|zsh|fish|markdown|dict   to stdout
 //   ulk-gen man DIRECTORY           one page per shown command
 // The pages' date comes from SOURCE_DATE_EPOCH, never from the clock, so
 // that a build can be reproduced.
@@ -89,10 +89,12 @@ int main(int argc, char** argv) {
     text = cmdline::zsh_completion(root);
   } else if (what == "fish" && argc == 2) {
     text = cmdline::fish_completion(root);
+  } else if (what == "markdown" && argc == 2) {
+    text = cmdline::markdown_reference(root);
   } else if (what == "dict" && argc == 2) {
     text = cmdline::fuzz_dictionary(root);
   } else {
-    std::fputs("usage: ulk-gen bash|zsh|fish|dict, or ulk-gen man DIRECTORY\n", stderr);
+    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict, or ulk-gen man DIRECTORY\n", stderr);
     return 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -31,6 +31,10 @@ struct ManSections {
 // root first.
 [[nodiscard]] std::vector<ManPage> man_pages(const Command& root, const ManSections& sections);
 
+// A Markdown reference of every shown command: usage, arguments, options,
+// defaults.
+[[nodiscard]] std::string markdown_reference(const Command& root);
+
 // Every word the grammar gives meaning to, in libFuzzer's dictionary format.
 [[nodiscard]] std::string fuzz_dictionary(const Command& root);
 

@@ -1,0 +1,92 @@
+// A Markdown command reference: every shown command with its usage,
+// arguments, options and defaults, as help has them. Hidden entries stay out.
+#include <string>
+
+#include "cmdline/generate.hpp"
+#include "internal.hpp"
+
+namespace cmdline {
+
+namespace {
+
+// Help texts are prose, not Markdown: every character Markdown could read
+// as markup is escaped (`<EVENT>` is no HTML tag, `|` ends no cell).
+std::string text(std::string_view plain) {
+  std::string out;
+  for (char c : plain) {
+    if (std::string_view("\\`*_[]<>|#").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::string code(std::string_view plain) { return "`" + std::string(plain) + "`"; }
+
+std::string default_cell(const Arg& arg) {
+  if (!arg.default_value || arg.action == Action::SetTrue) return "";
+  return code(*arg.default_value);
+}
+
+void add_command(std::string& out, const Command& command, const std::string& path) {
+  out += "\n## " + code(path) + "\n\n";
+  if (!command.about.empty()) out += text(command.about) + "\n\n";
+  out += "Usage: " + code(detail::usage(command, path).text) + "\n";
+
+  if (!command.subcommands.empty()) {
+    out += "\n| command | description |\n| --- | --- |\n";
+    for (const Command& sub : command.subcommands) {
+      if (sub.hidden) continue;
+      const std::string sub_path = path + " " + std::string(sub.name);
+      std::string anchor;
+      for (char c : sub_path) anchor += c == ' ' ? '-' : c;
+      out += "| [" + code(sub.name) + "](#" + anchor + ") | " + text(sub.about) + " |\n";
+    }
+    out += "| " + code(builtin::help_command) + " | " + text(builtin::help_command_about) + " |\n";
+  }
+
+  std::string arguments;
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() || arg.hidden) continue;
+    arguments += "| " + code(detail::placeholder(arg)) + " | " + text(arg.help) + " | " +
+                 default_cell(arg) + " |\n";
+  }
+  if (!arguments.empty()) {
+    out += "\n| argument | description | default |\n| --- | --- | --- |\n" + arguments;
+  }
+
+  out += "\n| option | description | default |\n| --- | --- | --- |\n";
+  const auto add = [&](const Arg& arg) {
+    std::string names;
+    if (arg.short_name != '\0') names += code(std::string{'-', arg.short_name});
+    if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
+    if (!arg.long_name.empty()) {
+      std::string name = "--" + std::string(arg.long_name);
+      if (arg.takes_value()) name += " <" + detail::value_name(arg) + ">";
+      names += code(name);
+    }
+    out += "| " + names + " | " + text(arg.help) + " | " + default_cell(arg) + " |\n";
+  };
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() && !arg.hidden) add(arg);
+  }
+  for (const Arg* builtin : builtin::options_of(command)) add(*builtin);
+
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) add_command(out, sub, path + " " + std::string(sub.name));
+  }
+}
+
+}  // namespace
+
+std::string markdown_reference(const Command& root) {
+  std::string out = "# " + code(std::string(root.name)) + " command reference\n\n";
+  out += "<!-- Generated from the grammar by `" + std::string(root.name) +
+         "-gen markdown`; do not edit. -->\n\n";
+  out += text(std::string(root.name) + " " + std::string(root.version)) +
+         ". Every command below also takes `-h`/`--help`; `" + std::string(root.name) +
+         " help COMMAND...` prints the same help.\n";
+  add_command(out, root, std::string(root.name));
+  return out;
+}
+
+}  // namespace cmdline
