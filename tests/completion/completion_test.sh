@@ -28,6 +28,7 @@ zsh_candidates() {
   zsh -f -c '
     compdef() { :; }
     compadd() { print -rl -- "${@[$((${@[(i)--]} + 1)),-1]}"; }
+    compset() { :; }
     _files() { print -rl -- *(N); }
     source "$1"
     words=(${(z)2})
@@ -66,7 +67,32 @@ for shell in bash zsh fish; do
   # `help` as a value, where no `help` subcommand exists, ends nothing.
   expect "$shell" "ulk send help --" "--deferred --help --reply-to"
   expect "$shell" "ulk help send --" ""
+  # Values: paths after a blank or '=', nothing for numbers and texts.
+  expect "$shell" "ulk poll myid --timeout " ""
+  expect "$shell" "ulk poll myid --timeout=" ""
+  expect "$shell" "ulk send --reply-to=" ""
+  # An option is offered once: the engine rejects a repeat, by either name.
+  expect "$shell" "ulk send a --deferred --" "--help --reply-to"
+  expect "$shell" "ulk live signoff me -m hi -" "--help -h"
+  # No options after '--', nor once a trailing list has its first word.
+  expect "$shell" "ulk send -- a --" ""
+  expect "$shell" "ulk new-alarm me 5m hello --" ""
+  expect "$shell" "ulk new-alarm me 5m --" "--help --message-file"
+  # Hidden commands and aliases stay out of every list.
+  expect "$shell" "ulk _" ""
+  expect "$shell" "ulk help hook" ""
 done
+expect bash "ulk new-alarm me 5m --message-file=" "body.txt notes.md"
+expect zsh "ulk new-alarm me 5m --message-file=" "body.txt notes.md"
+expect fish "ulk new-alarm me 5m --message-file=" "--message-file=body.txt --message-file=notes.md"
+
+# Descriptions beside the candidates in fish (zsh's are checked on a terminal).
+fish_described=$(fish --no-config -c 'source $argv[1]; complete -C "ulk li"' "$generated/ulk.fish")
+checks=$((checks + 1))
+if [[ $fish_described != *$'live\tLive agent subcommands'* ]]; then
+  echo "FAILED: fish shows no description beside 'live': $fish_described" >&2
+  failures=$((failures + 1))
+fi
 
 echo "$((checks - failures)) passed, $failures failed"
 exit $((failures > 0))

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The completions as a person meets them: bash (with bash-completion), zsh
+# (through compinit, autoloading _ulk from fpath) and fish, each interactive
+# on a terminal that tmux provides, typing a partial line and Tab, then
+# reading the screen.
+#   terminal_completion_test.sh GENERATED_DIR
+set -uo pipefail
+generated=$(cd "$1" && pwd)
+work=$(mktemp -d)
+socket=""
+sockets=()
+trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null; done; rm -rf "$work"' EXIT
+mkdir -p "$work/bin" "$work/fpath" "$work/here"
+touch "$work/here/body.txt" "$work/here/notes.md"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/ulk"
+chmod +x "$work/bin/ulk"
+cp "$generated/_ulk" "$work/fpath/"
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
+
+start() {  # shell, then the lines that set it up
+  # A server of its own for each shell: a server being killed can still
+  # answer a new session for a moment.
+  socket=ulk-completion-$$-${#sockets[@]}
+  sockets+=("$socket")
+  tmux -L "$socket" new-session -d -x 160 -y 50 -c "$work/here" \
+    "env -i HOME=$work TERM=xterm PATH=$work/bin:/usr/bin:/bin $1"
+  sleep 0.5
+  local line
+  for line in "${@:2}" "echo set-up-done"; do
+    tmux -L "$socket" send-keys -l "$line" && tmux -L "$socket" send-keys Enter
+  done
+  # Until the set-up has run, a key could interrupt it (compinit is slow).
+  for _ in $(seq 100); do
+    [[ $(tmux -L "$socket" capture-pane -p) == *$'\nset-up-done'* ]] && return 0
+    sleep 0.1
+  done
+}
+
+# Types a partial line and the keys that list candidates, then waits until
+# the screen shows every expected text (or five seconds pass).
+expect() {  # keys, partial line, expected texts...
+  tmux -L "$socket" send-keys C-c
+  tmux -L "$socket" send-keys -l clear && tmux -L "$socket" send-keys Enter
+  sleep 0.2
+  tmux -L "$socket" send-keys -l "$2"
+  local key
+  for key in $1; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
+  local screen text missing
+  for _ in $(seq 50); do
+    screen=$(tmux -L "$socket" capture-pane -p)
+    missing=""
+    for text in "${@:3}"; do [[ $screen == *"$text"* ]] || missing=$text; done
+    [[ -z $missing ]] && break
+    sleep 0.1
+  done
+  check "$shell: '$2' shows '$missing'" test -z "$missing"
+  [[ -z $missing ]] || echo "$screen" >&2
+}
+
+shell=bash
+start "bash --norc --noprofile" "PS1='> '" \
+  "source /usr/share/bash-completion/bash_completion" "source $generated/ulk.bash" \
+  "bind 'set show-all-if-ambiguous on'; bind 'set bell-style none'"
+expect "Tab" "ulk live st" start stop
+expect "Tab" "ulk send a --" --deferred --reply-to --help
+expect "Tab" "ulk new-alarm me 5m --message-file=" body.txt notes.md
+expect "Tab" "ulk send help --" --deferred --reply-to
+
+shell=zsh
+start "zsh -f" "PS1='> '; fpath=($work/fpath \$fpath); autoload -U compinit; compinit -u -D"
+expect "Tab" "ulk live st" "start" "stop"
+expect "Tab" "ulk li" "live" "Live agent subcommands" "list-working"
+expect "Tab" "ulk send a --" "--deferred" "--reply-to" "Print help"
+expect "Tab" "ulk new-alarm me 5m --message-file=" body.txt notes.md
+
+shell=fish
+start "fish --no-config" "function fish_prompt; echo '> '; end" "source $generated/ulk.fish"
+expect "Tab" "ulk live st" start stop
+expect "Tab" "ulk li" "live" "Live agent subcommands" "list-working"
+expect "Tab" "ulk send a --" "--deferred" "--reply-to" "Print help"
+expect "Tab" "ulk new-alarm me 5m --message-file=" body.txt notes.md
+expect "Tab" "ulk send help --" --deferred --reply-to
+
+finish
