@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string shown = ulk::render_value(text);
   if (shown.size() < 2 || shown.front() != '"' || shown.back() != '"') std::abort();
-  for (unsigned char c : shown) {
-    if (c < 0x20 || c == 0x7f) std::abort();
+  for (const char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) std::abort();
   }
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(shown.data());
   auto left = static_cast<utf8proc_ssize_t>(shown.size());

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 #include "utf8.hpp"
 
 namespace cmdline::detail {

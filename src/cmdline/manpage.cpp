@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "cmdline/generate.hpp"
 #include "internal.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

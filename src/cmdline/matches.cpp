@@ -1,4 +1,4 @@
-#include "cmdline/cmdline.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline {
 

@@ -2,8 +2,8 @@
 // arguments, options and defaults, as help has them. Hidden entries stay out.
 #include <string>
 
-#include "cmdline/generate.hpp"
 #include "internal.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

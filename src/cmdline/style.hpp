@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/generate.hpp"
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace {
 

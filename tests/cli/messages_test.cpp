@@ -73,7 +73,7 @@ TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
 
 TEST(Tips, SuggestionsReachTheLengthLimitOfTheirPrefilter) {
   // Jaro with "send" stays above 0.7 up to 40 bytes: 36 extra letters.
-  for (const std::size_t extra : {27, 36}) {
+  for (const std::size_t extra : {std::size_t{27}, std::size_t{36}}) {
     const std::string word = "send" + std::string(extra, 'x');
     const auto cli = ulk::parse_cli({"ulk", word});
     ASSERT_FALSE(cli);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
 #include "internal.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Generated manual pages keep texts that roff would otherwise read as
 // requests: a help text that starts with '.' or '\'' reaches the reader.
-#include "cmdline/generate.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 #include <gtest/gtest.h>
 

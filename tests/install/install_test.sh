@@ -1,31 +1,80 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, checks that everything lands where
-# the tools look for it, then builds and runs a consumer of the library.
+# Installs the build into a fresh prefix and checks that everything lands
+# where the tools look for it; then consumes the front end every usual way:
+# find_package (with no C++ standard set by the consumer), pkg-config, and
+# a source tree taken in with add_subdirectory.
 #   install_test.sh BUILD_DIR SOURCE_DIR
-set -euo pipefail
+set -uo pipefail
 build=$1
-source=$2
+source_dir=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+# shellcheck source=../lib/checks.sh
+source "$source_dir/tests/lib/checks.sh"
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed" >&2; exit 1; }
 for file in bin/ulk share/bash-completion/completions/ulk share/zsh/site-functions/_ulk \
   share/fish/vendor_completions.d/ulk.fish share/man/man1/ulk.1 share/man/man1/ulk-send.1 \
-  share/man/man1/ulk-live-start.1 include/ulk/cli.hpp \
-  include/cmdline/cmdline.hpp lib/cmake/ulk/ulkConfig.cmake; do
-  [[ -f $prefix/$file ]] || { echo "not installed: $file" >&2; exit 1; }
+  share/man/man1/ulk-live-start.1 include/ulk/cli.hpp include/ulk/cmdline/cmdline.hpp \
+  lib/libulk_cli.a lib/libulk_cmdline.a lib/cmake/ulk/ulkConfig.cmake lib/pkgconfig/ulk-cli.pc; do
+  check "installed: $file" test -f "$prefix/$file"
 done
-[[ $("$prefix/bin/ulk" setup testid) == 'Setup { id: "testid", mode: "listen" }' ]]
-MANPATH=$prefix/share/man MANWIDTH=80 man ulk-send 2>/dev/null | grep -q '^ *ulk-send - Send a message' ||
-  { echo "man ulk-send does not show the page under MANPATH" >&2; exit 1; }
+check "no header at the top of include/ but ulk/" test "$(ls "$prefix/include")" = ulk
+check "ulk runs" test "$("$prefix/bin/ulk" setup testid)" = 'Setup { id: "testid", mode: "listen" }'
+check "man ulk-send shows the page under MANPATH" eval \
+  "MANPATH='$prefix/share/man' MANWIDTH=80 man ulk-send 2>/dev/null | grep -q '^ *ulk-send - Send a message'"
+check "no empty \$<LINK_ONLY:> in the link interface" eval \
+  "! grep -q 'LINK_ONLY:>' '$prefix/lib/cmake/ulk/ulkTargets.cmake'"
 
-cmake -S "$source/examples/consumer" -B "$prefix/consumer-build" -G Ninja \
-  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$prefix/consumer-build" >/dev/null
-got=$("$prefix/consumer-build/consumer" live start waffle --period 600)
-expected='Live { command: Start { id: "waffle", period: Some(600) } }'
-if [[ $got != "$expected" ]]; then
-  echo "consumer printed: $got" >&2
-  exit 1
-fi
-echo "1 passed, 0 failed"
+# find_package, and the two examples people copy.
+for example in consumer dispatch; do
+  cmake -S "$source_dir/examples/$example" -B "$prefix/$example-build" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$prefix/$example.log" 2>&1 &&
+    cmake --build "$prefix/$example-build" >>"$prefix/$example.log" 2>&1
+  check "examples/$example builds against the installed package" test -x "$prefix/$example-build/$example"
+  [[ -x $prefix/$example-build/$example ]] || cat "$prefix/$example.log" >&2
+done
+consumer=$prefix/consumer-build/consumer
+check "the consumer prints the record" test "$("$consumer" live start waffle --period 600)" = \
+  'Live { command: Start { id: "waffle", period: Some(600) } }'
+check "the consumer answers --help on stdout with status 0" eval \
+  "'$consumer' --help 2>/dev/null | grep -q '^Usage: ulk'"
+check "the consumer answers --version on stdout with status 0" eval \
+  "test \"\$('$consumer' --version 2>/dev/null)\" = 'ulk 1.10.22'"
+check "the consumer reports a usage error with status 2" eval \
+  "'$consumer' sned >/dev/null 2>&1; test \$? -eq 2"
+check "the dispatch example runs each family's handler" eval \
+  "test \"\$('$prefix/dispatch-build/dispatch' send bob)\" = 'messaging: Send { target: \"bob\", from: None, reply_to: None, deferred: false }' &&
+   test \"\$('$prefix/dispatch-build/dispatch' live stop --all)\" = 'live agents: Stop { id: None, all: true }'"
+
+# A consumer on a machine without utf8proc is told so, not stopped.
+mkdir -p "$prefix/quiet"
+cat >"$prefix/quiet/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(quiet LANGUAGES CXX)
+find_package(ulk QUIET)
+message(STATUS "ulk_FOUND=${ulk_FOUND}")
+CMAKE
+quiet=$(cmake -S "$prefix/quiet" -B "$prefix/quiet/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_IGNORE_PREFIX_PATH="/usr;/usr/local;/" 2>&1)
+check "find_package(ulk QUIET) without utf8proc: configured, ulk_FOUND false" \
+  grep -q 'ulk_FOUND=0' <<<"$quiet"
+
+# pkg-config, as the README shows it.
+flags=$(PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg-config --cflags --libs ulk-cli)
+# shellcheck disable=SC2086
+c++ -std=c++23 "$source_dir/examples/consumer/main.cpp" $flags -o "$prefix/pkg-consumer" 2>"$prefix/pkg.log"
+check "pkg-config gives what a plain c++ command needs" test -x "$prefix/pkg-consumer"
+[[ -x $prefix/pkg-consumer ]] || cat "$prefix/pkg.log" >&2
+check "the pkg-config build runs" test "$("$prefix/pkg-consumer" setup x 2>/dev/null)" = \
+  'Setup { id: "x", mode: "listen" }'
+
+# The source tree as a subproject (add_subdirectory, as FetchContent does).
+cmake -S "$source_dir/tests/install/subproject" -B "$prefix/sub-build" -G Ninja \
+  -DULK_SOURCE_DIR="$source_dir" >"$prefix/sub.log" 2>&1 &&
+  cmake --build "$prefix/sub-build" --target dispatch >>"$prefix/sub.log" 2>&1
+check "the dispatch example builds with ulk as a subproject" test -x "$prefix/sub-build/dispatch"
+[[ -x $prefix/sub-build/dispatch ]] || cat "$prefix/sub.log" >&2
+check "the subproject's dispatch runs" test "$("$prefix/sub-build/dispatch" setup x)" = \
+  'inbox: Setup { id: "x", mode: "listen" }'
+finish

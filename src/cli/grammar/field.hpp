@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 #include "ulk/records.hpp"
 
 namespace ulk::grammar {

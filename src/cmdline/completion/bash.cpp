@@ -1,8 +1,8 @@
 // Bash: candidates without descriptions, which bash cannot show.
-#include "cmdline/generate.hpp"
 #include "model.hpp"
 #include "posix_walk.hpp"
 #include "tables.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

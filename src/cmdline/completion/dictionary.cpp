@@ -1,8 +1,8 @@
 // The fuzzing dictionary: every word the grammar gives a meaning to.
 #include <algorithm>
 
-#include "cmdline/generate.hpp"
 #include "model.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

@@ -1,8 +1,8 @@
 // fish: candidates with their descriptions (word TAB description). The walk
 // is the one of model.hpp, written in fish.
-#include "cmdline/generate.hpp"
 #include "model.hpp"
 #include "tables.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

@@ -1,8 +1,8 @@
 // zsh: candidates with their descriptions, aligned, one per line.
-#include "cmdline/generate.hpp"
 #include "model.hpp"
 #include "posix_walk.hpp"
 #include "tables.hpp"
+#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

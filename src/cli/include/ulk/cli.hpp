@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/cmdline.hpp"
+#include "ulk/cmdline/cmdline.hpp"
 #include "ulk/records.hpp"
 
 namespace ulk {

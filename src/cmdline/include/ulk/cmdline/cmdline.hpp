@@ -266,5 +266,5 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 
 }  // namespace cmdline
 
-#include "cmdline/builtins.hpp"
-#include "cmdline/grammar_check.hpp"
+#include "ulk/cmdline/builtins.hpp"
+#include "ulk/cmdline/grammar_check.hpp"

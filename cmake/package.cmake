@@ -1,0 +1,58 @@
+# Debian packages through CPack (`scripts/package` runs it): `ulk` with the
+# program, and `libulk-cli-dev` with what a program built on the front end
+# needs.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ulk)
+set(CPACK_PACKAGE_VENDOR "ulk developers")
+set(CPACK_PACKAGE_CONTACT "ulk developers <ulk@example.invalid>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "command-line front end of ulk")
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL program development)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_STRIP_FILES ON)
+# Files made with the owner's umask would give group-writable modes.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME ulk)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
+    "command-line front end of ulk, messaging between agent sessions\n ulk parses the command lines of the ulk messaging tool, through which\n coding-agent sessions exchange messages via registered listener inboxes,\n and prints the record each one parses into. This package has the\n program, its completions for bash, zsh and fish, and its manual pages.")
+# The program is linked statically: it depends on no shared library.
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libulk-cli-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libutf8proc-dev")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+    "ulk command-line front end, as a C++23 library\n The grammar of every ulk command, the parse entry that turns an argument\n vector into a typed record or a typed parse error, and the record\n rendering, as static libraries with their headers, a CMake package\n (find_package(ulk), target ulk::cli) and a pkg-config file (ulk-cli).")
+
+# What Debian asks of every package: a copyright file and a changelog.
+foreach(component program development)
+  if(component STREQUAL program)
+    set(package ulk)
+  else()
+    set(package libulk-cli-dev)
+  endif()
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${package})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${doc_dir}
+          COMPONENT ${component})
+  # A native package (no Debian revision) names it changelog.gz.
+  set(changelog ${PROJECT_BINARY_DIR}/packaging/${package}/changelog)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${changelog} @ONLY)
+  add_custom_command(OUTPUT ${changelog}.gz
+    COMMAND gzip -9nf -k ${changelog}
+    DEPENDS ${changelog}
+    COMMENT "Compressing the Debian changelog of ${package}")
+  add_custom_target(ulk_changelog_${component} ALL DEPENDS ${changelog}.gz)
+  install(FILES ${changelog}.gz DESTINATION ${doc_dir} COMPONENT ${component})
+endforeach()
+
+# ulk is linked statically on purpose: hooks start it on every tool call,
+# and a static program skips the dynamic loader (see the process benchmark).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ulk COMPONENT program)
+
+include(CPack)
