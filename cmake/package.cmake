@@ -6,7 +6,6 @@ set(CPACK_PACKAGE_NAME ulk)
 set(CPACK_PACKAGE_VENDOR "ulk developers")
 set(CPACK_PACKAGE_CONTACT "ulk developers <ulk@example.invalid>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "command-line front end of ulk")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -19,15 +18,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME ulk)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION utils)
-set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
-    "command-line front end of ulk, messaging between agent sessions\n ulk parses the command lines of the ulk messaging tool, through which\n coding-agent sessions exchange messages via registered listener inboxes,\n and prints the record each one parses into. This package has the\n program, its completions for bash, zsh and fish, and its manual pages.")
+# The first line is the synopsis, the others the extended description.
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
+    "command-line front end of ulk, messaging between agent sessions\nulk parses the command lines of the ulk messaging tool, through which\ncoding-agent sessions exchange messages via registered listener inboxes,\nand prints the record each one parses into. This package has the\nprogram, its completions for bash, zsh and fish, and its manual pages.")
 # The program is linked statically: it depends on no shared library.
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libulk-cli-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libutf8proc-dev")
-set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "ulk command-line front end, as a C++23 library\n The grammar of every ulk command, the parse entry that turns an argument\n vector into a typed record or a typed parse error, and the record\n rendering, as static libraries with their headers, a CMake package\n (find_package(ulk), target ulk::cli) and a pkg-config file (ulk-cli).")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+    "ulk command-line front end, as a C++23 library\nThe grammar of every ulk command, the parse entry that turns an argument\nvector into a typed record or a typed parse error, and the record\nrendering, as static libraries with their headers, a CMake package\n(find_package(ulk), target ulk::cli) and a pkg-config file (ulk-cli).")
 
 # What Debian asks of every package: a copyright file and a changelog.
 foreach(component program development)
