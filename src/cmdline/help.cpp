@@ -118,12 +118,12 @@ Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
     styled += text;
   };
   if (arg.short_name != '\0') {
-    add(std::string{'-', arg.short_name}, Emphasis::Literal);
+    add(short_spelling(arg), Emphasis::Literal);
     if (!arg.long_name.empty()) add_plain(", ");
   } else if (any_short) {
     add_plain("    ");  // lines the -- up under options that have a short name
   }
-  if (!arg.long_name.empty()) add("--" + std::string(arg.long_name), Emphasis::Literal);
+  if (!arg.long_name.empty()) add(long_spelling(arg), Emphasis::Literal);
   if (arg.takes_value()) {
     add_plain(" ");
     add("<" + value_name(arg) + ">", Emphasis::Placeholder);
@@ -138,9 +138,16 @@ std::string heading_and_usage(const StyledText& usage, const Paint& paint) {
 
 }  // namespace
 
+std::string long_spelling(const Arg& arg) {
+  return arg.long_name.empty() ? std::string() : "--" + std::string(arg.long_name);
+}
+
+std::string short_spelling(const Arg& arg) {
+  return arg.short_name == '\0' ? std::string() : std::string{'-', arg.short_name};
+}
+
 std::string spelled(const Arg& arg) {
-  if (arg.long_name.empty()) return std::string{'-', arg.short_name};
-  return "--" + std::string(arg.long_name);
+  return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
 std::string help_of(const Arg& arg) { return std::string(arg.help); }

@@ -94,8 +94,10 @@ struct Fault {
 
 // --- names (help.cpp)
 // How an option is written on a command line: "--timeout", or "-m" when it
-// has no long name.
+// has no long name. The other two give each name alone ("" when it has none).
 [[nodiscard]] std::string spelled(const Arg& arg);
+[[nodiscard]] std::string long_spelling(const Arg& arg);
+[[nodiscard]] std::string short_spelling(const Arg& arg);
 [[nodiscard]] std::string value_name(const Arg& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
 [[nodiscard]] std::string placeholder(const Arg& arg);

@@ -118,9 +118,9 @@ void add_options(std::string& out, const Command& command) {
   out += ".SH OPTIONS\n";
   const auto add = [&](const Arg& arg) {
     std::string names;
-    if (arg.short_name != '\0') names += bold(std::string{'-', arg.short_name});
+    if (arg.short_name != '\0') names += bold(detail::short_spelling(arg));
     if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
-    if (!arg.long_name.empty()) names += bold("--" + std::string(arg.long_name));
+    if (!arg.long_name.empty()) names += bold(detail::long_spelling(arg));
     if (arg.takes_value()) names += " " + italic("<" + value_name(arg) + ">");
     out += ".TP\n" + names + "\n" + described(arg);
   };

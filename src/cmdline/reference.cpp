@@ -57,10 +57,10 @@ void add_command(std::string& out, const Command& command, const std::string& pa
   out += "\n| option | description | default |\n| --- | --- | --- |\n";
   const auto add = [&](const Arg& arg) {
     std::string names;
-    if (arg.short_name != '\0') names += code(std::string{'-', arg.short_name});
+    if (arg.short_name != '\0') names += code(detail::short_spelling(arg));
     if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
     if (!arg.long_name.empty()) {
-      std::string name = "--" + std::string(arg.long_name);
+      std::string name = detail::long_spelling(arg);
       if (arg.takes_value()) name += " <" + detail::value_name(arg) + ">";
       names += code(name);
     }

@@ -21,8 +21,8 @@ void add_option(Node& node, const Arg& arg) {
                             .repeatable = arg.action == Action::Append,
                             .description = short_description(arg.help)});
   };
-  if (!arg.long_name.empty()) add("--" + std::string(arg.long_name));
-  if (arg.short_name != '\0') add(std::string{'-', arg.short_name});
+  if (!arg.long_name.empty()) add(detail::long_spelling(arg));
+  if (arg.short_name != '\0') add(detail::short_spelling(arg));
 }
 
 void collect(const Command& command, const std::string& path, std::vector<Node>& nodes) {
