@@ -46,6 +46,14 @@ void list(Message& message, const std::vector<std::string>& names, std::size_t f
   }
 }
 
+// Only a word that is shown exactly as typed (nothing escaped, nothing cut)
+// can be given back to be typed again; for any other, a tip says what to do,
+// not what to type.
+bool retypable(std::string_view word) {
+  const Bounded shown = bounded(word);
+  return !shown.cut && shown.text == word;
+}
+
 }  // namespace
 
 StyledText tip_of(const Tip& tip) {
@@ -60,29 +68,24 @@ StyledText tip_of(const Tip& tip) {
       message.text("a similar argument exists: ");
       list(message, tip.names, 0, Emphasis::Valid);
       break;
-    case Hint::PassAsValue: {
-      // Only a word that is shown exactly as typed can be given back to be
-      // typed again; for any other, the tip says what to do, not what to type.
-      const Bounded shown = bounded(tip.word);
+    case Hint::PassAsValue:
       message.text("to pass ").word(tip.word).text(" as a value, ");
-      if (shown.cut || shown.text != tip.word) {
-        message.text("put ").quoted("--", Emphasis::Valid).text(" before it");
+      if (retypable(tip.word)) {
+        message.text("use ").quoted("-- " + std::string(tip.word), Emphasis::Valid);
       } else {
-        message.text("use ").quoted("-- " + shown.text, Emphasis::Valid);
+        message.text("put ").quoted("--", Emphasis::Valid).text(" before it");
       }
       break;
-    }
-    case Hint::PassAsOptionValue: {
-      const Bounded shown = bounded(tip.word);
+    case Hint::PassAsOptionValue:
       message.text("to pass ").word(tip.word).text(" as the value of ");
       message.quoted(tip.names.front(), Emphasis::Literal).text(", ");
-      if (shown.cut || shown.text != tip.word) {
-        message.text("join them with ").quoted("=", Emphasis::Valid);
+      if (retypable(tip.word)) {
+        message.text("use ").quoted(tip.names.front() + "=" + std::string(tip.word),
+                                    Emphasis::Valid);
       } else {
-        message.text("use ").quoted(tip.names.front() + "=" + shown.text, Emphasis::Valid);
+        message.text("join them with ").quoted("=", Emphasis::Valid);
       }
       break;
-    }
     case Hint::RemoveDoubleDash:
       message.text("subcommand ")
           .quoted(tip.names.front(), Emphasis::Valid)

@@ -50,7 +50,7 @@ struct Row {
 };
 
 Row described_row(std::string left, std::size_t left_width, const Arg& arg) {
-  return {std::move(left), left_width, help_of(arg), default_note(arg)};
+  return {std::move(left), left_width, std::string(arg.help), default_note(arg)};
 }
 
 // Below this many columns for the help texts, they move under their items.
@@ -150,8 +150,6 @@ std::string spelled(const Arg& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
-std::string help_of(const Arg& arg) { return std::string(arg.help); }
-
 std::string default_note(const Arg& arg) {
   if (!arg.default_value || arg.action == Action::SetTrue) return {};
   // "(default: 500)" in the help text already says it.
@@ -161,7 +159,7 @@ std::string default_note(const Arg& arg) {
 }
 
 std::string described(const Arg& arg) {
-  std::string text = help_of(arg);
+  std::string text(arg.help);
   const std::string note = default_note(arg);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;

@@ -103,11 +103,11 @@ struct Fault {
 [[nodiscard]] std::string placeholder(const Arg& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
 [[nodiscard]] std::string display(const Arg& arg);
-// An argument's help text, and its default when the help text does not
-// already state it.
-[[nodiscard]] std::string help_of(const Arg& arg);
-[[nodiscard]] std::string default_note(const Arg& arg);  // "[default: listen]", or empty
-[[nodiscard]] std::string described(const Arg& arg);     // both, blank between
+// An argument's default as help shows it, "[default: listen]", unless its
+// help text already states it (then empty); and the help text followed by
+// that note.
+[[nodiscard]] std::string default_note(const Arg& arg);
+[[nodiscard]] std::string described(const Arg& arg);
 
 // --- help layout (help.cpp)
 // The usage without its "Usage: " heading; `path` is the command's full name.

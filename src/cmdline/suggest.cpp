@@ -98,7 +98,9 @@ std::vector<std::string_view> similar(std::string_view word,
       folded = word;
       std::ranges::transform(folded, folded.begin(), fold);
     }
-    const double score = std::max(jaro(word, candidate), jaro(folded, candidate));
+    // A word already in lower case is compared once.
+    const double score = folded == word ? jaro(word, candidate)
+                                        : std::max(jaro(word, candidate), jaro(folded, candidate));
     if (score > threshold) scored.emplace_back(score, candidate);
   }
   std::ranges::stable_sort(scored, {}, &std::pair<double, std::string_view>::first);

@@ -4,6 +4,7 @@
 #   completion_test.sh GENERATED_DIR
 set -uo pipefail
 generated=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 touch "$work/body.txt" "$work/notes.md"
@@ -41,16 +42,12 @@ fish_candidates() {
   fish --no-config -c 'source $argv[1]; complete -C $argv[2]' "$generated/ulk.fish" "$1" | cut -f1
 }
 
-failures=0
-checks=0
+# shellcheck source=../lib/checks.sh
+source "$here/../lib/checks.sh"
 expect() {  # shell, partial command line, expected candidates
   local got
   got=$("${1}_candidates" "$2" | grep -v '^$' | sort | tr '\n' ' ' | sed 's/ $//')
-  checks=$((checks + 1))
-  if [[ $got != "$3" ]]; then
-    echo "FAILED: $1 '$2': expected '$3', got '$got'" >&2
-    failures=$((failures + 1))
-  fi
+  check "$1 '$2': expected '$3', got '$got'" test "$got" = "$3"
 }
 
 for shell in bash zsh fish; do
@@ -88,11 +85,7 @@ expect fish "ulk new-alarm me 5m --message-file=" "--message-file=body.txt --mes
 
 # Descriptions beside the candidates in fish (zsh's are checked on a terminal).
 fish_described=$(fish --no-config -c 'source $argv[1]; complete -C "ulk li"' "$generated/ulk.fish")
-checks=$((checks + 1))
-if [[ $fish_described != *$'live\tLive agent subcommands'* ]]; then
-  echo "FAILED: fish shows no description beside 'live': $fish_described" >&2
-  failures=$((failures + 1))
-fi
+check "fish shows a description beside 'live': $fish_described" \
+  grep -qF $'live\tLive agent subcommands' <<<"$fish_described"
 
-echo "$((checks - failures)) passed, $failures failed"
-exit $((failures > 0))
+finish
