@@ -2,6 +2,7 @@
 // as facts (a Fault); this file alone turns facts into sentences, so every
 // untrusted word is quoted, escaped and bounded the same way, and every
 // argument is named in the same style.
+#include <algorithm>
 #include <utility>
 
 #include "internal.hpp"
@@ -46,14 +47,6 @@ void list(Message& message, const std::vector<std::string>& names, std::size_t f
   }
 }
 
-// Only a word that is shown exactly as typed (nothing escaped, nothing cut)
-// can be given back to be typed again; for any other, a tip says what to do,
-// not what to type.
-bool retypable(std::string_view word) {
-  const Bounded shown = bounded(word);
-  return !shown.cut && shown.text == word;
-}
-
 }  // namespace
 
 StyledText tip_of(const Tip& tip) {
@@ -69,22 +62,14 @@ StyledText tip_of(const Tip& tip) {
       list(message, tip.names, 0, Emphasis::Valid);
       break;
     case Hint::PassAsValue:
-      message.text("to pass ").word(tip.word).text(" as a value, ");
-      if (retypable(tip.word)) {
-        message.text("use ").quoted("-- " + std::string(tip.word), Emphasis::Valid);
-      } else {
-        message.text("put ").quoted("--", Emphasis::Valid).text(" before it");
-      }
+      message.text("to pass ").word(tip.word).text(" as the value of ");
+      message.quoted(tip.names.front(), Emphasis::Literal).text(", put ");
+      message.quoted("--", Emphasis::Valid).text(" before it");
       break;
     case Hint::PassAsOptionValue:
       message.text("to pass ").word(tip.word).text(" as the value of ");
-      message.quoted(tip.names.front(), Emphasis::Literal).text(", ");
-      if (retypable(tip.word)) {
-        message.text("use ").quoted(tip.names.front() + "=" + std::string(tip.word),
-                                    Emphasis::Valid);
-      } else {
-        message.text("join them with ").quoted("=", Emphasis::Valid);
-      }
+      message.quoted(tip.names.front(), Emphasis::Literal).text(", join them with ");
+      message.quoted("=", Emphasis::Valid);
       break;
     case Hint::RemoveDoubleDash:
       message.text("subcommand ")
@@ -105,6 +90,39 @@ StyledText tip_of(const Tip& tip) {
       list(message, tip.names, 1, Emphasis::Valid);
       message.text("; give it after the subcommand");
       break;
+    case Hint::CommandOneLevelUp:
+      message.quoted(tip.names[0], Emphasis::Valid)
+          .text(" is a command of ")
+          .quoted(tip.names[1], Emphasis::Literal)
+          .text(", one level up");
+      break;
+    case Hint::OptionOfParent:
+      message.quoted(tip.names[0], Emphasis::Valid)
+          .text(" is an argument of ")
+          .quoted(tip.names[1], Emphasis::Literal)
+          .text(", not of its subcommands");
+      break;
+    case Hint::PositionalByName:
+      message.quoted(tip.names[1], Emphasis::Literal)
+          .text(" is given by its position, not as ")
+          .quoted(tip.names[0], Emphasis::Invalid);
+      break;
+    case Hint::SubcommandNotOption:
+      message.quoted(tip.names[1], Emphasis::Valid)
+          .text(" is a subcommand; give it without ")
+          .quoted("--", Emphasis::Invalid);
+      break;
+    case Hint::OptionNotWord:
+      message.quoted(tip.names[1], Emphasis::Valid)
+          .text(" is an option; give it with its dashes");
+      break;
+    case Hint::HelpBeforeCommand:
+      message.text("for the help of ")
+          .quoted(tip.names.front(), Emphasis::Literal)
+          .text(", put ")
+          .quoted(std::string(builtin::help_command), Emphasis::Valid)
+          .text(" before the command's name");
+      break;
   }
   return message.done();
 }
@@ -116,6 +134,22 @@ StyledText sentence(const Fault& fault) {
   switch (fault.problem) {
     case Problem::UnexpectedArgument:
       message.text("unexpected argument ").word(fault.word).text(" found");
+      // Say what took the words before it: often the words of one value,
+      // split by the shell.
+      for (std::size_t i = 0; i < fault.taken.size(); ++i) {
+        message.text(i == 0 ? "\n  " : i + 1 == fault.taken.size() ? " and " : ", ");
+        message.word(fault.taken[i].word, Emphasis::Valid)
+            .text(i == 0 ? " was taken as " : " as ")
+            .emphasised(placeholder(*fault.taken[i].arg), Emphasis::Literal);
+      }
+      if (!fault.taken.empty()) {
+        message.text("; words that belong together need quotes");
+      }
+      if (fault.arg != nullptr) {
+        message.text("; negative numbers are not accepted for ")
+            .quoted(display(*fault.arg), Emphasis::Literal)
+            .text(": " + expected_number(*fault.arg));
+      }
       break;
     case Problem::UnrecognizedSubcommand:
       message.text("unrecognized subcommand ").word(fault.word);
@@ -177,6 +211,10 @@ StyledText sentence(const Fault& fault) {
         message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
       }
       break;
+    case Problem::HelpRequested:
+    case Problem::HelpWhenEmpty:
+    case Problem::VersionRequested:
+      break;
   }
   return message.done();
 }
@@ -204,6 +242,12 @@ ErrorKind kind_of(Problem problem) {
       return ErrorKind::InvalidUtf8;
     case Problem::MissingRequired:
       return ErrorKind::MissingRequiredArgument;
+    case Problem::HelpRequested:
+      return ErrorKind::DisplayHelp;
+    case Problem::HelpWhenEmpty:
+      return ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+    case Problem::VersionRequested:
+      return ErrorKind::DisplayVersion;
   }
   return ErrorKind::UnknownArgument;
 }
@@ -216,6 +260,66 @@ Error error_of(const Fault& fault) {
   // A value error says everything in its first line.
   error.show_usage =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;
+  return error;
+}
+
+namespace {
+
+// The command concerned as shown: the program's name escaped, then the names.
+std::string shown_path(const Command& root, std::span<const std::string_view> words,
+                       const Stop& stop) {
+  std::string path = bounded(program_name(words, root)).text;
+  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
+    path += ' ';
+    path += stop.levels[i].command->name;
+  }
+  if (stop.help_usage) path += " " + std::string(builtin::help_command);
+  return path;
+}
+
+Error display_of(const Command& root, const Stop& stop, bool lay_out_help) {
+  if (stop.fault.problem == Problem::VersionRequested) {
+    return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
+  }
+  std::string text;
+  if (lay_out_help) {
+    const std::vector<std::string_view> path(stop.help_path.begin() + 1, stop.help_path.end());
+    text = help_text(root, path, stop.help_path.front());
+  }
+  Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
+  error.help_path = stop.help_path;
+  return error;
+}
+
+}  // namespace
+
+Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop,
+                bool lay_out_help) {
+  if (stop.is_display()) return display_of(root, stop, lay_out_help);
+  Suggestion suggestion = suggest(root, words, stop);
+  Fault fault = stop.fault;
+  // No repair helps a negative number: say so, and what its argument takes.
+  if (suggestion.refuses_negative != nullptr) fault.arg = suggestion.refuses_negative;
+  std::string command = shown_path(root, words, stop);
+  fault.command = command;
+  Error error = error_of(fault);
+  error.word = std::string(fault.word);
+  if (fault.arg != nullptr) error.argument = display(*fault.arg);
+  error.command = std::move(command);
+  if (error.show_usage) {
+    StyledText usage = stop.help_usage ? help_command_usage(error.command)
+                                       : detail::usage(*stop.levels.back().command, error.command);
+    error.usage = std::move(usage.text);
+    error.usage_spans = std::move(usage.spans);
+  }
+  if (auto& fix = suggestion.correction) {
+    for (const Tip& tip : fix->tips) error.tips.push_back(tip_of(tip));
+    // A word shown escaped or cut is never offered back to type.
+    if (std::ranges::all_of(fix->words, retypable)) {
+      error.repairs = std::move(fix->repairs);
+      error.corrected = std::move(fix->words);
+    }
+  }
   return error;
 }
 
@@ -259,6 +363,7 @@ Error raw_error(ErrorKind kind, std::string message) {
 }
 
 Error format_error(Error error, const Command& command) {
+  if (error.command.empty()) error.command = command.name;
   if (error.usage.empty()) {
     StyledText usage = detail::usage(command, command.name);
     error.usage = std::move(usage.text);
@@ -276,12 +381,22 @@ std::string error_text(const Error& error, Format format) {
     out += '\n';
     for (const StyledText& tip : error.tips)
       out += "  " + paint.tip("tip:") + " " + paint.styled(tip) + "\n";
+    if (!error.corrected.empty()) {
+      std::string line;
+      for (const std::string& word : error.corrected) {
+        line += (line.empty() ? "" : " ") + detail::shell_quoted(word);
+      }
+      out += "  " + paint.tip("try:") + " " + paint.emphasis(Emphasis::Valid, line) + "\n";
+    }
   }
   if (error.show_usage && !error.usage.empty()) {
     out +=
         "\n" + paint.heading("Usage:") + " " + paint.styled(error.usage, error.usage_spans) + "\n";
   }
-  out += "\nFor more information, try '" + paint.literal(detail::spelled(builtin::help)) + "'.\n";
+  // The help of the command concerned, where its name can be typed as shown.
+  std::string help = detail::spelled(builtin::help);
+  if (!error.command.empty() && detail::retypable(error.command)) help.insert(0, error.command + " ");
+  out += "\nFor more information, try '" + paint.literal(help) + "'.\n";
   return out;
 }
 

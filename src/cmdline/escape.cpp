@@ -1,6 +1,7 @@
 // Untrusted words made safe to show: every character that could act on a
 // terminal or a log (controls, C1 controls, other invisible characters) and
 // every byte that is not UTF-8 becomes a visible escape.
+#include <algorithm>
 #include <utf8proc.h>
 
 #include "internal.hpp"
@@ -117,6 +118,48 @@ Bounded bounded(std::string_view word, std::size_t limit) {
     at += character.size;
   }
   return shown;
+}
+
+bool retypable(std::string_view word) {
+  const Bounded shown = bounded(word);
+  return !shown.cut && shown.text == word;
+}
+
+namespace {
+
+// Bytes a POSIX shell reads as themselves, wherever they stand in a word.
+bool shell_safe(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-_./:,+@%").find(c) != std::string_view::npos;
+  });
+}
+
+std::string single_quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+std::string shell_quoted(std::string_view word) {
+  if (shell_safe(word)) return std::string(word);
+  // "--name=" stays bare, so that the option reads as typed.
+  if (const std::size_t equals = word.find('=');
+      word.starts_with("-") && equals != std::string_view::npos &&
+      shell_safe(word.substr(0, equals))) {
+    const std::string_view value = word.substr(equals + 1);
+    return std::string(word.substr(0, equals + 1)) +
+           (shell_safe(value) ? std::string(value) : single_quoted(value));
+  }
+  return single_quoted(word);
 }
 
 }  // namespace detail

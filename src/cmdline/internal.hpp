@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +45,8 @@ class Message {
 // What a raise site knows about a problem; `error_of` writes the sentence.
 // Words are the user's (untrusted), names and arguments the grammar's.
 enum class Problem : std::uint8_t {
-  UnexpectedArgument,      // word
+  UnexpectedArgument,      // word; taken: what the positionals took, when none was left;
+                           // arg: a number argument that refuses the word as negative
   UnrecognizedSubcommand,  // word
   MissingSubcommand,       // command, names (the subcommands)
   ValueRequired,           // arg
@@ -52,22 +56,38 @@ enum class Problem : std::uint8_t {
   InvalidNumber,           // word, arg, reason
   InvalidUtf8,             // word, and arg unless the word stood for a subcommand
   MissingRequired,         // args
+  // Not problems: a parse that ends in a display stops with one of these.
+  HelpRequested,
+  HelpWhenEmpty,
+  VersionRequested,
 };
 
 enum class Hint : std::uint8_t {
   SimilarSubcommands,  // names, least similar first
   SimilarArgument,     // names: the one best option, spelled
-  PassAsValue,         // word
+  PassAsValue,         // word, names: the positional that takes it
   PassAsOptionValue,   // word, names: the option spelled
   RemoveDoubleDash,    // names: the subcommand
   NestedSubcommand,    // names: full command paths that have the word as a subcommand
   OptionOfSubcommand,  // names: the option spelled, then the command paths that have it
+  CommandOneLevelUp,   // names: the word, then the path of the command that has it
+  OptionOfParent,      // names: the option spelled, then the path of the command that has it
+  PositionalByName,    // names: the option as typed, then the positional's placeholder
+  SubcommandNotOption, // names: the option as typed, then the subcommand
+  OptionNotWord,       // names: the word, then the option spelled
+  HelpBeforeCommand,   // names: the command path whose help is meant
 };
 
 struct Tip {
   Hint hint;
   std::vector<std::string> names{};
   std::string_view word{};
+};
+
+// A positional that took a word before a surplus one arrived.
+struct Taken {
+  std::string_view word;
+  const Arg* arg;
 };
 
 struct Fault {
@@ -79,8 +99,81 @@ struct Fault {
   std::string_view command{};
   std::vector<std::string> names{};
   std::vector<const Arg*> args{};
+  std::vector<Taken> taken{};
   std::vector<Tip> tips{};
 };
+
+// A command on the way from the root to where a parse stopped, and the index
+// of the word that named it (0, the program name, for the root).
+struct Level {
+  const Command* command;
+  std::size_t at;
+};
+
+inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);
+
+// Everything a parse that ended without matches knows about why: the
+// problem's facts and where the reading stood. Suggestions read it to
+// propose repairs; errors.cpp words it.
+struct Stop {
+  Fault fault;
+  std::vector<Level> levels;           // the root first, the command concerned last
+  std::size_t at = no_word;            // the word at fault, when one is
+  const Arg* pending = nullptr;        // the option that wanted that word as its value
+  const Arg* free_positional = nullptr;  // the positional that would take the next word
+  std::size_t double_dash = no_word;   // the '--' that ended option reading
+  bool in_help = false;                // stopped among the names after `help`
+  bool help_usage = false;             // the usage concerned is that of `help` itself
+  std::vector<std::string> help_path{};  // for a help outcome: the program, then the names
+
+  [[nodiscard]] bool is_display() const {
+    return fault.problem == Problem::HelpRequested || fault.problem == Problem::HelpWhenEmpty ||
+           fault.problem == Problem::VersionRequested;
+  }
+};
+
+// The parse loop itself: matches, or where and why it stopped. Computes no
+// tips and lays out no help, so that a suggested line can be checked cheaply.
+[[nodiscard]] std::expected<Matches, Stop> read(const Command& root,
+                                                std::span<const std::string_view> words);
+
+// The last path component of words[0], as given; the root's name without one.
+[[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,
+                                            const Command& root);
+
+// A repair that was checked by parsing the line it proposes.
+struct Correction {
+  std::vector<Tip> tips;            // one explanation per edit
+  std::vector<Repair> repairs;      // the edits, in the order they were made
+  std::vector<std::string> words;   // the corrected line, program name first
+};
+
+// What the suggestions make of a stopped parse: the best checked
+// correction, and, where none exists and the word at fault is a negative
+// number that the argument it was meant for refuses, that argument.
+struct Suggestion {
+  std::optional<Correction> correction;
+  const Arg* refuses_negative = nullptr;
+};
+[[nodiscard]] Suggestion suggest(const Command& root, std::span<const std::string_view> words,
+                                 const Stop& stop);
+
+// The error for a stopped parse: message, tips with their corrected line,
+// usage and help path of the command concerned.
+[[nodiscard]] Error error_for(const Command& root, std::span<const std::string_view> words,
+                              const Stop& stop, bool lay_out_help);
+
+// Whether `word` names an option of any command in the tree, hidden ones
+// and the built-ins included: such a word is never offered as data.
+[[nodiscard]] bool names_any_option(const Command& root, std::string_view word);
+
+// Whether a word is shown exactly as typed (nothing escaped, nothing cut),
+// so that it can be given back to be typed again.
+[[nodiscard]] bool retypable(std::string_view word);
+
+// A word as it is pasted into a POSIX shell: bare when it is safe so,
+// else in single quotes ('\'' for a quote); "--name=" stays outside them.
+[[nodiscard]] std::string shell_quoted(std::string_view word);
 
 [[nodiscard]] ErrorKind kind_of(Problem problem);
 // The error for `fault`, without a usage line (the parser adds the usage of
@@ -90,7 +183,11 @@ struct Fault {
 
 // --- values (values.cpp)
 [[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
-[[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
+[[nodiscard]] Value default_of(const Arg& arg);
+// What a number argument takes: "a whole number from 0 to 4294967295 is
+// expected, digits only".
+[[nodiscard]] std::string expected_number(const Arg& arg);
+[[nodiscard]] bool is_negative_number(std::string_view word);  // the grammar check vouches for it
 
 // --- names (help.cpp)
 // How an option is written on a command line: "--timeout", or "-m" when it

@@ -1,222 +1,91 @@
 // The parse loop: classify each word, match it against the command it belongs
-// to, then run the checks that need all of that command's words. Problems are
-// raised as facts (detail::Fault); errors.cpp words them.
+// to, then run the checks that need all of that command's words. A problem
+// ends the loop as facts (detail::Stop): where the reading stood and what it
+// met. What the user may have meant is worked out elsewhere (repair.cpp), and
+// the wording too (errors.cpp).
 #include <algorithm>
 
 #include "internal.hpp"
 
 namespace cmdline {
 
+namespace detail {
+
 namespace {
 
-using detail::Fault;
-using detail::find_subcommand;
-using detail::Hint;
-using detail::Problem;
-using detail::Tip;
-
-// The last path component of words[0], as given (shown escaped).
-std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
-  if (words.empty() || words.front().empty()) return root.name;
-  std::string_view program = words.front();
-  if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
-    program.remove_prefix(slash + 1);
-  }
-  return program.empty() ? root.name : program;
-}
-
-bool has_positionals(const Command& command) {
-  return std::ranges::any_of(command.args, [](const Arg& arg) { return arg.is_positional(); });
-}
-
-std::string joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& name : names) out += (out.empty() ? "" : " ") + name;
-  return out;
-}
-
-// The names a mistyped subcommand may have meant: shown ones only, and
-// `help` where the command has it.
-std::vector<std::string_view> subcommand_names(const Command& command) {
-  std::vector<std::string_view> names;
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) names.push_back(sub.name);
-  }
-  if (builtin::has_help_command(command)) names.push_back(builtin::help_command);
-  return names;
-}
-
-// Options as a user may name them: shown ones and the built-ins.
-template <class Visit>
-void for_each_shown_option(const Command& command, Visit visit) {
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() && !arg.hidden) visit(arg);
-  }
-  for (const Arg* builtin : builtin::options_of(command)) visit(*builtin);
-}
-
-// Shown commands below `command` (not itself), with their paths from it.
-template <class Visit>
-void for_each_shown_descendant(const Command& command, const std::string& path, Visit visit) {
-  for (const Command& sub : command.subcommands) {
-    if (sub.hidden) continue;
-    const std::string sub_path = path + " " + std::string(sub.name);
-    visit(sub, sub_path);
-    for_each_shown_descendant(sub, sub_path, visit);
-  }
-}
-
-std::vector<std::string> owned(const std::vector<std::string_view>& names) {
-  return {names.begin(), names.end()};
-}
-
-// What an unrecognized subcommand word may have meant: a similar name here,
-// else the same name one level or more below.
-std::vector<Tip> subcommand_tips(const Command& command, std::string_view path,
-                                 std::string_view word) {
-  const auto similar = detail::similar(word, subcommand_names(command));
-  if (!similar.empty()) return {Tip{.hint = Hint::SimilarSubcommands, .names = owned(similar)}};
-  Tip nested{.hint = Hint::NestedSubcommand};
-  for (const Command& sub : command.subcommands) {
-    if (sub.hidden) continue;
-    for_each_shown_descendant(sub, std::string(path) + " " + std::string(sub.name),
-                              [&](const Command& below, const std::string& below_path) {
-                                if (below.name == word) nested.names.push_back(below_path);
-                              });
-  }
-  if (nested.names.empty()) return {};
-  return {std::move(nested)};
-}
+using Outcome = std::expected<Matches, Stop>;
 
 // Reads the words that belong to one command; a subcommand word hands the
 // rest to a parser of its own.
 class CommandParser {
  public:
-  // `name` is how this command is named: the program's name for the root.
-  CommandParser(const Command& command, const CommandParser* parent, std::string_view name,
-                std::span<const std::string_view> words, std::size_t next)
-      : command_(command), parent_(parent), name_(name), words_(words), next_(next) {}
+  // `name_at` is the index of the word that named this command (0, the
+  // program name, for the root).
+  CommandParser(const Command& command, const CommandParser* parent, std::size_t name_at,
+                std::span<const std::string_view> words)
+      : command_(command), parent_(parent), name_at_(name_at), words_(words), next_(name_at + 1) {}
 
-  std::expected<Matches, Error> run() {
+  Outcome run() {
     matches_.reserve_entries(command_.args.size());
     while (next_ < words_.size()) {
       const std::size_t at = next_++;
       const std::string_view word = words_[at];
-      std::optional<Error> error;
+      std::optional<Stop> stop;
       if (trailing_ != nullptr) {
-        error = store(*trailing_, word, at);
-      } else if (!options_ended_ && word == "--") {
-        options_ended_ = true;
-      } else if (!options_ended_ && word.starts_with("--")) {
-        error = long_option(word, at);
-      } else if (!options_ended_ && word.size() > 1 && word.front() == '-') {
-        error = short_options(word, at);
-      } else if (!options_ended_ && builtin::has_help_command(command_) &&
+        stop = store(*trailing_, word, at);
+      } else if (!options_ended() && word == "--") {
+        double_dash_ = at;
+      } else if (!options_ended() && word.starts_with("--")) {
+        stop = long_option(word, at);
+      } else if (!options_ended() && word.size() > 1 && word.front() == '-') {
+        stop = short_options(word, at);
+      } else if (!options_ended() && builtin::has_help_command(command_) &&
                  word == builtin::help_command) {
         return std::unexpected(help_subcommand());
-      } else if (const Command* sub = options_ended_ ? nullptr : find_subcommand(command_, word)) {
-        return descend(*sub);
+      } else if (const Command* sub = options_ended() ? nullptr : find_subcommand(command_, word)) {
+        return descend(*sub, at);
       } else {
-        error = positional(word, at);
+        stop = positional(word, at);
       }
-      if (error) return std::unexpected(std::move(*error));
+      if (stop) return std::unexpected(std::move(*stop));
     }
-    if (auto error = finish(false)) return std::unexpected(std::move(*error));
+    if (auto stop = finish(false)) return std::unexpected(std::move(*stop));
     return std::move(matches_);
   }
 
  private:
-  // The error for `fault`, with this command's usage where one is shown.
-  Error fail(const Fault& fault) const { return with_usage(detail::error_of(fault), usage()); }
+  bool options_ended() const { return double_dash_ != no_word; }
 
-  static Error with_usage(Error error, StyledText usage) {
-    if (error.show_usage) {
-      error.usage = std::move(usage.text);
-      error.usage_spans = std::move(usage.spans);
-    }
-    return error;
+  std::vector<Level> levels() const {
+    std::vector<Level> levels = parent_ != nullptr ? parent_->levels() : std::vector<Level>{};
+    levels.push_back({&command_, name_at_});
+    return levels;
   }
 
-  StyledText usage() const { return detail::usage(command_, shown_path()); }
+  // The facts of a problem met here, at the word `at` (no_word for the
+  // checks that need all of the command's words).
+  Stop stop(Fault fault, std::size_t at = no_word) const {
+    return {.fault = std::move(fault),
+            .levels = levels(),
+            .at = at,
+            .free_positional = positional_at(next_positional_),
+            .double_dash = double_dash_};
+  }
 
-  // The names from the program down to this command, the program's as
-  // given; only errors and help need them, so they are not kept.
+  // A help outcome for the command that `names` leads to from the program.
+  Stop help(Problem problem, std::vector<std::string> names) const {
+    Stop help = stop({.problem = problem});
+    help.help_path = std::move(names);
+    return help;
+  }
+
+  // The names from the program down to this command, the program's as given.
   std::vector<std::string> names() const {
     std::vector<std::string> names =
-        parent_ != nullptr ? parent_->names() : std::vector<std::string>{};
-    names.emplace_back(name_);
+        parent_ != nullptr ? parent_->names()
+                           : std::vector<std::string>{std::string(program_name(words_, command_))};
+    if (parent_ != nullptr) names.emplace_back(command_.name);
     return names;
-  }
-
-  // The command's full name as shown: the program name escaped.
-  static std::string shown(std::vector<std::string> names) {
-    names.front() = detail::bounded(names.front()).text;
-    return joined(names);
-  }
-  std::string shown_path() const { return shown(names()); }
-
-  // A help outcome for the command that `names` leads to from this one.
-  Error help(ErrorKind kind, std::vector<std::string> names) const {
-    const std::vector<std::string> own = this->names();
-    const std::vector<std::string_view> below(
-        names.begin() + static_cast<std::ptrdiff_t>(own.size()), names.end());
-    std::vector<std::string_view> path(own.begin() + 1, own.end());
-    path.insert(path.end(), below.begin(), below.end());
-    Error error = raw_error(kind, help_text(root(), path, own.front()));
-    error.help_path = std::move(names);
-    return error;
-  }
-
-  const Command& root() const { return parent_ != nullptr ? parent_->root() : command_; }
-
-  // An unknown option: `shown` names it ("--name" without any "=value",
-  // or "-x" for one letter of a group), `whole` is the word it came in. The
-  // tip, in order of preference: the most similar option of this command;
-  // the subcommands that have this very option, when it came before them;
-  // how to pass the word as a value, if a positional can still take it.
-  Error unknown(std::string_view shown, std::string_view whole) const {
-    const bool is_long = shown.starts_with("--");
-    const std::string_view name = shown.substr(is_long ? 2 : 1);
-    Fault fault{.problem = Problem::UnexpectedArgument, .word = shown};
-
-    // Compared without their dashes, which every candidate shares. A short
-    // option is only ever mistaken in its case (-v for -V).
-    std::vector<std::string> spellings;
-    for_each_shown_option(command_, [&](const Arg& arg) {
-      if (is_long && !arg.long_name.empty()) spellings.emplace_back(arg.long_name);
-      if (!is_long && arg.short_name != '\0' && name.size() == 1) {
-        spellings.emplace_back(1, arg.short_name);
-      }
-    });
-    const std::vector<std::string_view> candidates(spellings.begin(), spellings.end());
-    if (const auto best = detail::similar(name, candidates); !best.empty()) {
-      fault.tips.push_back({.hint = Hint::SimilarArgument,
-                            .names = {(is_long ? "--" : "-") + std::string(best.back())}});
-    } else if (auto owners = option_owners(is_long, name); owners.size() > 1) {
-      fault.tips.push_back({.hint = Hint::OptionOfSubcommand, .names = std::move(owners)});
-    } else if (positional_at(next_positional_) != nullptr) {
-      // Only where a positional is still free: else '--' would not help.
-      fault.tips.push_back({.hint = Hint::PassAsValue, .word = whole});
-    }
-    return fail(fault);
-  }
-
-  // The option spelled, then every shown command below this one that has
-  // it: for an option given before its command.
-  std::vector<std::string> option_owners(bool is_long, std::string_view name) const {
-    std::vector<std::string> owners;
-    if (name.empty() || (!is_long && name.size() != 1)) return owners;
-    for_each_shown_descendant(
-        command_, shown_path(), [&](const Command& sub, const std::string& path) {
-          for (const Arg& arg : sub.args) {
-            if (arg.is_positional() || arg.hidden) continue;
-            if (is_long ? arg.long_name == name : arg.short_name == name.front()) {
-              if (owners.empty()) owners.push_back((is_long ? "--" : "-") + std::string(name));
-              owners.push_back(path);
-            }
-          }
-        });
-    return owners;
   }
 
   const Arg* find_long(std::string_view name) const {
@@ -246,24 +115,31 @@ class CommandParser {
     return find_short(word.substr(1, 1)) != nullptr;
   }
 
-  std::optional<Error> long_option(std::string_view word, std::size_t at) {
+  // An unknown option: `shown` names it ("--name" without any "=value", or
+  // "-x" for one letter of a group); the word it came in stands at `at`.
+  Stop unknown(std::string_view shown, std::size_t at) const {
+    return stop({.problem = Problem::UnexpectedArgument, .word = shown}, at);
+  }
+
+  std::optional<Stop> long_option(std::string_view word, std::size_t at) {
     const std::string_view body = word.substr(2);
     const std::size_t equals = body.find('=');
     const std::string_view name = body.substr(0, equals);
     std::optional<std::string_view> inline_value;
     if (equals != std::string_view::npos) inline_value = body.substr(equals + 1);
     const Arg* arg = find_long(name);
-    if (arg == nullptr) return unknown(word.substr(0, 2 + name.size()), word);
+    if (arg == nullptr) return unknown(word.substr(0, 2 + name.size()), at);
     return apply(*arg, inline_value, at);
   }
 
-  std::optional<Error> short_options(std::string_view word, std::size_t at) {
+  std::optional<Stop> short_options(std::string_view word, std::size_t at) {
     std::size_t i = 1;
     while (i < word.size()) {
-      const std::string_view letter = word.substr(i, detail::decode(word, i).size);
-      const Arg* arg = find_short(letter);
-      if (arg == nullptr) return unknown("-" + std::string(letter), word);
-      i += letter.size();
+      const std::size_t size = decode(word, i).size;
+      const Arg* arg = find_short(word.substr(i, size));
+      // The letter with its dash, as the word has it when it stands alone.
+      if (arg == nullptr) return unknown(i == 1 ? word.substr(0, 1 + size) : word, at);
+      i += size;
       if (arg->takes_value()) {
         std::optional<std::string_view> inline_value;
         if (i < word.size()) {
@@ -273,23 +149,23 @@ class CommandParser {
         }
         return apply(*arg, inline_value, at);
       }
-      if (auto error = apply(*arg, std::nullopt, at)) return error;
+      if (auto stop = apply(*arg, std::nullopt, at)) return stop;
     }
     return std::nullopt;
   }
 
-  std::optional<Error> apply(const Arg& arg, std::optional<std::string_view> inline_value,
-                             std::size_t at) {
+  std::optional<Stop> apply(const Arg& arg, std::optional<std::string_view> inline_value,
+                            std::size_t at) {
     if (!arg.takes_value() && inline_value) {
-      return fail({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg});
+      return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
     }
     switch (arg.action) {
       case Action::Help:
-        return help(ErrorKind::DisplayHelp, names());
+        return help(Problem::HelpRequested, names());
       case Action::Version:
-        return raw_error(ErrorKind::DisplayVersion, detail::version_text(command_));
+        return stop({.problem = Problem::VersionRequested}, at);
       case Action::SetTrue:
-        if (auto repeated = repeat_check(arg)) return repeated;
+        if (auto repeated = repeat_check(arg, at)) return repeated;
         matches_.add(arg.id, Value{true}, at, true);
         any_explicit_ = true;
         return std::nullopt;
@@ -298,45 +174,41 @@ class CommandParser {
         break;
     }
     if (arg.action == Action::Store) {
-      if (auto repeated = repeat_check(arg)) return repeated;
+      if (auto repeated = repeat_check(arg, at)) return repeated;
     }
     if (inline_value) return store(arg, *inline_value, at);
-    auto value = option_value(arg);
-    if (!value) return std::move(value.error());
-    return store(arg, *value, at);
+    return option_value(arg);
   }
 
-  std::optional<Error> repeat_check(const Arg& arg) const {
+  std::optional<Stop> repeat_check(const Arg& arg, std::size_t at) const {
     const Matches::Entry* entry = matches_.find(arg.id);
     if (entry == nullptr || !entry->explicit_) return std::nullopt;
-    return fail({.problem = Problem::RepeatedArgument, .arg = &arg});
+    return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
   }
 
   // The word after an option that needs one.
-  std::expected<std::string_view, Error> option_value(const Arg& arg) {
+  std::optional<Stop> option_value(const Arg& arg) {
     const bool missing = next_ >= words_.size() || words_[next_] == "--";
     if (!missing) {
-      const std::string_view word = words_[next_];
+      const std::size_t at = next_;
+      const std::string_view word = words_[at];
       if (word.size() <= 1 || word.front() != '-') {
         ++next_;
-        return word;
+        return store(arg, word, at);
       }
       if (!names_option(word)) {
-        // Meant as this option's value, most likely: say how to give it so.
-        Error error = unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, word);
-        if (error.tips.empty()) {
-          error.tips.push_back(detail::tip_of(
-              {.hint = Hint::PassAsOptionValue, .names = {detail::spelled(arg)}, .word = word}));
-        }
-        return std::unexpected(std::move(error));
+        // Most likely meant as this option's value: a fact for the repairs.
+        Stop stop = unknown(word.starts_with("--") ? word.substr(0, word.find('=')) : word, at);
+        stop.pending = &arg;
+        return stop;
       }
     }
-    return std::unexpected(fail({.problem = Problem::ValueRequired, .arg = &arg}));
+    return stop({.problem = Problem::ValueRequired, .arg = &arg}, next_ - 1);
   }
 
-  std::optional<Error> store(const Arg& arg, std::string_view word, std::size_t at) {
-    auto value = detail::convert(arg, word);
-    if (!value) return fail(value.error());
+  std::optional<Stop> store(const Arg& arg, std::string_view word, std::size_t at) {
+    auto value = convert(arg, word);
+    if (!value) return stop(std::move(value.error()), at);
     matches_.add(arg.id, std::move(*value), at, true);
     any_explicit_ = true;
     return std::nullopt;
@@ -351,10 +223,10 @@ class CommandParser {
     return nullptr;
   }
 
-  std::optional<Error> positional(std::string_view word, std::size_t at) {
+  std::optional<Stop> positional(std::string_view word, std::size_t at) {
     const Arg* arg = positional_at(next_positional_);
-    if (arg == nullptr) return no_positional_left(word);
-    if (auto error = store(*arg, word, at)) return error;
+    if (arg == nullptr) return no_positional_left(word, at);
+    if (auto stop = store(*arg, word, at)) return stop;
     if (arg->action != Action::Append) {
       ++next_positional_;
     } else if (arg->trailing) {
@@ -365,60 +237,64 @@ class CommandParser {
     return std::nullopt;
   }
 
-  Error no_positional_left(std::string_view word) const {
-    if (!command_.subcommands.empty() && !options_ended_ && !has_positionals(command_)) {
-      if (!detail::is_utf8(word)) return fail({.problem = Problem::InvalidUtf8, .word = word});
-      return invalid_subcommand(command_, shown_path(), word);
+  Stop no_positional_left(std::string_view word, std::size_t at) const {
+    const bool has_positionals =
+        std::ranges::any_of(command_.args, [](const Arg& arg) { return arg.is_positional(); });
+    if (!command_.subcommands.empty() && !options_ended() && !has_positionals) {
+      if (!is_utf8(word)) return stop({.problem = Problem::InvalidUtf8, .word = word}, at);
+      return stop({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
     }
     Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
-    if (options_ended_) {
-      if (const Command* sub = find_subcommand(command_, word); sub != nullptr && !sub->hidden) {
-        fault.tips.push_back({.hint = Hint::RemoveDoubleDash, .names = {std::string(sub->name)}});
+    for (const Arg& arg : command_.args) {
+      if (!arg.is_positional() || arg.hidden) continue;
+      if (const Matches::Entry* entry = matches_.find(arg.id); entry != nullptr && entry->explicit_) {
+        fault.taken.push_back({words_[entry->position], &arg});
       }
     }
-    return fail(fault);
-  }
-
-  Error invalid_subcommand(const Command& command, const std::string& path,
-                           std::string_view word) const {
-    Fault fault{.problem = Problem::UnrecognizedSubcommand, .word = word};
-    fault.tips = subcommand_tips(command, path, word);
-    return with_usage(detail::error_of(fault), detail::usage(command, path));
+    return stop(std::move(fault), at);
   }
 
   // `help [COMMAND]...`: the help of the command the names lead to.
-  Error help_subcommand() {
-    const Command* target = &command_;
+  Stop help_subcommand() {
+    std::vector<Level> walked = levels();
     std::vector<std::string> names = this->names();
+    const auto in_help = [&](Fault fault, std::size_t at) {
+      Stop stop = this->stop(std::move(fault), at);
+      stop.levels = walked;
+      stop.in_help = true;
+      return stop;
+    };
     while (next_ < words_.size()) {
-      const std::string_view word = words_[next_++];
+      const std::size_t at = next_++;
+      const std::string_view word = words_[at];
+      const Command& target = *walked.back().command;
       const bool help_flag = builtin::is_help_flag(word);
-      if (help_flag && target != &command_) return help(ErrorKind::DisplayHelp, std::move(names));
-      if (help_flag || (word == builtin::help_command && builtin::has_help_command(*target))) {
+      if (help_flag && &target != &command_) return help(Problem::HelpRequested, std::move(names));
+      if (help_flag || (word == builtin::help_command && builtin::has_help_command(target))) {
         names.emplace_back(builtin::help_command);
-        return help(ErrorKind::DisplayHelp, std::move(names));
+        return help(Problem::HelpRequested, std::move(names));
       }
       if (word.size() > 1 && word.front() == '-') {
         // An option is no command name; `help` takes no options but -h.
-        std::vector<std::string> help_names = this->names();
-        help_names.emplace_back(builtin::help_command);
-        return with_usage(detail::error_of({.problem = Problem::UnexpectedArgument, .word = word}),
-                          detail::help_command_usage(shown(std::move(help_names))));
+        Stop stop = this->stop({.problem = Problem::UnexpectedArgument, .word = word}, at);
+        stop.in_help = true;
+        stop.help_usage = true;
+        return stop;
       }
-      const Command* sub = find_subcommand(*target, word);
+      const Command* sub = find_subcommand(target, word);
       if (sub == nullptr) {
-        if (!detail::is_utf8(word)) return fail({.problem = Problem::InvalidUtf8, .word = word});
-        return invalid_subcommand(*target, shown(names), word);
+        if (!is_utf8(word)) return in_help({.problem = Problem::InvalidUtf8, .word = word}, at);
+        return in_help({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
       }
-      target = sub;
+      walked.push_back({sub, at});
       names.emplace_back(sub->name);
     }
-    return help(ErrorKind::DisplayHelp, std::move(names));
+    return help(Problem::HelpRequested, std::move(names));
   }
 
-  std::expected<Matches, Error> descend(const Command& sub) {
-    if (auto error = finish(true)) return std::unexpected(std::move(*error));
-    CommandParser parser(sub, this, sub.name, words_, next_);
+  Outcome descend(const Command& sub, std::size_t at) {
+    if (auto stop = finish(true)) return std::unexpected(std::move(*stop));
+    CommandParser parser(sub, this, at, words_);
     auto sub_matches = parser.run();
     if (!sub_matches) return std::unexpected(std::move(sub_matches.error()));
     matches_.set_subcommand(std::string(sub.name), std::move(*sub_matches));
@@ -426,14 +302,17 @@ class CommandParser {
   }
 
   // The checks that need all of this command's words, in their fixed order.
-  std::optional<Error> finish(bool has_subcommand) {
+  std::optional<Stop> finish(bool has_subcommand) {
     if (command_.help_when_empty && !has_subcommand && !any_explicit_) {
-      return help(ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, names());
+      return help(Problem::HelpWhenEmpty, names());
     }
     if (command_.subcommand_required && !has_subcommand) {
-      return fail({.problem = Problem::MissingSubcommand,
-                   .command = shown_path(),
-                   .names = owned(subcommand_names(command_))});
+      std::vector<std::string> subcommands;
+      for (const Command& sub : command_.subcommands) {
+        if (!sub.hidden) subcommands.emplace_back(sub.name);
+      }
+      if (builtin::has_help_command(command_)) subcommands.emplace_back(builtin::help_command);
+      return stop({.problem = Problem::MissingSubcommand, .names = std::move(subcommands)});
     }
     if (auto conflict = first_conflict()) return conflict;
     if (auto missing = missing_required()) return missing;
@@ -441,7 +320,7 @@ class CommandParser {
     return std::nullopt;
   }
 
-  std::optional<Error> first_conflict() const {
+  std::optional<Stop> first_conflict() const {
     for (const Arg& arg : command_.args) {
       if (arg.conflicts_with.empty()) continue;
       const Matches::Entry* mine = matches_.find(arg.id);
@@ -452,20 +331,20 @@ class CommandParser {
         if (candidate.id == arg.conflicts_with) other = &candidate;
       }
       const bool mine_first = mine->position < theirs->position;
-      return fail({.problem = Problem::Conflict,
+      return stop({.problem = Problem::Conflict,
                    .arg = mine_first ? &arg : other,
                    .other = mine_first ? other : &arg});
     }
     return std::nullopt;
   }
 
-  std::optional<Error> missing_required() const {
+  std::optional<Stop> missing_required() const {
     Fault fault{.problem = Problem::MissingRequired};
     for (const Arg& arg : command_.args) {
       if (arg.required && matches_.find(arg.id) == nullptr) fault.args.push_back(&arg);
     }
     if (fault.args.empty()) return std::nullopt;
-    return fail(fault);
+    return stop(std::move(fault));
   }
 
   void fill_defaults() {
@@ -474,28 +353,46 @@ class CommandParser {
       if (arg.action == Action::SetTrue) {
         matches_.add(arg.id, Value{false}, 0, false);
       } else if (arg.default_value) {
-        matches_.add(arg.id, detail::default_of(arg), 0, false);
+        matches_.add(arg.id, default_of(arg), 0, false);
       }
     }
   }
 
   const Command& command_;
   const CommandParser* parent_;
-  std::string_view name_;
+  std::size_t name_at_;
   std::span<const std::string_view> words_;
   std::size_t next_;
   Matches matches_;
   std::size_t next_positional_ = 0;
-  bool options_ended_ = false;
+  std::size_t double_dash_ = no_word;
   bool any_explicit_ = false;
   const Arg* trailing_ = nullptr;  // the list that has taken its first word
 };
 
 }  // namespace
 
-std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
-  CommandParser parser(root, nullptr, program_name(words, root), words, 1);
-  return parser.run();
+std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
+  if (words.empty() || words.front().empty()) return root.name;
+  std::string_view program = words.front();
+  if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
+    program.remove_prefix(slash + 1);
+  }
+  return program.empty() ? root.name : program;
+}
+
+std::expected<Matches, Stop> read(const Command& root, std::span<const std::string_view> words) {
+  return CommandParser(root, nullptr, 0, words).run();
+}
+
+}  // namespace detail
+
+std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words,
+                                    HelpText help) {
+  auto matches = detail::read(root, words);
+  if (matches) return std::move(*matches);
+  return std::unexpected(
+      detail::error_for(root, words, matches.error(), help == HelpText::LaidOut));
 }
 
 }  // namespace cmdline

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "internal.hpp"
@@ -19,78 +20,49 @@ std::size_t display_width(std::string_view text) {
 
 namespace {
 
-struct Number {
-  bool negative = false;
-  std::uint64_t magnitude = 0;
-};
-
-constexpr std::string_view invalid_digit = "invalid digit found in string";
-
-// Decimal digits with an optional leading sign, as the mainstream parsers
-// read numbers: no base prefixes, no separators, no blanks.
-std::expected<Number, std::string_view> parse_decimal(std::string_view word) {
-  if (word.empty()) return std::unexpected("cannot parse integer from empty string");
-  Number number;
-  std::string_view digits = word;
-  if (digits.front() == '+' || digits.front() == '-') {
-    number.negative = digits.front() == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return std::unexpected(invalid_digit);
-  for (char c : digits) {
-    if (c < '0' || c > '9') return std::unexpected(invalid_digit);
-  }
-  const auto [end, ec] =
-      std::from_chars(digits.data(), digits.data() + digits.size(), number.magnitude);
-  if (ec == std::errc::result_out_of_range || end != digits.data() + digits.size()) {
-    return std::unexpected(number.negative ? "number too small to fit in target type"
-                                           : "number too large to fit in target type");
-  }
-  return number;
+std::uint64_t largest(const Arg& arg) {
+  return arg.kind == ValueKind::U32 ? std::numeric_limits<std::uint32_t>::max()
+                                    : std::numeric_limits<std::uint64_t>::max();
 }
 
-Fault invalid_number(const Arg& arg, std::string_view word, std::string reason) {
-  return {
-      .problem = Problem::InvalidNumber, .word = word, .arg = &arg, .reason = std::move(reason)};
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::expected<Value, Fault> to_u64(const Arg& arg, std::string_view word) {
-  const auto number = parse_decimal(word);
-  if (!number) return std::unexpected(invalid_number(arg, word, std::string(number.error())));
-  // An unsigned number has no sign to give, not even for zero.
-  if (number->negative)
-    return std::unexpected(invalid_number(arg, word, std::string(invalid_digit)));
-  return Value{number->magnitude};
-}
-
-// Read as a signed 64-bit number first, then held to the 32-bit range, so
-// that an out-of-range word says which range it missed.
-std::expected<Value, Fault> to_u32(const Arg& arg, std::string_view word) {
-  const auto number = parse_decimal(word);
-  if (!number) return std::unexpected(invalid_number(arg, word, std::string(number.error())));
-  constexpr std::uint64_t i64_max = 9223372036854775807ULL;
-  if (number->magnitude > i64_max + (number->negative ? 1 : 0)) {
-    return std::unexpected(invalid_number(arg, word,
-                                          number->negative
-                                              ? "number too small to fit in target type"
-                                              : "number too large to fit in target type"));
+// Decimal digits, with a leading '+' tolerated, as the mainstream parsers
+// read numbers: no base prefixes, no separators, no blanks, no minus sign.
+std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
+  const auto refused = [&](std::string_view problem) {
+    std::string reason(problem);
+    if (!reason.empty()) reason += "; ";
+    return std::unexpected(Fault{.problem = Problem::InvalidNumber,
+                                 .word = word,
+                                 .arg = &arg,
+                                 .reason = reason + expected_number(arg)});
+  };
+  // Zero too: an unsigned number has no sign to give.
+  if (is_negative_number(word)) return refused("negative numbers are not accepted");
+  const std::string_view digits = word.starts_with('+') ? word.substr(1) : word;
+  if (!all_digits(digits)) return refused("");
+  std::uint64_t number = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (ec != std::errc() || end != digits.data() + digits.size() || number > largest(arg)) {
+    return refused("the number is too large");
   }
-  if (number->negative) {
-    // "-0" is no more an unsigned number here than it is for u64.
-    if (number->magnitude == 0) {
-      return std::unexpected(invalid_number(arg, word, std::string(invalid_digit)));
-    }
-    return std::unexpected(invalid_number(
-        arg, word, "-" + std::to_string(number->magnitude) + " is not in 0..=4294967295"));
-  }
-  if (number->magnitude > 4294967295ULL) {
-    return std::unexpected(
-        invalid_number(arg, word, std::to_string(number->magnitude) + " is not in 0..=4294967295"));
-  }
-  return Value{static_cast<std::uint32_t>(number->magnitude)};
+  if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(number)};
+  return Value{number};
 }
 
 }  // namespace
+
+std::string expected_number(const Arg& arg) {
+  return "a whole number from 0 to " + std::to_string(largest(arg)) +
+         " is expected, digits only";
+}
+
+bool is_negative_number(std::string_view word) {
+  return word.starts_with('-') && all_digits(word.substr(1));
+}
 
 std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {
@@ -103,9 +75,8 @@ std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
   }
   switch (arg.kind) {
     case ValueKind::U64:
-      return to_u64(arg, word);
     case ValueKind::U32:
-      return to_u32(arg, word);
+      return to_number(arg, word);
     case ValueKind::Flag:
     case ValueKind::Text:
     case ValueKind::Path:

@@ -109,7 +109,7 @@ TEST(Conversion, AFormattedConversionErrorKeepsItsKindAndMessage) {
   EXPECT_EQ(cmdline::error_text(error),
             "error: a subcommand is required but one was not provided\n\n"
             "Usage: ulk [COMMAND]\n\n"
-            "For more information, try '--help'.\n");
+            "For more information, try 'ulk --help'.\n");
 }
 
 TEST(Conversion, IsCommandNameKnowsExactlyTheTwentyNineNames) {

@@ -12,63 +12,152 @@ namespace {
 
 struct TipRow {
   std::vector<std::string_view> words;  // after the program name
-  std::string_view tip;                 // empty: no tip at all
+  std::string_view tip;                 // the first tip line; empty: no tip at all
+  std::string_view try_line{};          // the corrected line, as it is to be pasted
 };
+
+std::string joined(const std::vector<std::string_view>& words) {
+  std::string line;
+  for (auto word : words) line += std::string(word) + " ";
+  return line;
+}
+
+// The line a tip proposes, as the error text shows it ("" when none).
+std::string try_line(const ulk::ParseError& error) {
+  const std::string text = cmdline::error_text(error);
+  const auto at = text.find("  try: ");
+  if (at == std::string::npos) return "";
+  return text.substr(at + 7, text.find('\n', at) - at - 7);
+}
 
 TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
   const TipRow rows[] = {
-      // Options are compared without their dashes.
-      {{"poll", "x", "--timout"}, "a similar argument exists: '--timeout'"},
-      {{"live", "signoff", "x", "--mesage"}, "a similar argument exists: '--message'"},
-      {{"send", "a", "--reply_to"}, "a similar argument exists: '--reply-to'"},
+      // Lines where a rule of thumb once led an agent astray.
+      {{"live", "setup", "x"}, "'setup' is a command of 'ulk', one level up", "ulk setup x"},
+      {{"send", "bob", "--reply-to", "-carol"},
+       "to pass '-carol' as the value of '--reply-to', join them with '='",
+       "ulk send bob --reply-to=-carol"},
+      {{"live", "signoff", "me", "-m", "-- wrap up"},
+       "to pass '-- wrap up' as the value of '--message', join them with '='",
+       "ulk live signoff me --message='-- wrap up'"},
+      {{"stop", "--id", "bob"}, "'[ID]' is given by its position, not as '--id'", "ulk stop bob"},
+      {{"live", "commune", "--self-id", "x"},
+       "'[SELF_ID]' is given by its position, not as '--self-id'", "ulk live commune x"},
+      {{"poll", "x", "-V"}, "'-V' is an argument of 'ulk', not of its subcommands",
+       "ulk --version"},
+      {{"send", "a", "--all"}, ""},
+      {{"--verbose", "list"},
+       "'--verbose' is an argument of the subcommand 'ulk list'; give it after the subcommand",
+       "ulk list --verbose"},
+      {{"list-psyches"}, "a subcommand of that name exists: 'ulk live list-psyches'",
+       "ulk live list-psyches"},
+      {{"new-alarm", "me", "10m", "--message", "check"},
+       "'[MESSAGE]...' is given by its position, not as '--message'", "ulk new-alarm me 10m check"},
+      {{"poll", "me", "--timeout", "-1"}, ""},
+      {{"live", "pulse-wait", "-5"}, ""},
+      {{"live", "pick-spec", "--resolve", "-bob's agent"},
+       "to pass '-bob's agent' as the value of '--resolve', join them with '='",
+       R"(ulk live pick-spec --resolve='-bob'\''s agent')"},
+      {{"ring", "bob", "--timeout", "30"}, ""},
+      // Common guesses.
+      {{"version"}, "'--version' is an option; give it with its dashes", "ulk --version"},
+      {{"doctor", "help"}, "for the help of 'ulk doctor', put 'help' before the command's name",
+       "ulk help doctor"},
+      {{"live", "--list"}, "'list' is a subcommand; give it without '--'", "ulk live list"},
+      {{"--send", "bob"}, "'send' is a subcommand; give it without '--'", "ulk send bob"},
+      {{"list", "-v"}, "a similar argument exists: '--verbose'", "ulk list --verbose"},
+      {{"list", "all"}, "'--all' is an option; give it with its dashes", "ulk list --all"},
+      // Near names, compared without dashes and letter case: the most similar.
+      {{"poll", "x", "--timout"}, "a similar argument exists: '--timeout'", "ulk poll --help"},
+      {{"poll", "x", "--timout=5"}, "a similar argument exists: '--timeout'",
+       "ulk poll x --timeout=5"},
+      {{"list", "--hel"}, "a similar argument exists: '--help'", "ulk list --help"},
+      {{"live", "signoff", "x", "--mesage", "hi"}, "a similar argument exists: '--message'",
+       "ulk live signoff x --message hi"},
+      {{"send", "a", "--reply_to", "b"}, "a similar argument exists: '--reply-to'",
+       "ulk send a --reply-to b"},
+      {{"SEND", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"SNED", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"aetup", "x"}, "a similar subcommand exists: 'setup'", "ulk setup x"},
+      {{"send", "--DEFERRED", "a"}, "a similar argument exists: '--deferred'",
+       "ulk send --deferred a"},
+      {{"-v"}, "a similar argument exists: '--version'", "ulk --version"},
+      {{"live", "START", "x"}, "a similar subcommand exists: 'start'", "ulk live start x"},
+      // A name right but the line short of what its command needs: its help.
+      {{"sned"}, "a similar subcommand exists: 'send'", "ulk send --help"},
+      {{"lve"}, "a similar subcommand exists: 'live'", "ulk live --help"},
+      // Across levels.
+      {{"start", "x"}, "a subcommand of that name exists: 'ulk live start'", "ulk live start x"},
+      {{"fork", "a", "b"}, "a subcommand of that name exists: 'ulk live fork'",
+       "ulk live fork a b"},
+      {{"help", "start"}, "a subcommand of that name exists: 'ulk live start'",
+       "ulk help live start"},
+      {{"--deferred", "send", "a"},
+       "'--deferred' is an argument of the subcommand 'ulk send'; give it after the subcommand",
+       "ulk send --deferred a"},
+      {{"live", "-m", "hi", "signoff", "x"},
+       "'-m' is an argument of the subcommand 'ulk live signoff'; give it after the subcommand",
+       "ulk live signoff -m hi x"},
+      // Two faults, one line that parses.
+      {{"sned", "bob", "--reply-to", "-carol"}, "a similar subcommand exists: 'send'",
+       "ulk send bob --reply-to=-carol"},
+      // '--' only for a word that names no option anywhere, where a
+      // positional is free, and where no later word would become data.
+      {{"send", "-5"}, "to pass '-5' as the value of '<TARGET>', put '--' before it",
+       "ulk send -- -5"},
+      {{"poll", "x", "--quiet"}, ""},
       {{"stop", "x", "--live"}, ""},
-      {{"send", "a", "--all"}, "to pass '--all' as a value, use '-- --all'"},
+      {{"stop", "--id"}, ""},
+      {{"setup", "a", "b", "-x"}, ""},
+      {{"send", "-x", "--deferred"}, ""},
       {{"doctor", "--id"}, ""},
       {{"list", "--json"}, ""},
-      {{"poll", "x", "--quiet"}, "to pass '--quiet' as a value, use '-- --quiet'"},
       {{"live", "start", "x", "--id"}, ""},
       {{"live", "list-psyches", "--all"}, ""},
-      {{"live", "commune", "--self-id", "x"}, "to pass '--self-id' as a value, use '-- --self-id'"},
-      {{"live", "start", "w", "--period", "-5"},
-       "to pass '-5' as the value of '--period', use '--period=-5'"},
-      // Not '--' when no positional is left to take the word.
-      {{"setup", "a", "b", "-x"}, ""},
-      // Letter case.
-      {{"SEND"}, "a similar subcommand exists: 'send'"},
-      {{"send", "--DEFERRED"}, "a similar argument exists: '--deferred'"},
-      {{"-v"}, "a similar argument exists: '-V'"},
-      {{"live", "START"}, "a similar subcommand exists: 'start'"},
-      // Across levels.
-      {{"start", "x"}, "a subcommand of that name exists: 'ulk live start'"},
-      {{"fork", "a", "b"}, "a subcommand of that name exists: 'ulk live fork'"},
-      {{"commune", "me"}, "a subcommand of that name exists: 'ulk live commune'"},
-      {{"help", "start"}, "a subcommand of that name exists: 'ulk live start'"},
-      {{"--deferred", "send", "a"},
-       "'--deferred' is an argument of the subcommand 'ulk send'; give it after the subcommand"},
-      {{"live", "-m", "hi", "signoff", "x"},
-       "'-m' is an argument of the subcommand 'ulk live signoff'; give it after the subcommand"},
-      // Not a tip for a word given as a value, nor for a command without subcommands.
-      {{"send", "-5"}, "to pass '-5' as a value, use '-- -5'"},
+      {{"--", "send", "x"}, "subcommand 'send' exists; to use it, remove the '--' before it",
+       "ulk send x"},
+      // Not for a word given as a command name to help.
       {{"help", "send", "help"}, ""},
       {{"help", "send", "hepl"}, ""},
       // Hidden commands and aliases are never named, even when typed nearly.
       {{"_psyche-wrappe"}, ""},
       {{"--", "_psyche-wrapper"}, ""},
-      {{"--", "send"}, "subcommand 'send' exists; to use it, remove the '--' before it"},
   };
   for (const TipRow& row : rows) {
     std::vector<std::string_view> words{"ulk"};
     words.insert(words.end(), row.words.begin(), row.words.end());
     const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
-    std::string line;
-    for (auto word : row.words) line += std::string(word) + " ";
-    ASSERT_FALSE(cli) << line;
-    std::vector<std::string> tips;
-    for (const auto& tip : cli.error().tips) tips.push_back(tip.text);
-    EXPECT_EQ(tips, row.tip.empty() ? std::vector<std::string>{}
-                                    : std::vector<std::string>{std::string(row.tip)})
-        << line;
+    ASSERT_FALSE(cli) << joined(row.words);
+    const auto& tips = cli.error().tips;
+    if (row.tip.empty()) {
+      EXPECT_TRUE(tips.empty()) << joined(row.words) << "\n" << cmdline::error_text(cli.error());
+    } else {
+      ASSERT_FALSE(tips.empty()) << joined(row.words);
+      EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
+    }
+    EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
   }
+}
+
+TEST(Tips, ACorrectedLineIsOnlyOfferedWhereEveryWordCanBeTypedAsShown) {
+  // The tip still explains; the word cannot be typed back as shown.
+  const auto cli = ulk::parse_cli({"ulk", "send", "-\x1b[2J"});
+  ASSERT_FALSE(cli);
+  ASSERT_EQ(cli.error().tips.size(), 1u);
+  EXPECT_EQ(cli.error().tips[0].text,
+            "to pass '-\\u{1b}[2J' as the value of '<TARGET>', put '--' before it");
+  EXPECT_TRUE(cli.error().corrected.empty());
+  EXPECT_EQ(try_line(cli.error()), "");
+  // The facts are there for a program that reads them.
+  const auto fixed = ulk::parse_cli({"ulk", "send", "bob", "--reply-to", "-carol"});
+  ASSERT_FALSE(fixed);
+  EXPECT_EQ(fixed.error().word, "-carol");
+  EXPECT_EQ(fixed.error().command, "ulk send");
+  EXPECT_EQ(fixed.error().corrected,
+            (std::vector<std::string>{"ulk", "send", "bob", "--reply-to=-carol"}));
+  ASSERT_EQ(fixed.error().repairs.size(), 1u);
+  EXPECT_EQ(fixed.error().repairs[0].kind, cmdline::RepairKind::JoinValue);
+  EXPECT_EQ(fixed.error().repairs[0].at, 3u);
 }
 
 TEST(Tips, SuggestionsReachTheLengthLimitOfTheirPrefilter) {
@@ -85,13 +174,60 @@ TEST(Tips, SuggestionsReachTheLengthLimitOfTheirPrefilter) {
   EXPECT_TRUE(too_long.error().tips.empty());
 }
 
-TEST(Messages, HelpTakesNoOptionsButHelp) {
-  const auto cli = ulk::parse_cli({"ulk", "help", "send", "--bogus"});
-  ASSERT_FALSE(cli);
-  EXPECT_EQ(cli.error().kind, ulk::ErrorKind::UnknownArgument);
-  EXPECT_EQ(cmdline::error_text(cli.error()),
-            "error: unexpected argument '--bogus' found\n\nUsage: ulk help [COMMAND]...\n\nFor "
-            "more information, try '--help'.\n");
+TEST(Messages, AnswerTheNextQuestion) {
+  struct Row {
+    std::vector<std::string_view> words;
+    std::string text;
+  };
+  const Row rows[] = {
+      {{"help", "send", "--bogus"},
+       "error: unexpected argument '--bogus' found\n\nUsage: ulk help [COMMAND]...\n\nFor "
+       "more information, try 'ulk help --help'.\n"},
+      // Which words were taken, and as what.
+      {{"send", "bob", "hello", "world"},
+       "error: unexpected argument 'world' found\n"
+       "  'bob' was taken as <TARGET> and 'hello' as [FROM]; words that belong together need "
+       "quotes\n\nUsage: ulk send [OPTIONS] <TARGET> [FROM]\n\n"
+       "For more information, try 'ulk send --help'.\n"},
+      {{"new-alarm", "me", "5m", "--deferred"},
+       "error: unexpected argument '--deferred' found\n\n"
+       "Usage: ulk new-alarm [OPTIONS] <SELF_ID> <TIME_SPEC> [MESSAGE]...\n\n"
+       "For more information, try 'ulk new-alarm --help'.\n"},
+      // What a number argument takes, and why a word is not one.
+      {{"poll", "me", "--timeout", "-1"},
+       "error: unexpected argument '-1' found; negative numbers are not accepted for "
+       "'--timeout <TIMEOUT>': a whole number from 0 to 18446744073709551615 is expected, "
+       "digits only\n\nUsage: ulk poll [OPTIONS] <ID> [MODE]\n\n"
+       "For more information, try 'ulk poll --help'.\n"},
+      {{"live", "pulse-wait", "-5"},
+       "error: unexpected argument '-5' found; negative numbers are not accepted for "
+       "'<SECONDS>': a whole number from 0 to 18446744073709551615 is expected, digits only\n\n"
+       "Usage: ulk live pulse-wait <SECONDS>\n\n"
+       "For more information, try 'ulk live pulse-wait --help'.\n"},
+      {{"poll", "me", "--timeout=-0"},
+       "error: invalid value '-0' for '--timeout <TIMEOUT>': negative numbers are not accepted; "
+       "a whole number from 0 to 18446744073709551615 is expected, digits only\n\n"
+       "For more information, try 'ulk poll --help'.\n"},
+      {{"_psyche-wrapper", "me", "1", "--", "-9223372036854775808", "s"},
+       "error: invalid value '-9223372036854775808' for '<GEN>': negative numbers are not "
+       "accepted; a whole number from 0 to 4294967295 is expected, digits only\n\n"
+       "For more information, try 'ulk _psyche-wrapper --help'.\n"},
+      {{"_psyche-wrapper", "me", "1", "4294967296", "s"},
+       "error: invalid value '4294967296' for '<GEN>': the number is too large; a whole number "
+       "from 0 to 4294967295 is expected, digits only\n\n"
+       "For more information, try 'ulk _psyche-wrapper --help'.\n"},
+      {{"poll", "me", "--timeout", "5s"},
+       "error: invalid value '5s' for '--timeout <TIMEOUT>': a whole number from 0 to "
+       "18446744073709551615 is expected, digits only\n\n"
+       "For more information, try 'ulk poll --help'.\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string_view> words{"ulk"};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+    ASSERT_FALSE(cli) << joined(row.words);
+    EXPECT_EQ(cmdline::error_text(cli.error()), row.text) << joined(row.words);
+  }
 }
 
 TEST(Messages, ANumberOfThirtyTwoBitsTakesNoSignEitherWay) {

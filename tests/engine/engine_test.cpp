@@ -199,34 +199,39 @@ TEST(Engine, NumbersAreStrictDecimals) {
        "run: id='x' mode='listen' count=18446744073709551615 all=false offline=false"},
       {{"run", "x", "--count", "18446744073709551616"},
        "error: value validation: invalid value '18446744073709551616' for '--count <COUNT>': "
-       "number too large to fit in target type"},
+       "the number is too large; a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--count", "0x10"},
-       "error: value validation: invalid value '0x10' for '--count <COUNT>': invalid digit found "
-       "in string"},
+       "error: value validation: invalid value '0x10' for '--count <COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--count", "1e3"},
-       "error: value validation: invalid value '1e3' for '--count <COUNT>': invalid digit found in "
-       "string"},
+       "error: value validation: invalid value '1e3' for '--count <COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--count", " 1"},
-       "error: value validation: invalid value ' 1' for '--count <COUNT>': invalid digit found in "
-       "string"},
+       "error: value validation: invalid value ' 1' for '--count <COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--count=-0"},
-       "error: value validation: invalid value '-0' for '--count <COUNT>': invalid digit found in "
-       "string"},
+       "error: value validation: invalid value '-0' for '--count <COUNT>': negative numbers are "
+       "not accepted; a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--count=+7"}, "run: id='x' mode='listen' count=7 all=false offline=false"},
       {{"run", "x", "--count=-1"},
-       "error: value validation: invalid value '-1' for '--count <COUNT>': invalid digit found in "
-       "string"},
+       "error: value validation: invalid value '-1' for '--count <COUNT>': negative numbers are "
+       "not accepted; a whole number from 0 to 18446744073709551615 is expected, digits only"},
+      {{"run", "x", "--count=--1"},
+       "error: value validation: invalid value '--1' for '--count <COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{"run", "x", "--limit", "4294967295"},
        "run: id='x' mode='listen' limit=4294967295u32 all=false offline=false"},
       {{"run", "x", "--limit", "4294967296"},
-       "error: value validation: invalid value '4294967296' for '--limit <LIMIT>': 4294967296 is "
-       "not in 0..=4294967295"},
+       "error: value validation: invalid value '4294967296' for '--limit <LIMIT>': the number is "
+       "too large; a whole number from 0 to 4294967295 is expected, digits only"},
       {{"run", "x", "--limit", "99999999999999999999"},
        "error: value validation: invalid value '99999999999999999999' for '--limit <LIMIT>': "
-       "number too large to fit in target type"},
+       "the number is too large; a whole number from 0 to 4294967295 is expected, digits only"},
       {{"run", "x", "--limit=-1"},
-       "error: value validation: invalid value '-1' for '--limit <LIMIT>': -1 is not in "
-       "0..=4294967295"},
+       "error: value validation: invalid value '-1' for '--limit <LIMIT>': negative numbers are "
+       "not accepted; a whole number from 0 to 4294967295 is expected, digits only"},
+      {{"run", "x", "--limit=-9223372036854775808"},
+       "error: value validation: invalid value '-9223372036854775808' for '--limit <LIMIT>': "
+       "negative numbers are not accepted; a whole number from 0 to 4294967295 is expected, digits only"},
+      {{"run", "x", "--limit=-99999999999999999999"},
+       "error: value validation: invalid value '-99999999999999999999' for '--limit <LIMIT>': "
+       "negative numbers are not accepted; a whole number from 0 to 4294967295 is expected, digits only"},
   });
 }
 
@@ -317,11 +322,12 @@ TEST(Engine, ErrorTextHasTheMessageTipUsageAndPointer) {
   EXPECT_EQ(cmdline::error_text(matches.error()),
             "error: unexpected argument '-5' found\n"
             "\n"
-            "  tip: to pass '-5' as a value, use '-- -5'\n"
+            "  tip: to pass '-5' as the value of '<MODE>', put '--' before it\n"
+            "  try: prog run x -- -5\n"
             "\n"
             "Usage: prog run [OPTIONS] <ID> [MODE]\n"
             "\n"
-            "For more information, try '--help'.\n");
+            "For more information, try 'prog run --help'.\n");
 }
 
 TEST(Engine, HelpTextListsSectionsInOrderAndHidesHiddenEntries) {

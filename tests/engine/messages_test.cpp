@@ -69,16 +69,16 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
        "the following required arguments were not provided:\n  <ID>\n  --count <COUNT>"},
       {{.problem = Problem::UnexpectedArgument,
         .word = "-5",
-        .tips = {{.hint = Hint::PassAsValue, .word = "-5"}}},
+        .tips = {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-5"}}},
        ErrorKind::UnknownArgument,
        "unexpected argument '-5' found",
-       {"to pass '-5' as a value, use '-- -5'"}},
+       {"to pass '-5' as the value of '<ID>', put '--' before it"}},
       {{.problem = Problem::UnexpectedArgument,
         .word = "-\x1b",
-        .tips = {{.hint = Hint::PassAsValue, .word = "-\x1b"}}},
+        .tips = {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-\x1b"}}},
        ErrorKind::UnknownArgument,
        "unexpected argument '-\\u{1b}' found",
-       {"to pass '-\\u{1b}' as a value, put '--' before it"}},
+       {"to pass '-\\u{1b}' as the value of '<ID>', put '--' before it"}},
       {{.problem = Problem::UnrecognizedSubcommand,
         .word = "lis",
         .tips = {{.hint = Hint::SimilarSubcommands, .names = {"live", "list"}},
@@ -254,7 +254,7 @@ TEST(Errors, AMissingSubcommandListsTheSubcommands) {
             "\n"
             "Usage: prog group <COMMAND>\n"
             "\n"
-            "For more information, try '--help'.\n");
+            "For more information, try 'prog group --help'.\n");
 }
 
 }  // namespace

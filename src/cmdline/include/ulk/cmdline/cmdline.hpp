@@ -131,6 +131,22 @@ struct StyledText {
   std::vector<Span> spans;
 };
 
+// One edit of the command line that a tip proposes.
+enum class RepairKind : std::uint8_t {
+  ReplaceWord,       // a name for the word typed (a typo, a letter case, a misplaced dash)
+  MoveWord,          // an option to the command that has it
+  JoinValue,         // an option and the word meant as its value, joined with '='
+  InsertDoubleDash,  // '--' before a word meant as a positional value
+  RemoveWord,        // a '--' or a command name that stands in the way
+  InsertPath,        // the command names that lead to the word's command
+  ReplaceLine,       // a line of its own: the help or the version the word asks for
+};
+
+struct Repair {
+  RepairKind kind;
+  std::size_t at;  // the index of the word edited, in the line before this edit
+};
+
 // A parse failure as a value. For the display kinds `message` is the complete
 // help or version text; for every other kind it is one sentence (the missing
 // required error lists the missing arguments on the lines below it).
@@ -145,6 +161,18 @@ struct Error {
   // For a help outcome: the program name, then the words that name the
   // command whose help it is, so that it can be shown again at another width.
   std::vector<std::string> help_path;
+  // The facts, for a program that reads them rather than the text. `word` is
+  // the user's word at fault as typed (untrusted; empty when none), and
+  // `argument` the argument concerned as messages name it. `command` is the
+  // command concerned as shown ("ulk live start"), whose help the error
+  // points to.
+  std::string word;
+  std::string argument;
+  std::string command;
+  // A tip's checked correction: the edits, and the whole corrected line,
+  // program name first, which parses with the same grammar. Empty: none.
+  std::vector<Repair> repairs;
+  std::vector<std::string> corrected;
 
   [[nodiscard]] bool is_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||
@@ -253,9 +281,15 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 
 // ----------------------------------------------------------------- parsing --
 
+// Whether a help outcome comes with its text laid out (plain, 100 columns),
+// or only with its `help_path`, for `display_text` to lay it out once at the
+// width and in the colours it is shown with.
+enum class HelpText : std::uint8_t { LaidOut, Deferred };
+
 // `words[0]` is the program name; only its last path component is shown.
 [[nodiscard]] std::expected<Matches, Error> parse(const Command& root,
-                                                  std::span<const std::string_view> words);
+                                                  std::span<const std::string_view> words,
+                                                  HelpText help = HelpText::LaidOut);
 
 // --------------------------------------------------------------- help text --
 

@@ -1,0 +1,681 @@
+// What the user may have meant. From the facts of a stopped parse, propose
+// edits of the command line (a name for a typo, an option moved to its
+// command, a value joined to its option, a '--'), and offer one only once the
+// line it proposes parses with the same grammar, and every word the user
+// typed keeps the argument the user gave it to. An agent follows a tip
+// literally; a tip that led anywhere else would be worse than none.
+//
+// Exact before near: a name that exists exactly elsewhere (a command one
+// level up or down, an option of another level, a positional given as
+// --name) is tried before any similar name at the same level, and where a
+// word names something exactly anywhere, no similar name is offered at all.
+#include <algorithm>
+#include <deque>
+
+#include "internal.hpp"
+
+namespace cmdline::detail {
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+// A proposed line, and what must hold once it is parsed.
+struct Candidate {
+  Tip tip;
+  Repair repair;
+  Words words{};
+  std::size_t edited = 0;  // the last index the edit touched, in `words`
+  bool shows = false;      // meant to end in a help or version display
+  // The word the user meant as a value, and the argument it must land in:
+  // `id` of the command `depth` levels below the root.
+  std::size_t value_at = no_word;
+  std::size_t depth = 0;
+  std::string_view id{};
+};
+
+// --- the grammar, as tips may name it
+
+bool is_shown_option(const Arg& arg) { return !arg.is_positional() && !arg.hidden; }
+
+template <class Visit>
+void for_each_shown_option(const Command& command, Visit visit) {
+  for (const Arg& arg : command.args) {
+    if (is_shown_option(arg)) visit(arg);
+  }
+  for (const Arg* builtin : builtin::options_of(command)) visit(*builtin);
+}
+
+const Command* shown_subcommand(const Command& command, std::string_view name) {
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden && sub.name == name) return &sub;
+  }
+  return nullptr;
+}
+
+// Shown commands below `command`, each with the commands that lead to it.
+template <class Visit>
+void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,
+                               Visit visit) {
+  for (const Command& sub : command.subcommands) {
+    if (sub.hidden) continue;
+    trail.push_back(&sub);
+    visit(sub, trail);
+    for_each_shown_descendant(sub, trail, visit);
+    trail.pop_back();
+  }
+}
+
+bool any_command(const Command& command, auto&& test) {
+  if (test(command)) return true;
+  return std::ranges::any_of(command.subcommands,
+                             [&](const Command& sub) { return any_command(sub, test); });
+}
+
+bool names_shown_command(const Command& root, std::string_view name) {
+  return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
+    return any_command(sub, [&](const Command& c) { return !c.hidden && c.name == name; });
+  });
+}
+
+bool has_long(const Command& command, std::string_view name) {
+  if (std::ranges::any_of(command.args, [&](const Arg& arg) { return arg.long_name == name; })) {
+    return true;
+  }
+  return std::ranges::any_of(builtin::options_of(command),
+                             [&](const Arg* arg) { return arg->long_name == name; });
+}
+
+bool has_short(const Command& command, char letter) {
+  if (std::ranges::any_of(command.args, [&](const Arg& arg) { return arg.short_name == letter; })) {
+    return true;
+  }
+  return std::ranges::any_of(builtin::options_of(command),
+                             [&](const Arg* arg) { return arg->short_name == letter; });
+}
+
+bool is_flag(const Arg& arg) { return !arg.takes_value(); }
+
+bool is_short_flag_anywhere(const Command& root, char letter) {
+  return any_command(root, [&](const Command& c) {
+    return std::ranges::any_of(c.args,
+                               [&](const Arg& arg) { return arg.short_name == letter && is_flag(arg); }) ||
+           std::ranges::any_of(builtin::options_of(c),
+                               [&](const Arg* arg) { return arg->short_name == letter; });
+  });
+}
+
+// "--name" or "-x": the option a hyphen word names, and how it is spelled.
+struct Named {
+  std::string_view shown;  // "--name" (without "=value") or "-x"
+  std::string_view name;   // without dashes
+  bool is_long;
+};
+
+std::optional<Named> named(std::string_view word) {
+  if (word.starts_with("--")) {
+    const std::string_view shown = word.substr(0, word.find('='));
+    if (shown.size() == 2) return std::nullopt;
+    return Named{shown, shown.substr(2), true};
+  }
+  if (word.size() == 2 && word.front() == '-') return Named{word, word.substr(1), false};
+  return std::nullopt;
+}
+
+// --- the words, as the line is edited
+
+std::string path_of(const Command& root, std::span<const std::string_view> words,
+                    const std::vector<Level>& levels, std::size_t through) {
+  std::string path = bounded(program_name(words, root)).text;
+  for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
+    path += ' ';
+    path += levels[i].command->name;
+  }
+  return path;
+}
+
+Words replaced(const Words& words, std::size_t at, std::size_t count,
+               std::initializer_list<std::string_view> with) {
+  Words out(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
+  out.insert(out.end(), with.begin(), with.end());
+  out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(at + count), words.end());
+  return out;
+}
+
+// The words [at, at + count) taken out and put back before the word `to`
+// (an index of the line before the move).
+Words moved(const Words& words, std::size_t at, std::size_t count, std::size_t to) {
+  Words out;
+  out.reserve(words.size());
+  for (std::size_t i = 0; i <= words.size(); ++i) {
+    if (i == to) {
+      out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(at),
+                 words.begin() + static_cast<std::ptrdiff_t>(at + count));
+    }
+    if (i < words.size() && (i < at || i >= at + count)) out.push_back(words[i]);
+  }
+  return out;
+}
+
+// What all the searches of one error share.
+struct Context {
+  const Command& root;
+  std::span<const std::string_view> typed;
+  bool typed_display = false;        // the user asked for help or version somewhere
+  std::deque<std::string> made{};    // words the repairs made; views point here
+  int budget = 32;                   // parses left for checking
+  const Arg* refuses_negative = nullptr;
+};
+
+// Whether the matches hold the candidate's value where the user meant it.
+bool lands(Matches matches, const Candidate& candidate) {
+  if (candidate.value_at == no_word) return true;
+  for (std::size_t depth = 0; depth < candidate.depth; ++depth) {
+    auto sub = matches.take_subcommand();
+    if (!sub) return false;
+    matches = std::move(sub->second);
+  }
+  const Matches::Entry* entry = matches.find(candidate.id);
+  return entry != nullptr && entry->position == candidate.value_at;
+}
+
+// One search for a stopped line: its candidates, in order of preference,
+// each checked as it is made; the first that holds ends it.
+class Search {
+ public:
+  Search(Context& context, const Words& words, const Stop& stop, int depth)
+      : context_(context),
+        root_(context.root),
+        words_(words),
+        stop_(stop),
+        depth_(depth),
+        command_(*stop.levels.back().command) {}
+
+  std::optional<Correction> run() {
+    switch (stop_.fault.problem) {
+      case Problem::UnexpectedArgument:
+        if (stop_.in_help) break;
+        if (stop_.pending != nullptr) {
+          join_value();
+        } else if (named_option()) {
+          unknown_option();
+        } else {
+          surplus_word();
+        }
+        break;
+      case Problem::UnrecognizedSubcommand:
+        unknown_subcommand();
+        break;
+      default:
+        break;
+    }
+    return std::move(found_);
+  }
+
+ private:
+  std::string_view word() const { return words_[stop_.at]; }
+  bool named_option() const { return stop_.double_dash == no_word && word().starts_with('-'); }
+  std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
+  std::string path(std::size_t through) const {
+    return path_of(root_, context_.typed, stop_.levels, through);
+  }
+  std::string_view made(std::string text) { return context_.made.emplace_back(std::move(text)); }
+
+  // Checks a candidate unless one was found already.
+  void offer(Candidate candidate) {
+    if (found_ || context_.budget <= 0) return;
+    --context_.budget;
+    auto outcome = read(root_, candidate.words);
+    if (outcome) {
+      if (lands(std::move(*outcome), candidate)) accept(candidate, std::nullopt);
+      return;
+    }
+    const Stop& next = outcome.error();
+    // The repaired words are right but the line stops short of what its
+    // command needs: what to add is for the user to say, and that
+    // command's help says what it takes.
+    if (incomplete(next, candidate.words.size())) {
+      candidate.words.resize(next.levels.back().at + 1);
+      candidate.words.push_back(made(long_spelling(builtin::help)));
+      candidate.value_at = no_word;
+      candidate.shows = true;
+      offer(std::move(candidate));
+      return;
+    }
+    if (next.is_display()) {
+      if (candidate.shows || context_.typed_display || stop_.in_help) accept(candidate, std::nullopt);
+      return;
+    }
+    // The repair put a negative number where it was meant, and its
+    // argument refused it: that is the reason to tell, if nothing works.
+    if (depth_ == 0 && candidate.value_at != no_word && next.at == candidate.value_at &&
+        next.fault.problem == Problem::InvalidNumber && is_negative_number(word())) {
+      context_.refuses_negative = next.fault.arg;
+    }
+    // A later word fails too: repair it as well, up to three edits in all.
+    if (depth_ < 2 && next.at != no_word && next.at > candidate.edited) {
+      Search rest(context_, candidate.words, next, depth_ + 1);
+      if (auto more = rest.run()) accept(candidate, std::move(more));
+    }
+  }
+
+  static bool incomplete(const Stop& stop, std::size_t words) {
+    if (stop.fault.problem == Problem::ValueRequired) return stop.at + 1 == words;
+    return stop.at == no_word && (stop.fault.problem == Problem::MissingRequired ||
+                                  stop.fault.problem == Problem::MissingSubcommand ||
+                                  stop.fault.problem == Problem::HelpWhenEmpty);
+  }
+
+  void accept(const Candidate& candidate, std::optional<Correction> rest) {
+    Correction correction;
+    correction.tips.push_back(candidate.tip);
+    correction.repairs.push_back(candidate.repair);
+    if (rest) {
+      correction.tips.insert(correction.tips.end(), rest->tips.begin(), rest->tips.end());
+      correction.repairs.insert(correction.repairs.end(), rest->repairs.begin(),
+                                rest->repairs.end());
+      correction.words = std::move(rest->words);
+    } else {
+      correction.words.assign(candidate.words.begin(), candidate.words.end());
+      correction.words.front() = program_name(candidate.words, root_);
+    }
+    found_ = std::move(correction);
+  }
+
+  // A word after an option that needs a value: it stays that option's value.
+  void join_value() {
+    const Arg& option = *stop_.pending;
+    const std::size_t option_at = stop_.at - 1;
+    const std::string_view typed = words_[option_at];
+    // A lone option is spelled in full; a group keeps its letters.
+    const bool lone = typed.starts_with("--") || typed.size() == 2;
+    const std::string_view joined =
+        made((lone ? spelled(option) : std::string(typed)) + "=" + std::string(word()));
+    offer({.tip = {.hint = Hint::PassAsOptionValue, .names = {spelled(option)}, .word = word()},
+           .repair = {RepairKind::JoinValue, option_at},
+           .words = replaced(words_, option_at, 2, {joined}),
+           .edited = option_at,
+           .value_at = option_at,
+           .depth = depth_of_command(),
+           .id = option.id});
+  }
+
+  void unknown_option() {
+    const std::optional<Named> option = named(word());
+    if (option) {
+      option_of_subcommand(*option);
+      option_of_parent(*option);
+      if (option->is_long) {
+        positional_by_name(*option);
+        subcommand_not_option(*option);
+      } else {
+        long_option_of_letter(*option);
+      }
+      // A word that names an option, exactly or nearly, is never data.
+      if (exact_anywhere(*option) || similar_option(*option)) return;
+    }
+    pass_as_value();
+  }
+
+  bool exact_anywhere(const Named& option) const {
+    if (!option.is_long) {
+      return any_command(root_,
+                         [&](const Command& c) { return has_short(c, option.name.front()); });
+    }
+    return names_shown_command(root_, option.name) ||
+           any_command(root_, [&](const Command& c) { return has_long(c, option.name); });
+  }
+
+  bool matches_option(const Arg& arg, const Named& option) const {
+    return option.is_long ? arg.long_name == option.name
+                          : arg.short_name != '\0' && arg.short_name == option.name.front();
+  }
+
+  // How many words the option took with it: its value too, when it needs
+  // one and the word did not carry it.
+  std::size_t words_of(const Arg& arg, const Named& option) const {
+    const bool inline_value = word().size() > option.shown.size();
+    return arg.takes_value() && !inline_value && stop_.at + 1 < words_.size() ? 2 : 1;
+  }
+
+  // An option given before the command that has it: moved after that
+  // command's name, where the line names it later on.
+  void option_of_subcommand(const Named& option) {
+    std::vector<const Command*> trail;
+    for_each_shown_descendant(
+        command_, trail, [&](const Command& owner, const std::vector<const Command*>& steps) {
+          const auto arg = std::ranges::find_if(
+              owner.args, [&](const Arg& a) { return is_shown_option(a) && matches_option(a, option); });
+          if (arg == owner.args.end()) return;
+          const std::size_t count = words_of(*arg, option);
+          // The names of the path, in order, after the option and its value.
+          std::size_t next = stop_.at + count;
+          for (const Command* step : steps) {
+            while (next < words_.size() && !step->answers_to(words_[next])) ++next;
+            if (next == words_.size()) return;
+            ++next;
+          }
+          std::string shown = path(depth_of_command());
+          for (const Command* step : steps) shown += " " + std::string(step->name);
+          Words line = moved(words_, stop_.at, count, next);
+          const std::size_t lands_at = next - count;
+          offer({.tip = {.hint = Hint::OptionOfSubcommand,
+                         .names = {std::string(option.shown), std::move(shown)}},
+                 .repair = {RepairKind::MoveWord, stop_.at},
+                 .words = std::move(line),
+                 .edited = lands_at + count - 1,
+                 .value_at = arg->takes_value() ? lands_at + count - 1 : no_word,
+                 .depth = depth_of_command() + steps.size(),
+                 .id = arg->id});
+        });
+  }
+
+  // An option of a command higher up, given after a subcommand: moved
+  // there; a help or version request stands alone.
+  void option_of_parent(const Named& option) {
+    for (std::size_t level = stop_.levels.size() - 1; level-- > 0;) {
+      const Command& owner = *stop_.levels[level].command;
+      const Arg* arg = nullptr;
+      for_each_shown_option(owner, [&](const Arg& a) {
+        if (arg == nullptr && matches_option(a, option)) arg = &a;
+      });
+      if (arg == nullptr) continue;
+      const std::size_t owner_at = stop_.levels[level].at;
+      Candidate candidate{
+          .tip = {.hint = Hint::OptionOfParent, .names = {std::string(option.shown), path(level)}},
+          .repair = {RepairKind::MoveWord, stop_.at}};
+      if (arg->action == Action::Help || arg->action == Action::Version) {
+        candidate.repair.kind = RepairKind::ReplaceLine;
+        candidate.words.assign(words_.begin(),
+                               words_.begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
+        candidate.words.push_back(made(spelled(*arg)));
+        candidate.shows = true;
+      } else {
+        const std::size_t count = words_of(*arg, option);
+        candidate.words = moved(words_, stop_.at, count, owner_at + 1);
+        candidate.edited = stop_.at;
+        candidate.value_at = arg->takes_value() ? owner_at + count : no_word;
+        candidate.depth = level;
+        candidate.id = arg->id;
+      }
+      candidate.edited = std::max(candidate.edited, candidate.words.size() - 1);
+      offer(std::move(candidate));
+      return;
+    }
+  }
+
+  // "--id bob" where <ID> is a positional: the value alone, in its place.
+  void positional_by_name(const Named& option) {
+    const std::size_t equals = word().find('=');
+    for (const Arg& arg : command_.args) {
+      if (!arg.is_positional() || arg.hidden) continue;
+      std::string value_name = detail::value_name(arg);
+      std::ranges::transform(value_name, value_name.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '_' ? '-' : c;
+      });
+      if (arg.id != option.name && value_name != option.name) continue;
+      Candidate candidate{
+          .tip = {.hint = Hint::PositionalByName,
+                  .names = {std::string(option.shown), placeholder(arg)}},
+          .repair = {RepairKind::RemoveWord, stop_.at},
+          .edited = stop_.at,
+          .value_at = stop_.at,
+          .depth = depth_of_command(),
+          .id = arg.id};
+      std::string_view value;
+      if (equals != std::string_view::npos) {
+        value = word().substr(equals + 1);
+        candidate.repair.kind = RepairKind::ReplaceWord;
+        candidate.words = replaced(words_, stop_.at, 1, {value});
+      } else if (stop_.at + 1 < words_.size()) {
+        value = words_[stop_.at + 1];
+        candidate.words = replaced(words_, stop_.at, 1, {});
+      }
+      // A value that reads as an option would need more than this repair.
+      if (value.empty() || value.starts_with('-')) return;
+      offer(std::move(candidate));
+      return;
+    }
+  }
+
+  // "--send": a subcommand written as an option.
+  void subcommand_not_option(const Named& option) {
+    if (word().size() != option.shown.size()) return;
+    const Command* sub = shown_subcommand(command_, option.name);
+    if (sub == nullptr) return;
+    offer({.tip = {.hint = Hint::SubcommandNotOption,
+                   .names = {std::string(option.shown), std::string(sub->name)}},
+           .repair = {RepairKind::ReplaceWord, stop_.at},
+           .words = replaced(words_, stop_.at, 1, {sub->name}),
+           .edited = stop_.at});
+  }
+
+  // "-v" where no such letter exists but exactly one long option of the
+  // command starts with it: that option, never one that differs in case.
+  void long_option_of_letter(const Named& option) {
+    const Arg* only = nullptr;
+    int count = 0;
+    for_each_shown_option(command_, [&](const Arg& arg) {
+      if (!arg.long_name.empty() && arg.long_name.front() == option.name.front()) {
+        only = &arg;
+        ++count;
+      }
+    });
+    if (count != 1) return;
+    offer_option(*only);
+  }
+
+  // Whether any option of the command is near the word.
+  bool similar_option(const Named& option) {
+    std::vector<std::string> spellings;
+    for_each_shown_option(command_, [&](const Arg& arg) {
+      if (option.is_long && !arg.long_name.empty()) spellings.emplace_back(arg.long_name);
+      // A short option is only ever mistaken in its case (-v for -V).
+      if (!option.is_long && arg.short_name != '\0') spellings.emplace_back(1, arg.short_name);
+    });
+    const std::vector<std::string_view> names(spellings.begin(), spellings.end());
+    const auto near = similar(option.name, names);
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+      for_each_shown_option(command_, [&](const Arg& arg) {
+        if (option.is_long ? arg.long_name == *it
+                           : arg.short_name != '\0' && std::string_view(&arg.short_name, 1) == *it) {
+          offer_option(arg, option.is_long ? long_spelling(arg) : short_spelling(arg));
+        }
+      });
+    }
+    return !near.empty();
+  }
+
+  // The word replaced by `arg`, its "=value" kept.
+  void offer_option(const Arg& arg, std::string spelling = {}) {
+    if (spelling.empty()) spelling = long_spelling(arg);
+    const std::size_t equals = word().find('=');
+    const std::string_view typed = made(
+        spelling + std::string(equals == std::string_view::npos ? "" : word().substr(equals)));
+    offer({.tip = {.hint = Hint::SimilarArgument, .names = {spelling}},
+           .repair = {RepairKind::ReplaceWord, stop_.at},
+           .words = replaced(words_, stop_.at, 1, {typed}),
+           .edited = stop_.at,
+           .shows = arg.action == Action::Help || arg.action == Action::Version});
+  }
+
+  // "--" before a hyphen word meant as a positional's value ("-5", "-x");
+  // never for a word written as a long option, nor one that names an
+  // option anywhere, and never where a later word would turn from an
+  // option into data.
+  void pass_as_value() {
+    const Arg* positional = stop_.free_positional;
+    if (positional == nullptr || stop_.double_dash != no_word || word().starts_with("--")) return;
+    for (std::size_t i = stop_.at; i < words_.size(); ++i) {
+      if (words_[i] == "--" || names_any_option(root_, words_[i])) return;
+    }
+    offer({.tip = {.hint = Hint::PassAsValue, .names = {display(*positional)}, .word = word()},
+           .repair = {RepairKind::InsertDoubleDash, stop_.at},
+           .words = replaced(words_, stop_.at, 0, {"--"}),
+           .edited = stop_.at,
+           .value_at = stop_.at + 1,
+           .depth = depth_of_command(),
+           .id = positional->id});
+  }
+
+  // A word no positional takes.
+  void surplus_word() {
+    const std::string_view typed = word();
+    // "ulk -- send": the '--' stands in the way of the subcommand.
+    if (stop_.double_dash != no_word && shown_subcommand(command_, typed) != nullptr) {
+      offer({.tip = {.hint = Hint::RemoveDoubleDash, .names = {std::string(typed)}},
+             .repair = {RepairKind::RemoveWord, stop_.double_dash},
+             .words = replaced(words_, stop_.double_dash, 1, {}),
+             .edited = stop_.double_dash});
+    }
+    // "ulk doctor help": help comes before the command it explains.
+    if (typed == builtin::help_command && stop_.levels.size() > 1) {
+      const std::size_t parent = stop_.levels.size() - 2;
+      Words line(words_.begin(),
+                 words_.begin() + static_cast<std::ptrdiff_t>(stop_.levels[parent].at + 1));
+      line.push_back(builtin::help_command);
+      line.push_back(words_[stop_.levels.back().at]);
+      offer({.tip = {.hint = Hint::HelpBeforeCommand, .names = {path(depth_of_command())}},
+             .repair = {RepairKind::ReplaceLine, stop_.at},
+             .words = std::move(line),
+             .edited = stop_.at,
+             .shows = true});
+    }
+    if (stop_.double_dash == no_word) option_without_dashes(false);
+  }
+
+  // "ulk version", "ulk list all": an option of this command (or, for a
+  // word where a subcommand stands, of one above) written without dashes.
+  void option_without_dashes(bool with_parents) {
+    const std::string_view typed = word();
+    for (std::size_t level = stop_.levels.size(); level-- > 0;) {
+      const Arg* found = nullptr;
+      for_each_shown_option(*stop_.levels[level].command, [&](const Arg& arg) {
+        if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed) found = &arg;
+      });
+      if (found != nullptr) {
+        const std::string spelling = long_spelling(*found);
+        offer({.tip = {.hint = Hint::OptionNotWord, .names = {std::string(typed), spelling}},
+               .repair = {RepairKind::ReplaceWord, stop_.at},
+               .words = replaced(words_, stop_.at, 1, {made(spelling)}),
+               .edited = stop_.at,
+               .shows = found->action == Action::Help || found->action == Action::Version});
+        return;
+      }
+      if (!with_parents) return;
+    }
+  }
+
+  void unknown_subcommand() {
+    const std::string_view typed = word();
+    command_one_level_up();
+    nested_subcommand();
+    if (!stop_.in_help) option_without_dashes(true);
+    if (names_shown_command(root_, typed) ||
+        any_command(root_, [&](const Command& c) { return has_long(c, typed); })) {
+      return;
+    }
+    std::vector<std::string_view> names;
+    for (const Command& sub : command_.subcommands) {
+      if (!sub.hidden) names.push_back(sub.name);
+    }
+    if (builtin::has_help_command(command_)) names.push_back(builtin::help_command);
+    const auto near = similar(typed, names);
+    const std::vector<std::string> listed(near.begin(), near.end());
+    for (auto it = near.rbegin(); it != near.rend(); ++it) {
+      offer({.tip = {.hint = Hint::SimilarSubcommands, .names = listed},
+             .repair = {RepairKind::ReplaceWord, stop_.at},
+             .words = replaced(words_, stop_.at, 1, {*it}),
+             .edited = stop_.at,
+             .shows = *it == builtin::help_command});
+    }
+  }
+
+  // "ulk live setup": a command of a level above, given below it.
+  void command_one_level_up() {
+    const std::size_t last = stop_.levels.size() - 1;
+    for (std::size_t level = last; level-- > 0;) {
+      if (shown_subcommand(*stop_.levels[level].command, word()) == nullptr) continue;
+      // Only the names of the levels in between stand in the way.
+      for (std::size_t i = level + 1; i <= last; ++i) {
+        if (stop_.levels[i].at != stop_.at - (last + 1 - i)) return;
+      }
+      const std::size_t from = stop_.levels[level + 1].at;
+      offer({.tip = {.hint = Hint::CommandOneLevelUp, .names = {std::string(word()), path(level)}},
+             .repair = {RepairKind::RemoveWord, from},
+             .words = replaced(words_, from, stop_.at - from, {}),
+             .edited = from});
+      return;
+    }
+  }
+
+  // "ulk start": a command of a level below, given without its parents.
+  void nested_subcommand() {
+    std::vector<std::pair<std::string, Words>> found;
+    std::vector<const Command*> trail;
+    for_each_shown_descendant(
+        command_, trail, [&](const Command& below, const std::vector<const Command*>& steps) {
+          if (steps.size() < 2 || below.name != word()) return;
+          std::string shown = path(depth_of_command());
+          Words line(words_.begin(), words_.begin() + static_cast<std::ptrdiff_t>(stop_.at));
+          for (const Command* step : steps) {
+            shown += " " + std::string(step->name);
+            line.push_back(step->name);
+          }
+          line.insert(line.end(), words_.begin() + static_cast<std::ptrdiff_t>(stop_.at + 1),
+                      words_.end());
+          found.emplace_back(std::move(shown), std::move(line));
+        });
+    std::vector<std::string> paths;
+    for (const auto& [shown, line] : found) paths.push_back(shown);
+    for (auto& [shown, line] : found) {
+      const std::size_t edited = stop_.at + (line.size() - words_.size());
+      offer({.tip = {.hint = Hint::NestedSubcommand, .names = paths},
+             .repair = {RepairKind::InsertPath, stop_.at},
+             .words = std::move(line),
+             .edited = edited});
+    }
+  }
+
+  Context& context_;
+  const Command& root_;
+  const Words& words_;
+  const Stop& stop_;
+  int depth_;
+  const Command& command_;
+  std::optional<Correction> found_;
+};
+
+}  // namespace
+
+bool names_any_option(const Command& root, std::string_view word) {
+  if (word.starts_with("--")) {
+    const std::string_view name = word.substr(2, word.find('=') - 2);
+    return !name.empty() && any_command(root, [&](const Command& c) { return has_long(c, name); });
+  }
+  if (word.size() < 2 || word.front() != '-') return false;
+  if (word.size() == 2) {
+    return any_command(root, [&](const Command& c) { return has_short(c, word[1]); });
+  }
+  // A group: only if every letter is a flag somewhere.
+  return std::ranges::all_of(word.substr(1),
+                             [&](char letter) { return is_short_flag_anywhere(root, letter); });
+}
+
+Suggestion suggest(const Command& root, std::span<const std::string_view> words,
+                   const Stop& stop) {
+  if (stop.at == no_word || stop.at >= words.size()) return {};
+  Context context{.root = root, .typed = words};
+  const std::string short_version = short_spelling(builtin::version);
+  const std::string long_version = long_spelling(builtin::version);
+  context.typed_display = std::ranges::any_of(words.subspan(1), [&](std::string_view word) {
+    return builtin::is_help_flag(word) || word == builtin::help_command || word == short_version ||
+           word == long_version;
+  });
+  const Words line(words.begin(), words.end());
+  Suggestion suggestion{.correction = Search(context, line, stop, 0).run()};
+  if (!suggestion.correction) suggestion.refuses_negative = context.refuses_negative;
+  return suggestion;
+}
+
+}  // namespace cmdline::detail
