@@ -1,5 +1,5 @@
 // Any words at all: parse_cli returns a record or an error, never crashes,
-// and what it returns can always be shown.
+// what it returns can always be shown, and the line a tip proposes parses.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -78,5 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
   require(!again && again.error().kind == error.kind && again.error().message == error.message);
+  // A tip is a promise: the line it proposes parses, to a record or to the
+  // help or version it asks for, and proposes nothing further.
+  if (!error.corrected.empty()) {
+    const auto fixed = ulk::parse_cli(error.corrected);
+    require(fixed || (fixed.error().is_success_display() && fixed.error().corrected.empty()));
+  }
   return 0;
 }

@@ -14,8 +14,13 @@ cmdline::Command add_live_subcommands(cmdline::Command live) {
 }
 
 std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args) {
+  return parse_cli(args, cmdline::HelpText::LaidOut);
+}
+
+std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args,
+                                         cmdline::HelpText help) {
   const cmdline::Command root = root_command();
-  auto matches = cmdline::parse(root, args);
+  auto matches = cmdline::parse(root, args, help);
   if (!matches) return std::unexpected(std::move(matches.error()));
   auto cli = cli_from_matches(*matches);
   if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root_command()));

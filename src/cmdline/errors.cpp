@@ -113,8 +113,7 @@ StyledText tip_of(const Tip& tip) {
           .quoted("--", Emphasis::Invalid);
       break;
     case Hint::OptionNotWord:
-      message.quoted(tip.names[1], Emphasis::Valid)
-          .text(" is an option; give it with its dashes");
+      message.quoted(tip.names[1], Emphasis::Valid).text(" is an option; give it with its dashes");
       break;
     case Hint::HelpBeforeCommand:
       message.text("for the help of ")
@@ -390,12 +389,13 @@ std::string error_text(const Error& error, Format format) {
     }
   }
   if (error.show_usage && !error.usage.empty()) {
-    out +=
-        "\n" + paint.heading("Usage:") + " " + paint.styled(error.usage, error.usage_spans) + "\n";
+    const StyledText usage = detail::wrapped_usage({error.usage, error.usage_spans}, format.width);
+    out += "\n" + paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
   }
   // The help of the command concerned, where its name can be typed as shown.
   std::string help = detail::spelled(builtin::help);
-  if (!error.command.empty() && detail::retypable(error.command)) help.insert(0, error.command + " ");
+  if (!error.command.empty() && detail::retypable(error.command))
+    help.insert(0, error.command + " ");
   out += "\nFor more information, try '" + paint.literal(help) + "'.\n";
   return out;
 }

@@ -1,8 +1,9 @@
 // Untrusted words made safe to show: every character that could act on a
 // terminal or a log (controls, C1 controls, other invisible characters) and
 // every byte that is not UTF-8 becomes a visible escape.
-#include <algorithm>
 #include <utf8proc.h>
+
+#include <algorithm>
 
 #include "internal.hpp"
 #include "utf8.hpp"
@@ -152,9 +153,9 @@ std::string single_quoted(std::string_view text) {
 std::string shell_quoted(std::string_view word) {
   if (shell_safe(word)) return std::string(word);
   // "--name=" stays bare, so that the option reads as typed.
-  if (const std::size_t equals = word.find('=');
-      word.starts_with("-") && equals != std::string_view::npos &&
-      shell_safe(word.substr(0, equals))) {
+  if (const std::size_t equals = word.find('='); word.starts_with("-") &&
+                                                 equals != std::string_view::npos &&
+                                                 shell_safe(word.substr(0, equals))) {
     const std::string_view value = word.substr(equals + 1);
     return std::string(word.substr(0, equals + 1)) +
            (shell_safe(value) ? std::string(value) : single_quoted(value));

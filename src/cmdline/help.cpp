@@ -132,9 +132,44 @@ Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
   return described_row(std::move(styled), width, arg);
 }
 
-std::string heading_and_usage(const StyledText& usage, const Paint& paint) {
-  return paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
+}  // namespace
+
+StyledText wrapped_usage(StyledText usage, std::size_t width) {
+  // Continuation lines start under the first word after "Usage: ".
+  constexpr std::size_t indent = std::string_view("Usage: ").size();
+  const std::size_t room = width > indent ? width - indent : 1;
+  std::string& text = usage.text;
+  std::size_t line_start = 0;  // where the current line's words begin
+  std::size_t last_blank = std::string::npos;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    if (at < text.size() && text[at] != ' ') continue;
+    // A word ends at `at`: break before it when the line would pass the room.
+    const std::size_t used =
+        display_width(std::string_view(text).substr(line_start, at - line_start));
+    if (used > room && last_blank != std::string::npos && last_blank >= line_start) {
+      text[last_blank] = '\n';
+      text.insert(last_blank + 1, indent, ' ');
+      for (Span& span : usage.spans) {
+        if (span.begin > last_blank) span.begin += indent;
+        if (span.end > last_blank) span.end += indent;
+      }
+      line_start = last_blank + 1 + indent;
+      at += indent;
+    }
+    last_blank = at < text.size() ? at : last_blank;
+  }
+  return usage;
 }
+
+namespace {
+
+std::string heading_and_usage(const StyledText& usage, const Paint& paint, std::size_t width) {
+  return paint.heading("Usage:") + " " + paint.styled(wrapped_usage(usage, width)) + "\n";
+}
+
+// Help is wrapped to the terminal, but lines longer than this are hard to
+// read whatever the terminal's width.
+constexpr std::size_t widest_help = 100;
 
 }  // namespace
 
@@ -227,13 +262,14 @@ StyledText help_command_usage(std::string_view path) {
 }
 
 std::string long_help(const Command& command, std::string_view path, Format format) {
+  format.width = std::min(format.width, widest_help);
   const Paint paint(format.color);
   std::string out;
   if (!command.about.empty()) {
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
   }
-  out += heading_and_usage(usage(command, path), paint);
+  out += heading_and_usage(usage(command, path), paint, format.width);
 
   std::vector<Row> commands;
   for (const Command& sub : command.subcommands) {
@@ -267,10 +303,11 @@ std::string long_help(const Command& command, std::string_view path, Format form
 }
 
 std::string help_command_help(std::string_view path, Format format) {
+  format.width = std::min(format.width, widest_help);
   const Paint paint(format.color);
   std::string out;
   append_wrapped(out, builtin::help_command_about, 0, format.width);
-  out += "\n\n" + heading_and_usage(help_command_usage(path), paint);
+  out += "\n\n" + heading_and_usage(help_command_usage(path), paint, format.width);
   const std::string_view list = "[COMMAND]...";
   append_section(out, "Arguments",
                  {{paint.placeholder(list), display_width(list),

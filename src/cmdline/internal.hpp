@@ -63,19 +63,19 @@ enum class Problem : std::uint8_t {
 };
 
 enum class Hint : std::uint8_t {
-  SimilarSubcommands,  // names, least similar first
-  SimilarArgument,     // names: the one best option, spelled
-  PassAsValue,         // word, names: the positional that takes it
-  PassAsOptionValue,   // word, names: the option spelled
-  RemoveDoubleDash,    // names: the subcommand
-  NestedSubcommand,    // names: full command paths that have the word as a subcommand
-  OptionOfSubcommand,  // names: the option spelled, then the command paths that have it
-  CommandOneLevelUp,   // names: the word, then the path of the command that has it
-  OptionOfParent,      // names: the option spelled, then the path of the command that has it
-  PositionalByName,    // names: the option as typed, then the positional's placeholder
-  SubcommandNotOption, // names: the option as typed, then the subcommand
-  OptionNotWord,       // names: the word, then the option spelled
-  HelpBeforeCommand,   // names: the command path whose help is meant
+  SimilarSubcommands,   // names, least similar first
+  SimilarArgument,      // names: the one best option, spelled
+  PassAsValue,          // word, names: the positional that takes it
+  PassAsOptionValue,    // word, names: the option spelled
+  RemoveDoubleDash,     // names: the subcommand
+  NestedSubcommand,     // names: full command paths that have the word as a subcommand
+  OptionOfSubcommand,   // names: the option spelled, then the command paths that have it
+  CommandOneLevelUp,    // names: the word, then the path of the command that has it
+  OptionOfParent,       // names: the option spelled, then the path of the command that has it
+  PositionalByName,     // names: the option as typed, then the positional's placeholder
+  SubcommandNotOption,  // names: the option as typed, then the subcommand
+  OptionNotWord,        // names: the word, then the option spelled
+  HelpBeforeCommand,    // names: the command path whose help is meant
 };
 
 struct Tip {
@@ -117,13 +117,13 @@ inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);
 // propose repairs; errors.cpp words it.
 struct Stop {
   Fault fault;
-  std::vector<Level> levels;           // the root first, the command concerned last
-  std::size_t at = no_word;            // the word at fault, when one is
-  const Arg* pending = nullptr;        // the option that wanted that word as its value
+  std::vector<Level> levels;             // the root first, the command concerned last
+  std::size_t at = no_word;              // the word at fault, when one is
+  const Arg* pending = nullptr;          // the option that wanted that word as its value
   const Arg* free_positional = nullptr;  // the positional that would take the next word
-  std::size_t double_dash = no_word;   // the '--' that ended option reading
-  bool in_help = false;                // stopped among the names after `help`
-  bool help_usage = false;             // the usage concerned is that of `help` itself
+  std::size_t double_dash = no_word;     // the '--' that ended option reading
+  bool in_help = false;                  // stopped among the names after `help`
+  bool help_usage = false;               // the usage concerned is that of `help` itself
   std::vector<std::string> help_path{};  // for a help outcome: the program, then the names
 
   [[nodiscard]] bool is_display() const {
@@ -143,9 +143,9 @@ struct Stop {
 
 // A repair that was checked by parsing the line it proposes.
 struct Correction {
-  std::vector<Tip> tips;            // one explanation per edit
-  std::vector<Repair> repairs;      // the edits, in the order they were made
-  std::vector<std::string> words;   // the corrected line, program name first
+  std::vector<Tip> tips;           // one explanation per edit
+  std::vector<Repair> repairs;     // the edits, in the order they were made
+  std::vector<std::string> words;  // the corrected line, program name first
 };
 
 // What the suggestions make of a stopped parse: the best checked
@@ -210,6 +210,8 @@ struct Suggestion {
 // The usage without its "Usage: " heading; `path` is the command's full name.
 [[nodiscard]] StyledText usage(const Command& command, std::string_view path);
 [[nodiscard]] StyledText help_command_usage(std::string_view path);
+// A usage broken between words so that "Usage: " and it fit `width`.
+[[nodiscard]] StyledText wrapped_usage(StyledText usage, std::size_t width);
 [[nodiscard]] std::string long_help(const Command& command, std::string_view path,
                                     Format format = {});
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});

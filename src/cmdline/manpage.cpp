@@ -94,10 +94,17 @@ std::string page_name(std::string_view path) {
 
 std::string reference(std::string_view path) { return bold(page_name(path)) + "(1)"; }
 
-// The first sentence of an about text: the one-line summary NAME gives.
+// The first sentence of an about text: the one-line summary NAME gives,
+// which whatis and apropos show. A full stop inside parentheses ends no
+// sentence, so the summary never leaves one open.
 std::string_view summary(std::string_view about) {
-  const std::size_t end = about.find(". ");
-  return end == std::string_view::npos ? about : about.substr(0, end);
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < about.size(); ++i) {
+    if (about[i] == '(') ++depth;
+    if (about[i] == ')' && depth > 0) --depth;
+    if (depth == 0 && about[i] == '.' && about[i + 1] == ' ') return about.substr(0, i);
+  }
+  return about;
 }
 
 std::string described(const Arg& arg) {

@@ -247,7 +247,8 @@ class CommandParser {
     Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
     for (const Arg& arg : command_.args) {
       if (!arg.is_positional() || arg.hidden) continue;
-      if (const Matches::Entry* entry = matches_.find(arg.id); entry != nullptr && entry->explicit_) {
+      if (const Matches::Entry* entry = matches_.find(arg.id);
+          entry != nullptr && entry->explicit_) {
         fault.taken.push_back({words_[entry->position], &arg});
       }
     }

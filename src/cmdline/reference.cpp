@@ -22,8 +22,10 @@ std::string text(std::string_view plain) {
 
 std::string code(std::string_view plain) { return "`" + std::string(plain) + "`"; }
 
+// Empty where help says nothing of the default either: when its text
+// already states it.
 std::string default_cell(const Arg& arg) {
-  if (!arg.default_value || arg.action == Action::SetTrue) return "";
+  if (detail::default_note(arg).empty()) return "";
   return code(*arg.default_value);
 }
 

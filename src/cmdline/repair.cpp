@@ -98,8 +98,8 @@ bool is_flag(const Arg& arg) { return !arg.takes_value(); }
 
 bool is_short_flag_anywhere(const Command& root, char letter) {
   return any_command(root, [&](const Command& c) {
-    return std::ranges::any_of(c.args,
-                               [&](const Arg& arg) { return arg.short_name == letter && is_flag(arg); }) ||
+    return std::ranges::any_of(
+               c.args, [&](const Arg& arg) { return arg.short_name == letter && is_flag(arg); }) ||
            std::ranges::any_of(builtin::options_of(c),
                                [&](const Arg* arg) { return arg->short_name == letter; });
   });
@@ -161,9 +161,9 @@ Words moved(const Words& words, std::size_t at, std::size_t count, std::size_t t
 struct Context {
   const Command& root;
   std::span<const std::string_view> typed;
-  bool typed_display = false;        // the user asked for help or version somewhere
-  std::deque<std::string> made{};    // words the repairs made; views point here
-  int budget = 32;                   // parses left for checking
+  bool typed_display = false;      // the user asked for help or version somewhere
+  std::deque<std::string> made{};  // words the repairs made; views point here
+  int budget = 32;                 // parses left for checking
   const Arg* refuses_negative = nullptr;
 };
 
@@ -243,7 +243,8 @@ class Search {
       return;
     }
     if (next.is_display()) {
-      if (candidate.shows || context_.typed_display || stop_.in_help) accept(candidate, std::nullopt);
+      if (candidate.shows || context_.typed_display || stop_.in_help)
+        accept(candidate, std::nullopt);
       return;
     }
     // The repair put a negative number where it was meant, and its
@@ -344,8 +345,9 @@ class Search {
     std::vector<const Command*> trail;
     for_each_shown_descendant(
         command_, trail, [&](const Command& owner, const std::vector<const Command*>& steps) {
-          const auto arg = std::ranges::find_if(
-              owner.args, [&](const Arg& a) { return is_shown_option(a) && matches_option(a, option); });
+          const auto arg = std::ranges::find_if(owner.args, [&](const Arg& a) {
+            return is_shown_option(a) && matches_option(a, option);
+          });
           if (arg == owner.args.end()) return;
           const std::size_t count = words_of(*arg, option);
           // The names of the path, in order, after the option and its value.
@@ -414,14 +416,13 @@ class Search {
         return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '_' ? '-' : c;
       });
       if (arg.id != option.name && value_name != option.name) continue;
-      Candidate candidate{
-          .tip = {.hint = Hint::PositionalByName,
-                  .names = {std::string(option.shown), placeholder(arg)}},
-          .repair = {RepairKind::RemoveWord, stop_.at},
-          .edited = stop_.at,
-          .value_at = stop_.at,
-          .depth = depth_of_command(),
-          .id = arg.id};
+      Candidate candidate{.tip = {.hint = Hint::PositionalByName,
+                                  .names = {std::string(option.shown), placeholder(arg)}},
+                          .repair = {RepairKind::RemoveWord, stop_.at},
+                          .edited = stop_.at,
+                          .value_at = stop_.at,
+                          .depth = depth_of_command(),
+                          .id = arg.id};
       std::string_view value;
       if (equals != std::string_view::npos) {
         value = word().substr(equals + 1);
@@ -477,8 +478,9 @@ class Search {
     const auto near = similar(option.name, names);
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
       for_each_shown_option(command_, [&](const Arg& arg) {
-        if (option.is_long ? arg.long_name == *it
-                           : arg.short_name != '\0' && std::string_view(&arg.short_name, 1) == *it) {
+        if (option.is_long
+                ? arg.long_name == *it
+                : arg.short_name != '\0' && std::string_view(&arg.short_name, 1) == *it) {
           offer_option(arg, option.is_long ? long_spelling(arg) : short_spelling(arg));
         }
       });
@@ -490,8 +492,8 @@ class Search {
   void offer_option(const Arg& arg, std::string spelling = {}) {
     if (spelling.empty()) spelling = long_spelling(arg);
     const std::size_t equals = word().find('=');
-    const std::string_view typed = made(
-        spelling + std::string(equals == std::string_view::npos ? "" : word().substr(equals)));
+    const std::string_view typed =
+        made(spelling + std::string(equals == std::string_view::npos ? "" : word().substr(equals)));
     offer({.tip = {.hint = Hint::SimilarArgument, .names = {spelling}},
            .repair = {RepairKind::ReplaceWord, stop_.at},
            .words = replaced(words_, stop_.at, 1, {typed}),
@@ -662,8 +664,7 @@ bool names_any_option(const Command& root, std::string_view word) {
                              [&](char letter) { return is_short_flag_anywhere(root, letter); });
 }
 
-Suggestion suggest(const Command& root, std::span<const std::string_view> words,
-                   const Stop& stop) {
+Suggestion suggest(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words};
   const std::string short_version = short_spelling(builtin::version);

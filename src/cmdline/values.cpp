@@ -56,8 +56,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
 }  // namespace
 
 std::string expected_number(const Arg& arg) {
-  return "a whole number from 0 to " + std::to_string(largest(arg)) +
-         " is expected, digits only";
+  return "a whole number from 0 to " + std::to_string(largest(arg)) + " is expected, digits only";
 }
 
 bool is_negative_number(std::string_view word) {

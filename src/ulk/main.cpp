@@ -72,7 +72,10 @@ constexpr int out_of_memory_status = 3;
 
 int run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv, argv + argc);
-  const auto cli = ulk::parse_cli(std::span<const std::string_view>(args));
+  // Help is laid out once, below, at the width and in the colours of the
+  // stream that shows it.
+  const auto cli =
+      ulk::parse_cli(std::span<const std::string_view>(args), cmdline::HelpText::Deferred);
   if (cli) {
     const std::string line = cli->command ? ulk::render(*cli->command) : "None";
     return print(STDOUT_FILENO, line + "\n", 0);

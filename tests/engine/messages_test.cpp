@@ -121,6 +121,11 @@ TEST(Messages, UntrustedWordsAreEscapedAndBounded) {
       {"a\xff\xfe", "'a\\xFF\\xFE'"},
       {"back\\slash", "'back\\\\slash'"},  // so that no escape can be forged
       {"caf\u00e9 \u6f22", "'caf\u00e9 \u6f22'"},
+      // The skin-tone modifiers are printable, the first and last of them
+      // too; the combining mark before and after their range is not.
+      {"\U0001F44D\U0001F3FB \U0001F44D\U0001F3FF", "'\U0001F44D\U0001F3FB \U0001F44D\U0001F3FF'"},
+      {"\U0001F3FB", "'\U0001F3FB'"},
+      {"\u0301", "'\\u{301}'"},
       {long_word, "'" + std::string(200, 'y') + "\u2026' (250 bytes)"},
       // Cut between characters, never inside an escape or a sequence.
       {std::string(199, 'y') + "\x1b" + "yy", "'" + std::string(199, 'y') + "\u2026' (202 bytes)"},

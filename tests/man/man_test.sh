@@ -47,6 +47,14 @@ done
 check "ulk.1 refers to ulk-live(1)" grep -q 'ulk-live(1)' <<<"$rendered"
 check "identifiers are not hyphenated" eval '! grep -q "‐" <<<"$(MANWIDTH=60 man -l "$man_dir/ulk-live-psyche-download.1" 2>/dev/null)"'
 
+# NAME, which whatis and apropos show, never leaves a parenthesis open.
+for page in "${pages[@]}"; do
+  name=$(sed -n '/^\.SH NAME/,/^\.SH/{/^\.SH/d;p}' "$page" | tr '\n' ' ')
+  opened=${name//[^(]/}
+  closed=${name//[^)]/}
+  check "NAME of $(basename "$page") closes its parentheses" test "${#opened}" -eq "${#closed}"
+done
+
 # The date is SOURCE_DATE_EPOCH's, not the clock's.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
