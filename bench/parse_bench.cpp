@@ -95,6 +95,12 @@ int main(int argc, char** argv) {
       {"error/missing_argument", {"ulk", "poll"}},
       {"error/bad_number", {"ulk", "poll", "x", "--timeout", "abc"}},
       {"error/conflict", {"ulk", "list", "--all", "--offline"}},
+      // Tips checked by parsing the lines they propose.
+      {"error/join_hyphen_value", {"ulk", "send", "bob", "--reply-to", "-carol"}},
+      {"error/option_before_command", {"ulk", "--verbose", "list"}},
+      {"error/command_one_level_up", {"ulk", "live", "setup", "x"}},
+      {"error/negative_number", {"ulk", "poll", "me", "--timeout", "-1"}},
+      {"error/no_tip", {"ulk", "ring", "bob", "--timeout", "30"}},
   };
   for (const auto& [name, words] : errors)
     benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);

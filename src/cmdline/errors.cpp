@@ -255,7 +255,6 @@ Error error_of(const Fault& fault) {
   StyledText message = sentence(fault);
   Error error = raw_error(kind_of(fault.problem), std::move(message.text));
   error.message_spans = std::move(message.spans);
-  for (const Tip& tip : fault.tips) error.tips.push_back(tip_of(tip));
   // A value error says everything in its first line.
   error.show_usage =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;

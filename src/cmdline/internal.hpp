@@ -100,7 +100,6 @@ struct Fault {
   std::vector<std::string> names{};
   std::vector<const Arg*> args{};
   std::vector<Taken> taken{};
-  std::vector<Tip> tips{};
 };
 
 // A command on the way from the root to where a parse stopped, and the index

@@ -29,7 +29,6 @@ struct Row {
   Fault fault;
   ErrorKind kind;
   std::string message;
-  std::vector<std::string> tips{};
 };
 
 TEST(Messages, EachProblemIsWordedFromItsFacts) {
@@ -67,41 +66,60 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
       {{.problem = Problem::MissingRequired, .args = {&id, &count}},
        ErrorKind::MissingRequiredArgument,
        "the following required arguments were not provided:\n  <ID>\n  --count <COUNT>"},
-      {{.problem = Problem::UnexpectedArgument,
-        .word = "-5",
-        .tips = {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-5"}}},
+      {{.problem = Problem::UnexpectedArgument, .word = "-5", .arg = &count},
        ErrorKind::UnknownArgument,
-       "unexpected argument '-5' found",
-       {"to pass '-5' as the value of '<ID>', put '--' before it"}},
+       "unexpected argument '-5' found; negative numbers are not accepted for '--count "
+       "<COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
       {{.problem = Problem::UnexpectedArgument,
-        .word = "-\x1b",
-        .tips = {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-\x1b"}}},
+        .word = "c",
+        .taken = {{"a", &id}, {"b\n", &message}, {"x", &id}}},
        ErrorKind::UnknownArgument,
-       "unexpected argument '-\\u{1b}' found",
-       {"to pass '-\\u{1b}' as the value of '<ID>', put '--' before it"}},
-      {{.problem = Problem::UnrecognizedSubcommand,
-        .word = "lis",
-        .tips = {{.hint = Hint::SimilarSubcommands, .names = {"live", "list"}},
-                 {.hint = Hint::SimilarArgument, .names = {"--list"}},
-                 {.hint = Hint::RemoveDoubleDash, .names = {"list"}},
-                 {.hint = Hint::NestedSubcommand, .names = {"prog live list"}},
-                 {.hint = Hint::OptionOfSubcommand, .names = {"--all", "prog a", "prog b"}}}},
-       ErrorKind::InvalidSubcommand,
-       "unrecognized subcommand 'lis'",
-       {"some similar subcommands exist: 'live', 'list'", "a similar argument exists: '--list'",
-        "subcommand 'list' exists; to use it, remove the '--' before it",
-        "a subcommand of that name exists: 'prog live list'",
-        "'--all' is an argument of the subcommands 'prog a', 'prog b'; give it after the "
-        "subcommand"}},
+       "unexpected argument 'c' found\n  'a' was taken as <ID>, 'b\\n' as [MESSAGE] and 'x' as "
+       "<ID>; words that belong together need quotes"},
   };
   for (const Row& row : rows) {
     const cmdline::Error error = cmdline::detail::error_of(row.fault);
     EXPECT_EQ(error.kind, row.kind) << row.message;
     EXPECT_EQ(error.message, row.message);
-    std::vector<std::string> tips;
-    for (const auto& tip : error.tips) tips.push_back(tip.text);
-    EXPECT_EQ(tips, row.tips) << row.message;
   }
+}
+
+TEST(Messages, EachTipIsWordedFromItsFacts) {
+  struct TipRow {
+    cmdline::detail::Tip tip;
+    std::string text;
+  };
+  const TipRow rows[] = {
+      {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-5"},
+       "to pass '-5' as the value of '<ID>', put '--' before it"},
+      {{.hint = Hint::PassAsValue, .names = {"<ID>"}, .word = "-\x1b"},
+       "to pass '-\\u{1b}' as the value of '<ID>', put '--' before it"},
+      {{.hint = Hint::PassAsOptionValue, .names = {"--count"}, .word = "-5"},
+       "to pass '-5' as the value of '--count', join them with '='"},
+      {{.hint = Hint::SimilarSubcommands, .names = {"live", "list"}},
+       "some similar subcommands exist: 'live', 'list'"},
+      {{.hint = Hint::SimilarArgument, .names = {"--list"}}, "a similar argument exists: '--list'"},
+      {{.hint = Hint::RemoveDoubleDash, .names = {"list"}},
+       "subcommand 'list' exists; to use it, remove the '--' before it"},
+      {{.hint = Hint::NestedSubcommand, .names = {"prog live list"}},
+       "a subcommand of that name exists: 'prog live list'"},
+      {{.hint = Hint::OptionOfSubcommand, .names = {"--all", "prog a", "prog b"}},
+       "'--all' is an argument of the subcommands 'prog a', 'prog b'; give it after the "
+       "subcommand"},
+      {{.hint = Hint::CommandOneLevelUp, .names = {"setup", "prog"}},
+       "'setup' is a command of 'prog', one level up"},
+      {{.hint = Hint::OptionOfParent, .names = {"-V", "prog"}},
+       "'-V' is an argument of 'prog', not of its subcommands"},
+      {{.hint = Hint::PositionalByName, .names = {"--id", "[ID]"}},
+       "'[ID]' is given by its position, not as '--id'"},
+      {{.hint = Hint::SubcommandNotOption, .names = {"--send", "send"}},
+       "'send' is a subcommand; give it without '--'"},
+      {{.hint = Hint::OptionNotWord, .names = {"version", "--version"}},
+       "'--version' is an option; give it with its dashes"},
+      {{.hint = Hint::HelpBeforeCommand, .names = {"prog doctor"}},
+       "for the help of 'prog doctor', put 'help' before the command's name"},
+  };
+  for (const TipRow& row : rows) EXPECT_EQ(cmdline::detail::tip_of(row.tip).text, row.text);
 }
 
 TEST(Messages, UntrustedWordsAreEscapedAndBounded) {
