@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal.hpp"
+#include "shown.hpp"
 #include "style.hpp"
 
 namespace cmdline::detail {
@@ -97,38 +98,29 @@ void append_section(std::string& out, std::string_view heading, const std::vecto
 
 bool is_option(const Arg& arg) { return !arg.is_positional() && !arg.hidden; }
 
-std::vector<const Arg*> visible_options(const Command& command) {
-  std::vector<const Arg*> options;
-  for (const Arg& arg : command.args) {
-    if (is_option(arg)) options.push_back(&arg);
-  }
-  for (const Arg* builtin : builtin::options_of(command)) options.push_back(builtin);
-  return options;
-}
-
 Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
-  std::string plain;
+  std::string plain_text;
   std::string styled;
-  const auto add = [&](std::string_view text, Emphasis emphasis) {
-    plain += text;
-    styled += paint.emphasis(emphasis, text);
-  };
-  const auto add_plain = [&](std::string_view text) {
-    plain += text;
-    styled += text;
-  };
-  if (arg.short_name != '\0') {
-    add(short_spelling(arg), Emphasis::Literal);
-    if (!arg.long_name.empty()) add_plain(", ");
-  } else if (any_short) {
-    add_plain("    ");  // lines the -- up under options that have a short name
+  // Long-only options line their -- up under options that have a short name.
+  if (arg.short_name == '\0' && any_short) {
+    plain_text += "    ";
+    styled += "    ";
   }
-  if (!arg.long_name.empty()) add(long_spelling(arg), Emphasis::Literal);
-  if (arg.takes_value()) {
-    add_plain(" ");
-    add("<" + value_name(arg) + ">", Emphasis::Placeholder);
+  for (const Cell& part : option_cell(arg)) {
+    plain_text += part.text;
+    switch (part.part) {
+      case CellPart::Name:
+        styled += paint.literal(part.text);
+        break;
+      case CellPart::Value:
+        styled += paint.placeholder(part.text);
+        break;
+      case CellPart::Separator:
+        styled += part.text;
+        break;
+    }
   }
-  const std::size_t width = display_width(plain);
+  const std::size_t width = display_width(plain_text);
   return described_row(std::move(styled), width, arg);
 }
 
@@ -271,33 +263,25 @@ std::string long_help(const Command& command, std::string_view path, Format form
   }
   out += heading_and_usage(usage(command, path), paint, format.width);
 
+  const Shown view = shown(command);
   std::vector<Row> commands;
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) {
-      commands.push_back(
-          {paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
-    }
-  }
-  if (builtin::has_help_command(command)) {
-    commands.push_back({paint.literal(builtin::help_command), display_width(builtin::help_command),
-                        std::string(builtin::help_command_about)});
+  for (const ShownCommand& sub : view.subcommands) {
+    commands.push_back({paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
   }
   append_section(out, "Commands", commands, paint, format.width);
 
   std::vector<Row> arguments;
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional() && !arg.hidden) {
-      const std::string shown = placeholder(arg);
-      arguments.push_back(described_row(paint.placeholder(shown), display_width(shown), arg));
-    }
+  for (const Arg* arg : view.positionals) {
+    const std::string shown_placeholder = placeholder(*arg);
+    arguments.push_back(described_row(paint.placeholder(shown_placeholder),
+                                      display_width(shown_placeholder), *arg));
   }
   append_section(out, "Arguments", arguments, paint, format.width);
 
-  const auto options = visible_options(command);
   const bool any_short =
-      std::ranges::any_of(options, [](const Arg* arg) { return arg->short_name != '\0'; });
+      std::ranges::any_of(view.options, [](const Arg* arg) { return arg->short_name != '\0'; });
   std::vector<Row> option_rows;
-  for (const Arg* arg : options) option_rows.push_back(option_row(*arg, any_short, paint));
+  for (const Arg* arg : view.options) option_rows.push_back(option_row(*arg, any_short, paint));
   append_section(out, "Options", option_rows, paint, format.width);
   return out;
 }

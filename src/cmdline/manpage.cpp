@@ -5,6 +5,7 @@
 #include <string>
 
 #include "internal.hpp"
+#include "shown.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
@@ -112,29 +113,33 @@ std::string described(const Arg& arg) {
   return text.empty() ? std::string() : filled(roff(text)) + "\n";
 }
 
-void add_arguments(std::string& out, const Command& command) {
+void add_arguments(std::string& out, const detail::Shown& view) {
   std::string section;
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() || arg.hidden) continue;
-    section += ".TP\n" + italic(placeholder(arg)) + "\n" + described(arg);
+  for (const Arg* arg : view.positionals) {
+    section += ".TP\n" + italic(placeholder(*arg)) + "\n" + described(*arg);
   }
   if (!section.empty()) out += ".SH ARGUMENTS\n" + section;
 }
 
-void add_options(std::string& out, const Command& command) {
+void add_options(std::string& out, const detail::Shown& view) {
   out += ".SH OPTIONS\n";
-  const auto add = [&](const Arg& arg) {
+  for (const Arg* arg : view.options) {
     std::string names;
-    if (arg.short_name != '\0') names += bold(detail::short_spelling(arg));
-    if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
-    if (!arg.long_name.empty()) names += bold(detail::long_spelling(arg));
-    if (arg.takes_value()) names += " " + italic("<" + value_name(arg) + ">");
-    out += ".TP\n" + names + "\n" + described(arg);
-  };
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() && !arg.hidden) add(arg);
+    for (const detail::Cell& part : detail::option_cell(*arg)) {
+      switch (part.part) {
+        case detail::CellPart::Name:
+          names += bold(part.text);
+          break;
+        case detail::CellPart::Value:
+          names += italic(part.text);
+          break;
+        case detail::CellPart::Separator:
+          names += part.text;
+          break;
+      }
+    }
+    out += ".TP\n" + names + "\n" + described(*arg);
   }
-  for (const Arg* builtin : builtin::options_of(command)) add(*builtin);
 }
 
 void add_page(std::vector<ManPage>& pages, const Command& root, const Command& command,
@@ -157,30 +162,32 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
     out += filled(bold(path + " --help") + " prints this page's arguments and options in short.") +
            "\n";
   }
+  const detail::Shown view = detail::shown(command);
   if (!command.subcommands.empty()) {
     out += ".SH COMMANDS\n";
-    for (const Command& sub : command.subcommands) {
-      if (sub.hidden) continue;
+    for (const detail::ShownCommand& sub : view.subcommands) {
+      if (sub.command == nullptr) continue;  // `help` has no page of its own
       out += ".TP\n" + reference(path + " " + std::string(sub.name)) + "\n" +
              filled(roff(sub.about)) + "\n";
     }
   }
-  add_arguments(out, command);
-  add_options(out, command);
+  add_arguments(out, view);
+  add_options(out, view);
   if (!sections.exit_status.empty()) out += ".SH EXIT STATUS\n" + std::string(sections.exit_status);
   if (is_root && !sections.environment.empty()) {
     out += ".SH ENVIRONMENT\n" + std::string(sections.environment);
   }
   out += ".SH SEE ALSO\n";
   std::string see_also = is_root ? "" : reference(parent);
-  for (const Command& sub : command.subcommands) {
-    if (sub.hidden) continue;
+  for (const detail::ShownCommand& sub : view.subcommands) {
+    if (sub.command == nullptr) continue;
     see_also += (see_also.empty() ? "" : ",\n") + reference(path + " " + std::string(sub.name));
   }
   out += see_also + "\n";
   pages.push_back({name + ".1", std::move(out)});
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) add_page(pages, root, sub, path + " " + std::string(sub.name), path, sections);
+  for (const detail::ShownCommand& sub : view.subcommands) {
+    if (sub.command == nullptr) continue;
+    add_page(pages, root, *sub.command, path + " " + std::string(sub.name), path, sections);
   }
 }
 

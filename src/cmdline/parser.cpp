@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "internal.hpp"
+#include "shown.hpp"
 
 namespace cmdline {
 
@@ -309,10 +310,8 @@ class CommandParser {
     }
     if (command_.subcommand_required && !has_subcommand) {
       std::vector<std::string> subcommands;
-      for (const Command& sub : command_.subcommands) {
-        if (!sub.hidden) subcommands.emplace_back(sub.name);
-      }
-      if (builtin::has_help_command(command_)) subcommands.emplace_back(builtin::help_command);
+      for (const ShownCommand& sub : shown(command_).subcommands)
+        subcommands.emplace_back(sub.name);
       return stop({.problem = Problem::MissingSubcommand, .names = std::move(subcommands)});
     }
     if (auto conflict = first_conflict()) return conflict;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "internal.hpp"
+#include "shown.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
@@ -34,47 +35,37 @@ void add_command(std::string& out, const Command& command, const std::string& pa
   if (!command.about.empty()) out += text(command.about) + "\n\n";
   out += "Usage: " + code(detail::usage(command, path).text) + "\n";
 
+  const detail::Shown view = detail::shown(command);
   if (!command.subcommands.empty()) {
     out += "\n| command | description |\n| --- | --- |\n";
-    for (const Command& sub : command.subcommands) {
-      if (sub.hidden) continue;
-      const std::string sub_path = path + " " + std::string(sub.name);
-      std::string anchor;
-      for (char c : sub_path) anchor += c == ' ' ? '-' : c;
-      out += "| [" + code(sub.name) + "](#" + anchor + ") | " + text(sub.about) + " |\n";
+    for (const detail::ShownCommand& sub : view.subcommands) {
+      std::string name = code(sub.name);
+      if (sub.command != nullptr) {  // `help` has no section of its own
+        std::string anchor;
+        for (char c : path + " " + std::string(sub.name)) anchor += c == ' ' ? '-' : c;
+        name = "[" + name + "](#" + anchor + ")";
+      }
+      out += "| " + name + " | " + text(sub.about) + " |\n";
     }
-    out += "| " + code(builtin::help_command) + " | " + text(builtin::help_command_about) + " |\n";
   }
 
   std::string arguments;
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() || arg.hidden) continue;
-    arguments += "| " + code(detail::placeholder(arg)) + " | " + text(arg.help) + " | " +
-                 default_cell(arg) + " |\n";
+  for (const Arg* arg : view.positionals) {
+    arguments += "| " + code(detail::placeholder(*arg)) + " | " + text(arg->help) + " | " +
+                 default_cell(*arg) + " |\n";
   }
   if (!arguments.empty()) {
     out += "\n| argument | description | default |\n| --- | --- | --- |\n" + arguments;
   }
 
   out += "\n| option | description | default |\n| --- | --- | --- |\n";
-  const auto add = [&](const Arg& arg) {
-    std::string names;
-    if (arg.short_name != '\0') names += code(detail::short_spelling(arg));
-    if (arg.short_name != '\0' && !arg.long_name.empty()) names += ", ";
-    if (!arg.long_name.empty()) {
-      std::string name = detail::long_spelling(arg);
-      if (arg.takes_value()) name += " <" + detail::value_name(arg) + ">";
-      names += code(name);
-    }
-    out += "| " + names + " | " + text(arg.help) + " | " + default_cell(arg) + " |\n";
-  };
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() && !arg.hidden) add(arg);
+  for (const Arg* arg : view.options) {
+    out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + text(arg->help) + " | " +
+           default_cell(*arg) + " |\n";
   }
-  for (const Arg* builtin : builtin::options_of(command)) add(*builtin);
 
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) add_command(out, sub, path + " " + std::string(sub.name));
+  for (const detail::ShownCommand& sub : view.subcommands) {
+    if (sub.command != nullptr) add_command(out, *sub.command, path + " " + std::string(sub.name));
   }
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "internal.hpp"
+#include "shown.hpp"
 
 namespace cmdline::detail {
 
@@ -36,19 +37,14 @@ struct Candidate {
 
 // --- the grammar, as tips may name it
 
-bool is_shown_option(const Arg& arg) { return !arg.is_positional() && !arg.hidden; }
-
 template <class Visit>
 void for_each_shown_option(const Command& command, Visit visit) {
-  for (const Arg& arg : command.args) {
-    if (is_shown_option(arg)) visit(arg);
-  }
-  for (const Arg* builtin : builtin::options_of(command)) visit(*builtin);
+  for (const Arg* arg : shown(command).options) visit(*arg);
 }
 
 const Command* shown_subcommand(const Command& command, std::string_view name) {
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden && sub.name == name) return &sub;
+  for (const ShownCommand& sub : shown(command).subcommands) {
+    if (sub.command != nullptr && sub.name == name) return sub.command;
   }
   return nullptr;
 }
@@ -57,11 +53,11 @@ const Command* shown_subcommand(const Command& command, std::string_view name) {
 template <class Visit>
 void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,
                                Visit visit) {
-  for (const Command& sub : command.subcommands) {
-    if (sub.hidden) continue;
-    trail.push_back(&sub);
-    visit(sub, trail);
-    for_each_shown_descendant(sub, trail, visit);
+  for (const ShownCommand& sub : shown(command).subcommands) {
+    if (sub.command == nullptr) continue;
+    trail.push_back(sub.command);
+    visit(*sub.command, trail);
+    for_each_shown_descendant(*sub.command, trail, visit);
     trail.pop_back();
   }
 }
@@ -345,10 +341,11 @@ class Search {
     std::vector<const Command*> trail;
     for_each_shown_descendant(
         command_, trail, [&](const Command& owner, const std::vector<const Command*>& steps) {
-          const auto arg = std::ranges::find_if(owner.args, [&](const Arg& a) {
-            return is_shown_option(a) && matches_option(a, option);
-          });
-          if (arg == owner.args.end()) return;
+          const Arg* arg = nullptr;
+          for (const Arg* a : shown(owner).options) {
+            if (arg == nullptr && a->action != Action::Help && matches_option(*a, option)) arg = a;
+          }
+          if (arg == nullptr) return;
           const std::size_t count = words_of(*arg, option);
           // The names of the path, in order, after the option and its value.
           std::size_t next = stop_.at + count;
@@ -578,10 +575,7 @@ class Search {
       return;
     }
     std::vector<std::string_view> names;
-    for (const Command& sub : command_.subcommands) {
-      if (!sub.hidden) names.push_back(sub.name);
-    }
-    if (builtin::has_help_command(command_)) names.push_back(builtin::help_command);
+    for (const ShownCommand& sub : shown(command_).subcommands) names.push_back(sub.name);
     const auto near = similar(typed, names);
     const std::vector<std::string> listed(near.begin(), near.end());
     for (auto it = near.rbegin(); it != near.rend(); ++it) {

@@ -4,6 +4,8 @@
 // functions, when memory runs out (the ulk program reports it).
 #pragma once
 
+#include "ulk/cmdline/standard.hpp"
+
 #include <expected>
 #include <initializer_list>
 #include <span>

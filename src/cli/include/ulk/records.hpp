@@ -2,6 +2,8 @@
 // order everywhere: positional numbering, conversion and rendering follow it.
 #pragma once
 
+#include "ulk/cmdline/standard.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>

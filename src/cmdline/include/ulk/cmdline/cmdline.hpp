@@ -9,6 +9,8 @@
 // standard containers they return.
 #pragma once
 
+#include "ulk/cmdline/standard.hpp"
+
 #include <cstdint>
 #include <expected>
 #include <filesystem>

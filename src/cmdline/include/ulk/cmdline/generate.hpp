@@ -3,6 +3,8 @@
 // disagree with what the parser accepts.
 #pragma once
 
+#include "ulk/cmdline/standard.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>

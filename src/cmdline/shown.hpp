@@ -1,0 +1,41 @@
+// What a command shows its user: its options with the built-ins, its
+// positionals, its subcommands with `help`, and how an option is written.
+// Help, the manual pages, the Markdown reference, completion and the tips
+// all read this one answer, so none of them can show a command otherwise.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+struct ShownCommand {
+  std::string_view name;
+  std::string_view about;
+  const Command* command;  // null for `help`
+};
+
+struct Shown {
+  std::vector<const Arg*> options;        // shown ones in declaration order, then the built-ins
+  std::vector<const Arg*> positionals;    // shown ones, in order
+  std::vector<ShownCommand> subcommands;  // shown ones, then `help` where the command has it
+};
+
+[[nodiscard]] Shown shown(const Command& command);
+
+// An option as help, the manual page and the reference write it, in parts
+// each output marks up its own way: "-m" ", " "--message" " " "<MESSAGE>".
+enum class CellPart : std::uint8_t { Name, Separator, Value };
+struct Cell {
+  CellPart part;
+  std::string text;
+};
+[[nodiscard]] std::vector<Cell> option_cell(const Arg& arg);
+
+// The cell as plain text: "-m, --message <MESSAGE>".
+[[nodiscard]] std::string plain(const std::vector<Cell>& cell);
+
+}  // namespace cmdline::detail
