@@ -3,8 +3,9 @@
 // family reaches that family's handler without another line here, and a
 // record that no handler takes does not compile.
 #include <concepts>
-#include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -41,38 +42,46 @@ struct overloaded : Handlers... {
 };
 
 // Each handler would do the real work; here it says which family ran what.
-int run(const commands::Live& live) {
-  std::printf("live agents: %s\n", ulk::render(live.command).c_str());
-  return 0;
+int run(const cmdline::Console& console, const commands::Live& live) {
+  return cmdline::print(console, "live agents: " + ulk::render(live.command) + "\n");
 }
 
-int run(const ulk::Commands& command) {
-  const std::string shown = ulk::render(command);
+int run(const cmdline::Console& console, const ulk::Commands& command) {
+  const std::string shown = ulk::render(command) + "\n";
   return std::visit(
       overloaded{
-          [&](const Inbox auto&) { return std::printf("inbox: %s\n", shown.c_str()), 0; },
-          [&](const Messaging auto&) { return std::printf("messaging: %s\n", shown.c_str()), 0; },
-          [&](const Registry auto&) { return std::printf("registry: %s\n", shown.c_str()), 0; },
-          [&](const Session auto&) { return std::printf("session: %s\n", shown.c_str()), 0; },
-          [&](const Hook auto&) { return std::printf("hook: %s\n", shown.c_str()), 0; },
-          [](const commands::Live& live) { return run(live); },
+          [&](const Inbox auto&) { return cmdline::print(console, "inbox: " + shown); },
+          [&](const Messaging auto&) { return cmdline::print(console, "messaging: " + shown); },
+          [&](const Registry auto&) { return cmdline::print(console, "registry: " + shown); },
+          [&](const Session auto&) { return cmdline::print(console, "session: " + shown); },
+          [&](const Hook auto&) { return cmdline::print(console, "hook: " + shown); },
+          [&](const commands::Live& live) { return run(console, live); },
       },
       command);
+}
+
+// The perches this program knows, offered at a Tab wherever the grammar
+// asks for one (`send <TAB>`, `--reply-to <TAB>`). A real program would
+// read its registry here.
+std::vector<cmdline::Suggested> known_perches(std::string_view prefix) {
+  std::vector<cmdline::Suggested> ids;
+  for (const char* id : {"alice", "bob", "carol"}) {
+    if (std::string_view(id).starts_with(prefix)) ids.push_back({id, "a known perch"});
+  }
+  return ids;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  args.front() = "ulk";
-  const auto cli = ulk::parse_cli(args);
-  if (!cli) {
-    const ulk::ParseError& error = cli.error();
-    const bool answered = error.is_success_display();
-    const std::string text = cmdline::display_text(ulk::root_command(), error, {});
-    std::fputs(text.c_str(), answered ? stdout : stderr);
-    return answered ? 0 : 2;
+  const cmdline::Console console = cmdline::system_console();
+  const cmdline::NamedCompleter completers[] = {{ulk::perch_ids_completer, known_perches}};
+  try {
+    const auto cli = ulk::parse_main(console, argc, argv, completers);
+    if (!cli) return cli.error();
+    if (!cli->command) return cmdline::status_ok;
+    return run(console, *cli->command);
+  } catch (const std::bad_alloc&) {
+    return cmdline::out_of_memory(console);
   }
-  if (!cli->command) return 0;
-  return run(*cli->command);
 }

@@ -27,6 +27,17 @@ std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args,
   return cli;
 }
 
+std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
+                                   const char* const* argv,
+                                   std::span<const cmdline::NamedCompleter> completers) {
+  return cmdline::parse_main(
+      console, root_command(), argc, argv,
+      [](std::span<const std::string_view> words) {
+        return parse_cli(words, cmdline::HelpText::Deferred);
+      },
+      completers);
+}
+
 std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args) {
   return parse_cli(std::span<const std::string_view>(args.begin(), args.size()));
 }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Drives the generated completions in the real shells for a few partial
-# command lines and compares the candidates.
-#   completion_test.sh GENERATED_DIR
+# Drives the installed completion shims in the real shells for partial
+# command lines and compares the candidates; the shims ask ulk itself,
+# found on PATH as an installed ulk would be.
+#   completion_test.sh GENERATED_DIR ULK
 set -uo pipefail
 generated=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-touch "$work/body.txt" "$work/notes.md"
-cd "$work" || exit 1
+mkdir -p "$work/bin" "$work/files"
+ln -s "$(cd "$(dirname "$2")" && pwd)/$(basename "$2")" "$work/bin/ulk"
+export PATH=$work/bin:$PATH
+cd "$work/files" || exit 1
+touch body.txt notes.md
 
 bash_candidates() {
   bash --norc --noprofile -c '
@@ -29,12 +33,11 @@ zsh_candidates() {
   zsh -f -c '
     compdef() { :; }
     compadd() { print -rl -- "${@[$((${@[(i)--]} + 1)),-1]}"; }
-    compset() { :; }
-    _files() { print -rl -- *(N); }
     source "$1"
     words=(${(z)2})
     [[ $2 == *" " ]] && words+=("")
     CURRENT=${#words}
+    PREFIX=${words[CURRENT]}
     _ulk' _ "$generated/_ulk" "$1"
 }
 
@@ -75,13 +78,27 @@ for shell in bash zsh fish; do
   expect "$shell" "ulk send -- a --" ""
   expect "$shell" "ulk new-alarm me 5m hello --" ""
   expect "$shell" "ulk new-alarm me 5m --" "--help --message-file"
+  # Options in conflict with one given are not offered.
+  expect "$shell" "ulk list --all --" "--help --here --verbose"
+  expect "$shell" "ulk list --offline --a" ""
+  # Quoted words are read unquoted.
+  expect "$shell" "ulk 'live' st" "start stop"
+  expect "$shell" "ulk \"live\" stop --a" "--all"
+  # ulk knows no perches: their ids are the program's to offer.
+  expect "$shell" "ulk send " ""
   # Hidden commands and aliases stay out of every list.
   expect "$shell" "ulk _" ""
   expect "$shell" "ulk help hook" ""
 done
 expect bash "ulk new-alarm me 5m --message-file=" "body.txt notes.md"
-expect zsh "ulk new-alarm me 5m --message-file=" "body.txt notes.md"
+expect zsh "ulk new-alarm me 5m --message-file=" "--message-file=body.txt --message-file=notes.md"
 expect fish "ulk new-alarm me 5m --message-file=" "--message-file=body.txt --message-file=notes.md"
+
+# The shims name no command and no option: the program answers.
+for shim in "$generated/ulk.bash" "$generated/_ulk" "$generated/ulk.fish"; do
+  check "$(basename "$shim") holds no grammar" eval \
+    "! grep -qE -- '--reply-to|--message-file|new-alarm|live|setup|\\<send\\>' '$shim'"
+done
 
 # Descriptions beside the candidates in fish (zsh's are checked on a terminal).
 fish_described=$(fish --no-config -c 'source $argv[1]; complete -C "ulk li"' "$generated/ulk.fish")

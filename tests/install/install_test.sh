@@ -38,7 +38,7 @@ consumer=$prefix/consumer-build/consumer
 check "the consumer prints the record" test "$("$consumer" live start waffle --period 600)" = \
   'Live { command: Start { id: "waffle", period: Some(600) } }'
 check "the consumer answers --help on stdout with status 0" eval \
-  "'$consumer' --help 2>/dev/null | grep -q '^Usage: ulk'"
+  "'$consumer' --help 2>/dev/null | grep -q '^Usage: consumer'"
 check "the consumer answers --version on stdout with status 0" eval \
   "test \"\$('$consumer' --version 2>/dev/null)\" = 'ulk 1.10.22'"
 check "the consumer reports a usage error with status 2" eval \
@@ -46,6 +46,25 @@ check "the consumer reports a usage error with status 2" eval \
 check "the dispatch example runs each family's handler" eval \
   "test \"\$('$prefix/dispatch-build/dispatch' send bob)\" = 'messaging: Send { target: \"bob\", from: None, reply_to: None, deferred: false }' &&
    test \"\$('$prefix/dispatch-build/dispatch' live stop --all)\" = 'live agents: Stop { id: None, all: true }'"
+
+# Started under the name ulk, the dispatch example shows help, version and
+# every error byte for byte as ulk does, colour and width included: the
+# golden cases, but for those that print a record (which dispatch runs).
+mkdir -p "$prefix/as-ulk"
+ln -s "$prefix/dispatch-build/dispatch" "$prefix/as-ulk/ulk"
+for case_dir in "$source_dir"/tests/golden/cases/*/; do
+  [[ $(basename "$case_dir") == record_* ]] && continue
+  check "dispatch as ulk: $(basename "$case_dir")" eval \
+    "'$source_dir/tests/golden/run.sh' '$prefix/as-ulk/ulk' '$case_dir' >/dev/null"
+done
+
+# Its completion offers the perches it knows, where ulk offers none.
+dispatch_shim=$(ULK_COMPLETE=bash "$prefix/dispatch-build/dispatch")
+offered=$(bash --norc --noprofile -c 'eval "$1"; COMP_LINE="dispatch send "; COMP_POINT=${#COMP_LINE}
+  _dispatch; printf "%s " "${COMPREPLY[@]}"' _ "$dispatch_shim")
+check "dispatch send <TAB> offers its perches: '$offered'" test "$offered" = "alice bob carol "
+check "dispatch --reply-to=<TAB> offers them too" eval \
+  "ULK_COMPLETE=zsh '$prefix/dispatch-build/dispatch' -- dispatch send x --reply-to=b | tr '\\0' '\\n' | grep -qx -- --reply-to=bob"
 
 # A consumer on a machine without utf8proc is told so, not stopped.
 mkdir -p "$prefix/quiet"

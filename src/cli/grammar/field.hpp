@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "ulk/cli.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/records.hpp"
 
@@ -29,6 +30,7 @@ struct FieldSettings {
   char short_name = '\0';
   std::optional<std::string_view> default_value{};
   std::string_view conflicts_with{};
+  std::string_view completer{};  // the program's completer for this field's values
 };
 
 template <class Record, class T>
@@ -54,6 +56,10 @@ struct CommandSettings {
   bool subcommand_required = false;
   bool help_when_empty = false;
 };
+
+// The value completer a program registers for the ids of the perches it
+// knows; ulk itself knows none.
+inline constexpr std::string_view perch_ids = perch_ids_completer;
 
 // Specialised once per record, in the family headers.
 template <class Record>
@@ -123,6 +129,7 @@ template <class Record, class T>
       .conflicts_with = s.conflicts_with,
       .one_or_more = is_list,
       .trailing = is_list,
+      .completer = s.completer,
   };
 }
 

@@ -15,10 +15,10 @@ struct Spec<commands::Send> {
       .hidden_alias = "deliver",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, target),
+      ULK_FIELD(R, target, .completer = perch_ids),
       ULK_FIELD(R, from),
       ULK_FIELD(R, reply_to, .help = "Reply to a sender (formerly standalone reply command)",
-                .long_name = "reply-to"),
+                .long_name = "reply-to", .completer = perch_ids),
       ULK_FIELD(
           R, deferred,
           .help = "Deferred delivery: spool only, no TCP wake. Hooks deliver on natural cadence",
@@ -36,7 +36,7 @@ struct Spec<commands::Ring> {
       .hidden_alias = "ask",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, target),
+      ULK_FIELD(R, target, .completer = perch_ids),
       ULK_FIELD(R, from),
   };
 };

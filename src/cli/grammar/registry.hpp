@@ -51,7 +51,7 @@ struct Spec<commands::Stop> {
       .about = "Stop a perch or all perches",
   };
   static constexpr std::tuple fields{
-      ULK_FIELD(R, id),
+      ULK_FIELD(R, id, .completer = perch_ids),
       ULK_FIELD(R, all, .long_name = "all"),
   };
 };

@@ -1,20 +1,37 @@
 // The fuzzing dictionary: every word the grammar gives a meaning to.
 #include <algorithm>
 
-#include "model.hpp"
+#include "../internal.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 
+namespace {
+
+void collect(const Command& command, std::vector<std::string>& words) {
+  const auto option = [&](const Arg& arg) {
+    for (std::string spelling : {detail::long_spelling(arg), detail::short_spelling(arg)}) {
+      if (spelling.empty()) continue;
+      if (arg.takes_value()) words.push_back(spelling + "=");
+      words.push_back(std::move(spelling));
+    }
+  };
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional()) option(arg);
+  }
+  for (const Arg* builtin : builtin::options_of(command)) option(*builtin);
+  for (const Command& sub : command.subcommands) {
+    words.emplace_back(sub.name);
+    if (!sub.hidden_alias.empty()) words.emplace_back(sub.hidden_alias);
+    collect(sub, words);
+  }
+}
+
+}  // namespace
+
 std::string fuzz_dictionary(const Command& root) {
   std::vector<std::string> words{"--", "-", "=", std::string(builtin::help_command)};
-  for (const completion::Node& node : completion::nodes_of(root)) {
-    for (const auto& [word, child] : node.children) words.push_back(word);
-    for (const completion::OptionSpelling& option : node.options) {
-      words.push_back(option.spelling);
-      if (option.takes_value) words.push_back(option.spelling + "=");
-    }
-  }
+  collect(root, words);
   std::ranges::sort(words);
   const auto [first, last] = std::ranges::unique(words);
   words.erase(first, last);

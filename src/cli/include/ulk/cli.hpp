@@ -4,8 +4,6 @@
 // functions, when memory runs out (the ulk program reports it).
 #pragma once
 
-#include "ulk/cmdline/standard.hpp"
-
 #include <expected>
 #include <initializer_list>
 #include <span>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/program.hpp"
+#include "ulk/cmdline/standard.hpp"
 #include "ulk/records.hpp"
 
 namespace ulk {
@@ -31,6 +31,18 @@ using cmdline::ErrorKind;
 // outcome comes with its path only, for cmdline::display_text to lay out.
 [[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args,
                                                        cmdline::HelpText help);
+
+// For a program's main: a completion request answered, or the command line
+// parsed; help, version and errors are shown as ulk shows them. Either the
+// record comes back, or the status for main to return (see
+// ulk/cmdline/program.hpp). `completers` offer values only the program
+// knows, by the names the grammar gives them (grammar::perch_ids).
+[[nodiscard]] std::expected<Cli, int> parse_main(
+    const cmdline::Console& console, int argc, const char* const* argv,
+    std::span<const cmdline::NamedCompleter> completers = {});
+
+// The name under which the grammar asks for the ids of known perches.
+inline constexpr std::string_view perch_ids_completer = "perch-ids";
 
 // The grammar. Commands are constant data; building one costs nothing.
 [[nodiscard]] cmdline::Command root_command();

@@ -2,14 +2,14 @@
 // order everywhere: positional numbering, conversion and rendering follow it.
 #pragma once
 
-#include "ulk/cmdline/standard.hpp"
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "ulk/cmdline/standard.hpp"
 
 namespace ulk {
 

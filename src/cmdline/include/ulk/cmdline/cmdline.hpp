@@ -9,8 +9,6 @@
 // standard containers they return.
 #pragma once
 
-#include "ulk/cmdline/standard.hpp"
-
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -22,6 +20,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "ulk/cmdline/standard.hpp"
 
 namespace cmdline {
 
@@ -51,6 +51,10 @@ struct Arg {
   bool one_or_more = false;
   bool trailing = false;  // from its first word on, every word is its value
   bool hidden = false;
+  // The name of a value completer that the program registers (see
+  // complete.hpp): it offers this argument's values at a Tab. Paths
+  // complete as files without one.
+  std::string_view completer{};
 
   [[nodiscard]] constexpr bool is_positional() const {
     return long_name.empty() && short_name == '\0';

@@ -1,0 +1,95 @@
+// The front of a program's main: the terminal behaviour users expect, in
+// one call. Help and version on stdout with status 0; a usage error on
+// stderr with status 2; 1 when output cannot be written; 3 when memory runs
+// out; colour and width as the terminal and the environment ask; and a
+// completion request (NAME_COMPLETE=bash|zsh|fish) answered before any
+// parsing. Nothing here exits: the status is handed back to `main`.
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <new>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/standard.hpp"
+
+namespace cmdline {
+
+// What a program knows of where it runs: its environment and its two
+// output streams. `system_console()` reads the real ones (the one place
+// that calls getenv, isatty, ioctl and write); a test builds its own.
+struct Console {
+  struct Stream {
+    bool terminal = false;
+    std::size_t columns = 0;                      // the terminal's width; 0: unknown
+    std::function<bool(std::string_view)> write;  // all of the text, or false
+  };
+  std::function<std::optional<std::string>(std::string_view name)> environment;
+  Stream out;
+  Stream err;
+  // How the program can be started again, for the completion shims it
+  // prints; asked only then.
+  std::function<std::string()> program_path;
+};
+
+[[nodiscard]] Console system_console();
+
+// Exit statuses.
+inline constexpr int status_ok = 0;
+inline constexpr int status_write_failed = 1;
+inline constexpr int status_usage = 2;
+inline constexpr int status_out_of_memory = 3;
+
+// How `stream` shows texts: colour only for a terminal that wants it
+// (NO_COLOR turns it off above all; CLICOLOR_FORCE other than 0 turns it on
+// even for a pipe; CLICOLOR=0, TERM unset or dumb keep it off); the
+// terminal's width, else COLUMNS, else 100.
+[[nodiscard]] Format format_for(const Console& console, const Console::Stream& stream);
+
+// Writes `text` to stdout: status 0, or 1 (said on stderr) when it cannot.
+[[nodiscard]] int print(const Console& console, std::string_view text);
+
+// Shows a parse that did not give matches: help or version on stdout
+// (status 0), anything else on stderr (status 2); 1 when stdout fails.
+[[nodiscard]] int show(const Console& console, const Command& root, const Error& error);
+
+// Says that memory ran out, allocating nothing; status 3.
+[[nodiscard]] int out_of_memory(const Console& console);
+
+// A completion request, if the environment makes one: the shim for a shell
+// when no words follow, else the candidates for the words after "--".
+// Returns the status once answered; nothing when no request was made.
+[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
+                                                   std::span<const std::string_view> words,
+                                                   std::span<const NamedCompleter> completers);
+
+// The whole front of a main: completion, parse, and what to show. `parse`
+// turns the words into the program's own value or an Error (with help
+// deferred, so that it is laid out once for the stream it goes to); the
+// value comes back, or the status to return from main.
+template <class Parse>
+[[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
+                              const char* const* argv, Parse&& parse,
+                              std::span<const NamedCompleter> completers = {})
+    -> std::expected<
+        typename std::invoke_result_t<Parse&, std::span<const std::string_view>>::value_type, int> {
+  try {
+    const std::vector<std::string_view> words(argv, argv + argc);
+    if (auto answered = answer_completion(console, root, words, completers)) {
+      return std::unexpected(*answered);
+    }
+    auto parsed = parse(std::span<const std::string_view>(words));
+    if (parsed) return std::move(*parsed);
+    return std::unexpected(show(console, root, parsed.error()));
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(out_of_memory(console));
+  }
+}
+
+}  // namespace cmdline

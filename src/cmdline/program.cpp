@@ -1,0 +1,145 @@
+// The program's side of the terminal: the real environment and streams, and
+// the decisions (stream, colour, width, status) taken from them.
+#include "ulk/cmdline/program.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "ulk/cmdline/generate.hpp"
+
+namespace cmdline {
+
+namespace {
+
+// write(2) directly: one call for most texts, and no stdio buffer to set up.
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+Console::Stream system_stream(int fd) {
+  winsize size{};
+  const bool sized = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+  return {.terminal = isatty(fd) == 1,
+          .columns = sized ? size.ws_col : std::size_t{0},
+          .write = [fd](std::string_view text) { return write_all(fd, text); }};
+}
+
+std::string setting(const Console& console, std::string_view name) {
+  if (!console.environment) return {};
+  return console.environment(name).value_or("");
+}
+
+}  // namespace
+
+Console system_console() {
+  return {.environment = [](std::string_view name) -> std::optional<std::string> {
+            const char* value = std::getenv(std::string(name).c_str());
+            if (value == nullptr) return std::nullopt;
+            return std::string(value);
+          },
+          .out = system_stream(STDOUT_FILENO),
+          .err = system_stream(STDERR_FILENO),
+          .program_path =
+              [] {
+                std::error_code error;
+                const std::filesystem::path self =
+                    std::filesystem::read_symlink("/proc/self/exe", error);
+                return error ? std::string() : self.string();
+              }};
+}
+
+Format format_for(const Console& console, const Console::Stream& stream) {
+  Format format;
+  if (!setting(console, "NO_COLOR").empty()) {
+    format.color = false;
+  } else if (const std::string force = setting(console, "CLICOLOR_FORCE");
+             !force.empty() && force != "0") {
+    format.color = true;
+  } else {
+    const std::string term = setting(console, "TERM");
+    format.color =
+        setting(console, "CLICOLOR") != "0" && stream.terminal && !term.empty() && term != "dumb";
+  }
+  if (stream.columns > 0) {
+    format.width = stream.columns;
+  } else {
+    const std::string columns = setting(console, "COLUMNS");
+    std::size_t width = 0;
+    const auto [end, ec] = std::from_chars(columns.data(), columns.data() + columns.size(), width);
+    if (ec == std::errc() && end == columns.data() + columns.size() && width > 0) {
+      format.width = width;
+    }
+  }
+  return format;
+}
+
+int print(const Console& console, std::string_view text) {
+  if (console.out.write && console.out.write(text)) return status_ok;
+  const int cause = errno;
+  if (console.err.write) {
+    console.err.write(std::string("error: cannot write to standard output: ") +
+                      std::strerror(cause) + "\n");
+  }
+  return status_write_failed;
+}
+
+int show(const Console& console, const Command& root, const Error& error) {
+  if (error.is_success_display()) {
+    return print(console, display_text(root, error, format_for(console, console.out)));
+  }
+  const std::string text = display_text(root, error, format_for(console, console.err));
+  if (console.err.write) console.err.write(text);
+  return status_usage;
+}
+
+int out_of_memory(const Console& console) {
+  if (console.err.write) {
+    try {
+      console.err.write("error: out of memory\n");
+    } catch (const std::bad_alloc&) {
+      // The stream's own function allocated; nothing more can be said.
+    }
+  }
+  return status_out_of_memory;
+}
+
+std::optional<int> answer_completion(const Console& console, const Command& root,
+                                     std::span<const std::string_view> words,
+                                     std::span<const NamedCompleter> completers) {
+  if (!console.environment) return std::nullopt;
+  const std::optional<std::string> asked = console.environment(completion_variable(root));
+  if (!asked) return std::nullopt;
+  const std::optional<Shell> shell = shell_named(*asked);
+  if (!shell) {
+    if (console.err.write) {
+      console.err.write("error: " + completion_variable(root) +
+                        " names no shell this program completes for (bash, zsh, fish)\n");
+    }
+    return status_usage;
+  }
+  // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)".
+  if (words.size() < 2 || words[1] != "--") {
+    std::string_view command = words.empty() ? root.name : words.front();
+    command = command.substr(command.rfind('/') + 1);
+    std::string program = console.program_path ? console.program_path() : std::string();
+    if (program.empty()) program = root.name;
+    return print(console, completion_script(*shell, root, command, program));
+  }
+  const std::string wordbreaks = setting(console, "COMP_WORDBREAKS");
+  return print(console, completion_answer(*shell, root, words.subspan(2), wordbreaks, completers));
+}
+
+}  // namespace cmdline
