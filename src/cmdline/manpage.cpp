@@ -18,13 +18,18 @@ using detail::usage;
 using detail::value_name;
 
 // Plain text as roff: no request can start a line, backslashes and hyphens
-// stay themselves, and non-ASCII characters become named glyphs so that
-// the page needs no input encoding.
+// stay themselves, a control character is shown as its escape (\u{1b})
+// rather than handed to groff, and non-ASCII characters become named glyphs
+// so that the page needs no input encoding. Only a newline stays itself.
 std::string roff(std::string_view text) {
   std::string out;
-  for_each_character(text, [&](const detail::Character& character, std::string_view) {
+  for_each_character(text, [&](const detail::Character& character, std::string_view bytes) {
     const char32_t c = character.code_point;
-    if (c == '\\') {
+    if (c != '\n' && (c < 0x20 || (c >= 0x7f && c < 0xa0) || !character.valid)) {
+      std::string shown;
+      append_escaped(shown, bytes);
+      for (char e : shown) out += e == '\\' ? std::string("\\e") : std::string(1, e);
+    } else if (c == '\\') {
       out += "\\e";
     } else if (c == '-') {
       out += "\\-";
@@ -74,6 +79,22 @@ std::string filled(std::string_view roffed) {
     }
     at = end + 1;
   }
+  return out;
+}
+
+// Roff text as one argument of a macro line: a double quote would end it.
+std::string argument(std::string_view text) {
+  std::string out;
+  for (char c : roff(text)) out += c == '"' ? std::string("\\(dq") : std::string(1, c);
+  for (char& c : out) c = c == '\n' ? ' ' : c;
+  return "\"" + out + "\"";
+}
+
+// The same, unquoted: blanks kept inside it.
+std::string word_argument(std::string_view text) {
+  std::string out;
+  for (char c : argument(text).substr(1)) out += c == ' ' ? std::string("\\ ") : std::string(1, c);
+  out.pop_back();
   return out;
 }
 
@@ -148,8 +169,9 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
   const bool is_root = &command == &root;
   std::string out =
       ".\\\" Generated from the grammar of " + std::string(root.name) + "; do not edit.\n";
-  out += ".TH " + roff(upper(name)) + " 1 \"" + std::string(sections.date) + "\" \"" +
-         roff(std::string(root.name) + " " + std::string(root.version)) + "\" \"User Commands\"\n";
+  out += ".TH " + word_argument(upper(name)) + " 1 \"" + std::string(sections.date) + "\" " +
+         argument(std::string(root.name) + " " + std::string(root.version)) +
+         " \"User Commands\"\n";
   out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
   out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(summary(command.about))) + "\n";
   out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "").text)) + "\n";

@@ -1,5 +1,6 @@
 // A Markdown command reference: every shown command with its usage,
 // arguments, options and defaults, as help has them. Hidden entries stay out.
+#include <algorithm>
 #include <string>
 
 #include "internal.hpp"
@@ -11,17 +12,70 @@ namespace cmdline {
 namespace {
 
 // Help texts are prose, not Markdown: every character Markdown could read
-// as markup is escaped (`<EVENT>` is no HTML tag, `|` ends no cell).
-std::string text(std::string_view plain) {
+// as markup is escaped (`<EVENT>` is no HTML tag, `|` ends no cell), a
+// control character is shown as its escape, and a line that Markdown would
+// read as a list item, a rule or a heading ("-x", "1.", "---") starts with
+// an escaped character instead. In a table cell a newline is a blank: it
+// would end the row.
+std::string text(std::string_view plain, bool in_cell = true) {
   std::string out;
-  for (char c : plain) {
+  bool line_start = true;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const char c = plain[i];
+    if (c == '\n') {
+      out += in_cell ? ' ' : '\n';
+      line_start = !in_cell;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      append_escaped(out, plain.substr(i, 1));
+      line_start = false;
+      continue;
+    }
+    if (line_start) {
+      // A number followed by '.' or ')' opens an ordered list.
+      std::size_t digits = i;
+      while (digits < plain.size() && plain[digits] >= '0' && plain[digits] <= '9') ++digits;
+      const bool ordered =
+          digits > i && digits < plain.size() && (plain[digits] == '.' || plain[digits] == ')');
+      if (ordered) {
+        out.append(plain.substr(i, digits - i));
+        out += '\\';
+        out += plain[digits];
+        i = digits;
+        line_start = false;
+        continue;
+      }
+      if (std::string_view("-+=~").find(c) != std::string_view::npos) out += '\\';
+    }
     if (std::string_view("\\`*_[]<>|#").find(c) != std::string_view::npos) out += '\\';
     out += c;
+    line_start = false;
   }
   return out;
 }
 
-std::string code(std::string_view plain) { return "`" + std::string(plain) + "`"; }
+// A code span that no backtick, pipe or newline inside can end: fenced by a
+// longer run of backticks than any within, pipes escaped as tables need.
+std::string code(std::string_view plain) {
+  std::string inner;
+  std::size_t run = 0;
+  std::size_t longest = 0;
+  for (char c : plain) {
+    run = c == '`' ? run + 1 : 0;
+    longest = std::max(longest, run);
+    if (c == '|') {
+      inner += "\\|";
+    } else if (c == '\n' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      inner += ' ';
+    } else {
+      inner += c;
+    }
+  }
+  const std::string fence(longest + 1, '`');
+  const bool padded = longest > 0 || inner.starts_with(' ') || inner.ends_with(' ');
+  return padded ? fence + " " + inner + " " + fence : fence + inner + fence;
+}
 
 // Empty where help says nothing of the default either: when its text
 // already states it.
@@ -32,7 +86,7 @@ std::string default_cell(const Arg& arg) {
 
 void add_command(std::string& out, const Command& command, const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
-  if (!command.about.empty()) out += text(command.about) + "\n\n";
+  if (!command.about.empty()) out += text(command.about, false) + "\n\n";
   out += "Usage: " + code(detail::usage(command, path).text) + "\n";
 
   const detail::Shown view = detail::shown(command);

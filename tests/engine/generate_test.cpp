@@ -1,20 +1,24 @@
-// Generated manual pages keep texts that roff would otherwise read as
-// requests: a help text that starts with '.' or '\'' reaches the reader.
+// Generated texts survive any grammar: a help text that roff would read as
+// a request, a quote in the program's name, control bytes, and Markdown's
+// own characters all reach the reader as they were written.
 #include "ulk/cmdline/generate.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string rendered(const std::string& roff) {
+std::string rendered(const std::string& roff, const char* options = "") {
   const std::string path = testing::TempDir() + "generate_test.1";
   std::ofstream(path) << roff;
   std::string out;
-  FILE* pipe = popen(("groff -man -Tutf8 -P-c '" + path + "' 2>&1").c_str(), "r");
+  FILE* pipe = popen(
+      ("groff " + std::string(options) + " -man -Tutf8 -P-c '" + path + "' 2>&1").c_str(), "r");
   if (pipe == nullptr) return out;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
@@ -36,6 +40,83 @@ TEST(ManPages, TextsThatLookLikeRequestsSurvive) {
                                "a \\fB backslash and a - hyphen", ".starts with a dot"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
   }
+}
+
+// A grammar a library user might write, with every character that could
+// break a page or a table.
+constexpr cmdline::Arg hostile_args[] = {
+    {.id = "mode",
+     .value_name = "A|`B`",
+     .help = "one | two `three` and\nnew line",
+     .default_value = "x|y"},
+    {.id = "bell", .help = "rings \x07 here", .long_name = "bell"},
+};
+constexpr cmdline::Command hostile_sub[] = {
+    {.name = "sub", .about = "- a list?\n---\n1. or a number", .args = hostile_args}};
+constexpr cmdline::Command hostile{
+    .name = "pr\"og", .about = "About \x1b[31m red", .version = "1\"0", .subcommands = hostile_sub};
+
+TEST(ManPages, SurviveAHostileGrammar) {
+  const auto pages = cmdline::man_pages(hostile, {.date = "2026-01-01"});
+  ASSERT_EQ(pages.size(), 2u);
+  for (const auto& page : pages) {
+    // The title line keeps its five arguments: only its own quotes.
+    const std::string title = page.text.substr(page.text.find(".TH "));
+    const std::string line = title.substr(0, title.find('\n'));
+    EXPECT_TRUE(line.ends_with(" 1 \"2026-01-01\" \"pr\\(dqog 1\\(dq0\" \"User Commands\""))
+        << line;
+    EXPECT_EQ(std::ranges::count(line, '"'), 6) << line;
+    for (char c : page.text) {
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << page.file;
+    }
+    // groff reads it without a warning.
+    EXPECT_EQ(rendered(page.text, "-ww -z"), "") << page.file;
+  }
+  EXPECT_NE(rendered(pages[0].text).find("About \\u{1b}[31m red"), std::string::npos)
+      << rendered(pages[0].text);
+}
+
+// The rows of a Markdown table: each line that starts with '|'.
+std::vector<std::string> table_rows(const std::string& markdown) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = markdown.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = markdown.substr(start, end - start);
+    if (line.starts_with('|')) rows.push_back(line);
+  }
+  return rows;
+}
+
+// Cells are split at pipes that no backslash escapes.
+std::size_t cells(const std::string& row) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\\') {
+      ++i;
+    } else if (row[i] == '|') {
+      ++count;
+    }
+  }
+  return count - 1;
+}
+
+TEST(Reference, SurvivesAHostileGrammar) {
+  const std::string markdown = cmdline::markdown_reference(hostile);
+  for (char c : markdown) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
+  // Every row of a table has as many cells as its header.
+  std::size_t header = 0;
+  for (const std::string& row : table_rows(markdown)) {
+    if (row.starts_with("| ---")) continue;
+    if (row.find(" description ") != std::string::npos) {
+      header = cells(row);
+      continue;
+    }
+    EXPECT_EQ(cells(row), header) << row;
+  }
+  // No line of an about text becomes a list item, a rule or a heading.
+  EXPECT_NE(markdown.find("\\- a list?\n\\---\n1\\. or a number"), std::string::npos) << markdown;
+  // A backtick in a value name does not end its code span.
+  EXPECT_NE(markdown.find("`` [A\\|`B`] ``"), std::string::npos) << markdown;
 }
 
 }  // namespace

@@ -55,6 +55,34 @@ for page in "${pages[@]}"; do
   check "NAME of $(basename "$page") closes its parentheses" test "${#opened}" -eq "${#closed}"
 done
 
+# What the pages say of each other: ulk.1 lists the commands ulk --help
+# lists (no hidden one), every page named anywhere exists, and each page
+# below the root names its parent under SEE ALSO.
+listed=$(MANWIDTH=200 man -l "$man_dir/ulk.1" 2>/dev/null | sed -n '/^COMMANDS/,/^[A-Z]/p' |
+  grep -oE '^ +ulk-[a-z-]+\(1\)' | sed -E 's/^ +ulk-//; s/\(1\)//' | tr '\n' ' ')
+helped=$(COLUMNS=200 "$ulk" --help | sed -n '/^Commands:/,/^$/p' | grep -oE '^  [a-z-]+' |
+  grep -vx '  help' | sed 's/^  //' | tr '\n' ' ')
+check "ulk.1 lists the commands of ulk --help: '$listed'" test "$listed" = "$helped"
+for named in $(cat "${pages[@]}" | grep -oE 'ulk(\\-[a-z]+)+' | sed 's/\\-/-/g' | sort -u); do
+  check "$named(1), named in a page, is a page" test -f "$man_dir/$named.1"
+done
+for page in "${pages[@]}"; do
+  name=$(basename "$page" .1)
+  [[ $name == ulk ]] && continue
+  parent=ulk
+  [[ $name == ulk-live-* ]] && parent=ulk-live
+  check "$name.1 names its parent $parent(1) under SEE ALSO" eval \
+    "MANWIDTH=200 man -l '$page' 2>/dev/null | sed -n '/^SEE ALSO/,/^[^ ]/p' | grep -q '$parent(1)'"
+done
+# NAME is the about text's first sentence, as help's first line begins.
+for command in "send" "list" "live" "live pick-spec" "new-alarm"; do
+  page=$man_dir/ulk-${command// /-}.1
+  about=$("$ulk" $command --help | sed '/^$/q' | tr '\n' ' ' | sed 's/ *$//')
+  name=$(MANWIDTH=1000 man -l "$page" 2>/dev/null | sed -n '/^NAME/{n;p}' | sed -E 's/^ +[^ ]+ - //')
+  check "NAME of ulk-${command// /-}.1 is the first sentence of: $about" eval \
+    "[[ \"\$about\" == \"\$name\"* && ( \"\$about\" == \"\$name\" || \"\${about:\${#name}:2}\" == '. ' ) ]]"
+done
+
 # The date is SOURCE_DATE_EPOCH's, not the clock's.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -148,7 +148,7 @@ const Arg* free_positional(const Walk& at) {
 // Files and folders whose path starts with `typed`; folders end in '/' and
 // take no blank, so that the path can go on.
 void add_files(std::vector<Completion>& out, std::string_view typed, std::string_view before,
-               bool own_word) {
+               bool read_as_option) {
   const std::size_t slash = typed.rfind('/');
   const std::string folder(slash == std::string_view::npos ? "" : typed.substr(0, slash + 1));
   const std::string_view stem = slash == std::string_view::npos ? typed : typed.substr(slash + 1);
@@ -162,7 +162,7 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
     std::string word = folder + name;
     // A value in a word of its own that begins with '-' would be read as an
     // option: "./-rf" names the same file and is no option.
-    if (own_word && word.starts_with('-')) word = "./" + word;
+    if (read_as_option && word.starts_with('-')) word = "./" + word;
     const bool is_folder = entry.is_directory(error);
     found.push_back({.word = std::string(before) + word + (is_folder ? "/" : ""),
                      .space = !is_folder,
@@ -174,10 +174,13 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
 
 // The values of `arg` that start with `typed`, each written after `before`
 // ("--message-file=", or nothing when the value is a word of its own).
+// `read_as_option`: a word of its own that begins with '-' would be read as
+// an option there (before any '--').
 void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view typed,
-                std::string_view before, std::span<const NamedCompleter> completers) {
+                std::string_view before, bool read_as_option,
+                std::span<const NamedCompleter> completers) {
   if (arg.kind == ValueKind::Path) {
-    add_files(out, typed, before, before.empty());
+    add_files(out, typed, before, read_as_option);
     return;
   }
   if (arg.completer.empty()) return;
@@ -185,8 +188,8 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
     if (completer.name != arg.completer || !completer.complete) continue;
     for (Suggested& value : completer.complete(typed)) {
       if (!value.word.starts_with(typed)) continue;
-      // A value in its own word that reads as an option would be refused.
-      if (before.empty() && value.word.size() > 1 && value.word.starts_with('-')) continue;
+      // A value that would be read as an option is refused by the parser.
+      if (read_as_option && value.word.size() > 1 && value.word.starts_with('-')) continue;
       out.push_back(
           {.word = std::string(before) + value.word, .description = std::move(value.description)});
     }
@@ -237,7 +240,7 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
   const std::string_view typed = words[cursor];
   std::vector<Completion> out;
   if (at.pending != nullptr) {
-    add_values(out, *at.pending, typed, "", completers);
+    add_values(out, *at.pending, typed, "", true, completers);
     return out;
   }
   if (at.trailing) return out;
@@ -249,7 +252,8 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
     const std::size_t equals = typed.find('=');
     if (const Arg* arg = find_option(*at.command, typed.substr(0, equals));
         arg != nullptr && arg->takes_value()) {
-      add_values(out, *arg, typed.substr(equals + 1), typed.substr(0, equals + 1), completers);
+      add_values(out, *arg, typed.substr(equals + 1), typed.substr(0, equals + 1), false,
+                 completers);
     }
     return out;
   }
@@ -259,7 +263,7 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
   }
   if (!at.ended) add_subcommands(out, *at.command, typed);
   if (const Arg* positional = free_positional(at)) {
-    add_values(out, *positional, typed, "", completers);
+    add_values(out, *positional, typed, "", !at.ended, completers);
   }
   return out;
 }

@@ -1,0 +1,155 @@
+// The front of a program's main, through a console whose environment,
+// streams and terminal facts the test sets: which stream, which colours,
+// which width and which exit status each outcome gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ulk/cli.hpp"
+
+namespace {
+
+struct Setting {
+  std::vector<std::pair<std::string, std::string>> environment{};
+  bool terminal = false;
+  std::size_t columns = 0;
+  bool out_fails = false;
+};
+
+struct Shown {
+  std::string out;
+  std::string err;
+  int status = -1;
+};
+
+Shown run(const Setting& setting, std::vector<const char*> argv,
+          std::span<const cmdline::NamedCompleter> completers = {}) {
+  Shown shown;
+  cmdline::Console console{.environment = [&](std::string_view name) -> std::optional<std::string> {
+                             for (const auto& [key, value] : setting.environment) {
+                               if (key == name) return value;
+                             }
+                             return std::nullopt;
+                           },
+                           .out = {.terminal = setting.terminal,
+                                   .columns = setting.columns,
+                                   .write =
+                                       [&](std::string_view text) {
+                                         if (setting.out_fails) return false;
+                                         shown.out += text;
+                                         return true;
+                                       }},
+                           .err = {.terminal = setting.terminal,
+                                   .columns = setting.columns,
+                                   .write =
+                                       [&](std::string_view text) {
+                                         shown.err += text;
+                                         return true;
+                                       }},
+                           .program_path = [] { return std::string("/opt/ulk/bin/ulk"); }};
+  argv.insert(argv.begin(), "ulk");
+  const auto cli = ulk::parse_main(console, static_cast<int>(argv.size()), argv.data(), completers);
+  shown.status = cli ? 0 : cli.error();
+  if (cli) shown.status = cmdline::print(console, ulk::render(*cli->command) + "\n");
+  return shown;
+}
+
+constexpr std::string_view escape = "\x1b[";
+
+std::size_t widest_line(const std::string& text) {
+  std::size_t widest = 0;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    widest = std::max(widest, end - start);
+  }
+  return widest;
+}
+
+TEST(Program, StreamColourWidthAndStatusFollowTheTerminalAndTheEnvironment) {
+  struct Row {
+    std::string what;
+    Setting setting;
+    std::vector<const char*> argv;
+    bool on_stdout;
+    bool colour;
+    int status;
+    std::size_t widest = 100;  // at most, and within a few columns for a help page
+  };
+  const Row rows[] = {
+      {"a record", {}, {"setup", "x"}, true, false, 0},
+      {"help on a pipe", {}, {"list", "--help"}, true, false, 0},
+      {"help on a colour terminal", {{{"TERM", "xterm"}}, true}, {"list", "--help"}, true, true, 0},
+      {"an error on a colour terminal", {{{"TERM", "xterm"}}, true}, {"sned"}, false, true, 2},
+      {"TERM=dumb", {{{"TERM", "dumb"}}, true}, {"list", "--help"}, true, false, 0},
+      {"TERM unset", {{}, true}, {"list", "--help"}, true, false, 0},
+      {"CLICOLOR=0", {{{"TERM", "xterm"}, {"CLICOLOR", "0"}}, true}, {"sned"}, false, false, 2},
+      {"CLICOLOR_FORCE on a pipe", {{{"CLICOLOR_FORCE", "1"}}}, {"sned"}, false, true, 2},
+      {"CLICOLOR_FORCE=0 is no force", {{{"CLICOLOR_FORCE", "0"}}}, {"sned"}, false, false, 2},
+      {"NO_COLOR above all",
+       {{{"TERM", "xterm"}, {"NO_COLOR", "1"}, {"CLICOLOR_FORCE", "1"}}, true},
+       {"sned"},
+       false,
+       false,
+       2},
+      {"the terminal's width", {{}, true, 60}, {"list", "--help"}, true, false, 0, 60},
+      {"COLUMNS without a terminal", {{{"COLUMNS", "50"}}}, {"list", "--help"}, true, false, 0, 50},
+      {"COLUMNS=0 is no width", {{{"COLUMNS", "0"}}}, {"list", "--help"}, true, false, 0, 100},
+      {"COLUMNS not a number", {{{"COLUMNS", "wide"}}}, {"list", "--help"}, true, false, 0, 100},
+      {"never wider than 100", {{{"COLUMNS", "250"}}}, {"list", "--help"}, true, false, 0, 100},
+      {"help when empty goes to stderr", {}, {}, false, false, 2},
+      {"the version", {}, {"--version"}, true, false, 0},
+      {"stdout cannot be written",
+       {.environment = {}, .out_fails = true},
+       {"--version"},
+       false,
+       false,
+       1},
+  };
+  for (const Row& row : rows) {
+    const Shown shown = run(row.setting, row.argv);
+    const std::string& text = row.on_stdout ? shown.out : shown.err;
+    EXPECT_EQ(shown.status, row.status) << row.what;
+    EXPECT_FALSE(text.empty()) << row.what;
+    EXPECT_TRUE((row.on_stdout ? shown.err : shown.out).empty() || row.setting.out_fails)
+        << row.what;
+    EXPECT_EQ(text.find(escape) != std::string::npos, row.colour) << row.what << "\n" << text;
+    if (!row.colour) {
+      EXPECT_LE(widest_line(text), row.widest) << row.what << "\n" << text;
+      if (text.find("Options:") != std::string::npos) {
+        EXPECT_GT(widest_line(text) + 12, row.widest) << row.what << "\n" << text;
+      }
+    }
+  }
+  const Shown failed = run({.environment = {}, .out_fails = true}, {"--version"});
+  EXPECT_EQ(failed.err.rfind("error: cannot write to standard output", 0), 0u) << failed.err;
+}
+
+TEST(Program, ACompletionRequestIsAnsweredBeforeAnyParsing) {
+  const Setting bash{{{"ULK_COMPLETE", "bash"}}};
+  // The shim, for a shell's start-up file, naming the program by its path.
+  const Shown shim = run(bash, {});
+  EXPECT_EQ(shim.status, 0);
+  EXPECT_NE(shim.out.find("complete -F _ulk ulk"), std::string::npos) << shim.out;
+  EXPECT_NE(shim.out.find("/opt/ulk/bin/ulk --"), std::string::npos) << shim.out;
+  // An answer: the words would not parse, and need not.
+  const Shown answer = run(bash, {"--", "ulk live st"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out, std::string("\0start\0stop\0", 12));
+  EXPECT_TRUE(answer.err.empty());
+  // A shell it does not know is a usage error, said on stderr.
+  const Shown unknown = run({{{"ULK_COMPLETE", "tcsh"}}}, {"--", "ulk "});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("bash, zsh, fish"), std::string::npos);
+  // The program's own values, where the grammar names its completer.
+  const cmdline::NamedCompleter perches[] = {
+      {ulk::perch_ids_completer, [](std::string_view) {
+         return std::vector<cmdline::Suggested>{{"alice"}, {"bob"}};
+       }}};
+  EXPECT_EQ(run(bash, {"--", "ulk send a --reply-to "}, perches).out,
+            std::string("\0alice\0bob\0", 11));
+  EXPECT_EQ(run(bash, {"--", "ulk send "}).out, std::string("\0", 1));
+}
+
+}  // namespace
