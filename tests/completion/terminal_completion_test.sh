@@ -42,15 +42,20 @@ start() {  # shell, then the lines that set it up
   done
 }
 
-# Types a partial line and the keys that list candidates, then waits until
-# the screen shows every expected text (or five seconds pass).
-expect() {  # keys, partial line, expected texts...
+# On a clear screen, types a partial line and the keys that list candidates.
+type_line() {  # keys, partial line
   tmux -L "$socket" send-keys C-c
   tmux -L "$socket" send-keys -l clear && tmux -L "$socket" send-keys Enter
   sleep 0.2
   tmux -L "$socket" send-keys -l "$2"
   local key
   for key in $1; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
+}
+
+# Types a partial line and the keys, then waits until the screen shows
+# every expected text (or five seconds pass).
+expect() {  # keys, partial line, expected texts...
+  type_line "$1" "$2"
   local screen text missing
   for _ in $(seq 50); do
     screen=$(tmux -L "$socket" capture-pane -p)
@@ -85,12 +90,7 @@ expect_files() {
 
 # Types a partial line and Tab, and checks that the screen never shows a text.
 expect_not() {  # keys, partial line, text
-  tmux -L "$socket" send-keys C-c
-  tmux -L "$socket" send-keys -l clear && tmux -L "$socket" send-keys Enter
-  sleep 0.2
-  tmux -L "$socket" send-keys -l "$2"
-  local key
-  for key in $1; do tmux -L "$socket" send-keys "$key"; sleep 0.2; done
+  type_line "$1" "$2"
   sleep 0.8
   local screen
   screen=$(tmux -L "$socket" capture-pane -p)

@@ -88,6 +88,12 @@ check "pkg-config gives what a plain c++ command needs" test -x "$prefix/pkg-con
 check "the pkg-config build runs" test "$("$prefix/pkg-consumer" setup x 2>/dev/null)" = \
   'Setup { id: "x", mode: "listen" }'
 
+# Below C++23 the headers say what they need, not a compiler's riddle.
+# shellcheck disable=SC2086
+old_standard=$(c++ -std=c++20 -fsyntax-only -x c++ - $flags <<<'#include <ulk/cli.hpp>' 2>&1)
+check "below C++23 the headers ask for it" grep -q 'needs C++23' <<<"$old_standard"
+check "and say nothing else" test "$(grep -c 'error:' <<<"$old_standard")" -le 2
+
 # The source tree as a subproject (add_subdirectory, as FetchContent does).
 cmake -S "$source_dir/tests/install/subproject" -B "$prefix/sub-build" -G Ninja \
   -DULK_SOURCE_DIR="$source_dir" >"$prefix/sub.log" 2>&1 &&
