@@ -312,8 +312,9 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   }
   if (auto& fix = suggestion.correction) {
     for (const Tip& tip : fix->tips) error.tips.push_back(tip_of(tip));
-    // A word shown escaped or cut is never offered back to type.
-    if (std::ranges::all_of(fix->words, retypable)) {
+    // A word shown escaped or cut is never offered back to type: such a
+    // correction comes without its line.
+    if (!fix->words.empty()) {
       error.repairs = std::move(fix->repairs);
       error.corrected = std::move(fix->words);
     }

@@ -273,8 +273,10 @@ class Search {
                                 rest->repairs.end());
       correction.words = std::move(rest->words);
     } else {
-      correction.words.assign(candidate.words.begin(), candidate.words.end());
-      correction.words.front() = program_name(candidate.words, root_);
+      // Only a line that can be typed as shown is offered (and copied).
+      Words line = candidate.words;
+      line.front() = program_name(candidate.words, root_);
+      if (std::ranges::all_of(line, retypable)) correction.words.assign(line.begin(), line.end());
     }
     found_ = std::move(correction);
   }

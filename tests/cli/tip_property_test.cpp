@@ -18,9 +18,10 @@ using Line = std::vector<std::string>;
 
 struct Built {
   Line words;
-  std::vector<const cmdline::Command*> path{};  // root first
-  std::size_t option_at = 0;                    // the line's one option, if any
-  bool valued = false;                          // and whether a value follows it
+  std::vector<const cmdline::Command*> path{};                     // root first
+  std::size_t option_at = 0;                                       // the line's one option, if any
+  bool valued = false;                                             // and whether a value follows it
+  std::vector<std::pair<std::size_t, std::string>> positionals{};  // index, id
 };
 
 bool is_shown_option(const cmdline::Arg& arg) { return !arg.is_positional() && !arg.hidden; }
@@ -63,7 +64,12 @@ void lines_of(const cmdline::Command& command, Built trail, std::vector<Built>& 
     line.words.insert(line.words.end(), tail.begin(), tail.end());
     return line;
   };
-  out.push_back(with(all));
+  Built every = with(all);
+  std::size_t index = trail.words.size();
+  for (const cmdline::Arg& arg : command.args) {
+    if (arg.is_positional() && !arg.hidden) every.positionals.emplace_back(index++, arg.id);
+  }
+  out.push_back(std::move(every));
   for (const cmdline::Arg& arg : command.args) {
     if (!is_shown_option(arg)) continue;
     Line tail{std::string(arg.long_name.empty() ? std::string{'-', arg.short_name}
@@ -178,6 +184,15 @@ std::vector<Damaged> damages(const Built& line, std::mt19937& random) {
       negative[i] = "-" + word;
       out.push_back({"negative", negative, Damaged::Meaning::Parses});
     }
+  }
+  // A positional given as an option of its name: "--target bob".
+  for (const auto& [index, id] : line.positionals) {
+    if (index >= words.size()) continue;
+    Line named = words;
+    std::string option = "--" + id;
+    std::ranges::replace(option, '_', '-');
+    named.insert(named.begin() + static_cast<std::ptrdiff_t>(index), option);
+    out.push_back({"by name", named, Damaged::Meaning::Same});
   }
   // One word too many.
   Line surplus = words;

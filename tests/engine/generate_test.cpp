@@ -4,6 +4,7 @@
 #include "ulk/cmdline/generate.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,10 @@
 namespace {
 
 std::string rendered(const std::string& roff, const char* options = "") {
-  const std::string path = testing::TempDir() + "generate_test.1";
+  // A file of its own: the tests of this file run in parallel processes.
+  static int calls = 0;
+  const std::string path = testing::TempDir() + "generate_test_" + std::to_string(getpid()) + "_" +
+                           std::to_string(++calls) + ".1";
   std::ofstream(path) << roff;
   std::string out;
   FILE* pipe = popen(
@@ -23,6 +27,7 @@ std::string rendered(const std::string& roff, const char* options = "") {
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   pclose(pipe);
+  std::remove(path.c_str());
   return out;
 }
 
