@@ -263,14 +263,10 @@ Error error_of(const Fault& fault) {
 
 namespace {
 
-// The command concerned as shown: the program's name escaped, then the names.
+// The command concerned as shown.
 std::string shown_path(const Command& root, std::span<const std::string_view> words,
                        const Stop& stop) {
-  std::string path = bounded(program_name(words, root)).text;
-  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
-    path += ' ';
-    path += stop.levels[i].command->name;
-  }
+  std::string path = command_path(root, words, stop.levels, stop.levels.size() - 1);
   if (stop.help_usage) path += " " + std::string(builtin::help_command);
   return path;
 }
@@ -290,6 +286,16 @@ Error display_of(const Command& root, const Stop& stop, bool lay_out_help) {
 }
 
 }  // namespace
+
+std::string command_path(const Command& root, std::span<const std::string_view> words,
+                         const std::vector<Level>& levels, std::size_t through) {
+  std::string path = bounded(program_name(words, root)).text;
+  for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
+    path += ' ';
+    path += levels[i].command->name;
+  }
+  return path;
+}
 
 Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop,
                 bool lay_out_help) {

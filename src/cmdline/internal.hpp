@@ -157,6 +157,11 @@ struct Suggestion {
 [[nodiscard]] Suggestion suggest(const Command& root, std::span<const std::string_view> words,
                                  const Stop& stop);
 
+// A command as messages name it: the program's name escaped, then the names
+// of `levels` 1 to `through`.
+[[nodiscard]] std::string command_path(const Command& root, std::span<const std::string_view> words,
+                                       const std::vector<Level>& levels, std::size_t through);
+
 // The error for a stopped parse: message, tips with their corrected line,
 // usage and help path of the command concerned.
 [[nodiscard]] Error error_for(const Command& root, std::span<const std::string_view> words,

@@ -120,16 +120,6 @@ std::optional<Named> named(std::string_view word) {
 
 // --- the words, as the line is edited
 
-std::string path_of(const Command& root, std::span<const std::string_view> words,
-                    const std::vector<Level>& levels, std::size_t through) {
-  std::string path = bounded(program_name(words, root)).text;
-  for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
-    path += ' ';
-    path += levels[i].command->name;
-  }
-  return path;
-}
-
 Words replaced(const Words& words, std::size_t at, std::size_t count,
                std::initializer_list<std::string_view> with) {
   Words out(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
@@ -213,7 +203,7 @@ class Search {
   bool named_option() const { return stop_.double_dash == no_word && word().starts_with('-'); }
   std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
   std::string path(std::size_t through) const {
-    return path_of(root_, context_.typed, stop_.levels, through);
+    return command_path(root_, context_.typed, stop_.levels, through);
   }
   std::string_view made(std::string text) { return context_.made.emplace_back(std::move(text)); }
 

@@ -42,20 +42,18 @@ namespace {
 
 using completion::short_description;
 
+// The option a word ("--name" or "-x") names, hidden ones included: they
+// are read as the parser reads them, though never offered.
 const Arg* find_option(const Command& command, std::string_view word) {
-  for (const Arg* arg : detail::shown(command).options) {
-    if (word.starts_with("--") ? arg->long_name == word.substr(2)
-                               : word.size() == 2 && arg->short_name == word[1]) {
-      return arg;
-    }
-  }
-  // Hidden options are read as the parser reads them, never offered.
+  const auto spelled_so = [&](const Arg& arg) {
+    return word.starts_with("--") ? word.size() > 2 && arg.long_name == word.substr(2)
+                                  : word.size() == 2 && arg.short_name == word[1];
+  };
   for (const Arg& arg : command.args) {
-    if (arg.is_positional()) continue;
-    if (word.starts_with("--") ? arg.long_name == word.substr(2)
-                               : word.size() == 2 && arg.short_name == word[1]) {
-      return &arg;
-    }
+    if (!arg.is_positional() && spelled_so(arg)) return &arg;
+  }
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (spelled_so(*builtin)) return builtin;
   }
   return nullptr;
 }
