@@ -271,17 +271,24 @@ std::string shown_path(const Command& root, std::span<const std::string_view> wo
   return path;
 }
 
-Error display_of(const Command& root, const Stop& stop, bool lay_out_help) {
+Error display_of(const Command& root, std::span<const std::string_view> words, const Stop& stop,
+                 bool lay_out_help) {
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
+  // The program's name as given, then the names that lead to the command.
+  std::vector<std::string> help_path{std::string(program_name(words, root))};
+  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
+    help_path.emplace_back(stop.levels[i].command->name);
+  }
+  if (stop.help_usage) help_path.emplace_back(builtin::help_command);
   std::string text;
   if (lay_out_help) {
-    const std::vector<std::string_view> path(stop.help_path.begin() + 1, stop.help_path.end());
-    text = help_text(root, path, stop.help_path.front());
+    const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
+    text = help_text(root, path, help_path.front());
   }
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
-  error.help_path = stop.help_path;
+  error.help_path = std::move(help_path);
   return error;
 }
 
@@ -299,7 +306,7 @@ std::string command_path(const Command& root, std::span<const std::string_view> 
 
 Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop,
                 bool lay_out_help) {
-  if (stop.is_display()) return display_of(root, stop, lay_out_help);
+  if (stop.is_display()) return display_of(root, words, stop, lay_out_help);
   Suggestion suggestion = suggest(root, words, stop);
   Fault fault = stop.fault;
   // No repair helps a negative number: say so, and what its argument takes.

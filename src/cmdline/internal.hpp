@@ -122,8 +122,7 @@ struct Stop {
   const Arg* free_positional = nullptr;  // the positional that would take the next word
   std::size_t double_dash = no_word;     // the '--' that ended option reading
   bool in_help = false;                  // stopped among the names after `help`
-  bool help_usage = false;               // the usage concerned is that of `help` itself
-  std::vector<std::string> help_path{};  // for a help outcome: the program, then the names
+  bool help_usage = false;               // the command concerned is `help` itself
 
   [[nodiscard]] bool is_display() const {
     return fault.problem == Problem::HelpRequested || fault.problem == Problem::HelpWhenEmpty ||
@@ -187,11 +186,11 @@ struct Suggestion {
 
 // --- values (values.cpp)
 [[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
-[[nodiscard]] Value default_of(const Arg& arg);
+[[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
 // What a number argument takes: "a whole number from 0 to 4294967295 is
 // expected, digits only".
 [[nodiscard]] std::string expected_number(const Arg& arg);
-[[nodiscard]] bool is_negative_number(std::string_view word);  // the grammar check vouches for it
+[[nodiscard]] bool is_negative_number(std::string_view word);
 
 // --- names (help.cpp)
 // How an option is written on a command line: "--timeout", or "-m" when it

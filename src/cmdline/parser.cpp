@@ -73,20 +73,12 @@ class CommandParser {
             .double_dash = double_dash_};
   }
 
-  // A help outcome for the command that `names` leads to from the program.
-  Stop help(Problem problem, std::vector<std::string> names) const {
+  // A help outcome for the last of `levels`, or for `help` itself below it.
+  Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const {
     Stop help = stop({.problem = problem});
-    help.help_path = std::move(names);
+    help.levels = std::move(levels);
+    help.help_usage = of_help;
     return help;
-  }
-
-  // The names from the program down to this command, the program's as given.
-  std::vector<std::string> names() const {
-    std::vector<std::string> names =
-        parent_ != nullptr ? parent_->names()
-                           : std::vector<std::string>{std::string(program_name(words_, command_))};
-    if (parent_ != nullptr) names.emplace_back(command_.name);
-    return names;
   }
 
   const Arg* find_long(std::string_view name) const {
@@ -162,7 +154,7 @@ class CommandParser {
     }
     switch (arg.action) {
       case Action::Help:
-        return help(Problem::HelpRequested, names());
+        return help(Problem::HelpRequested, levels());
       case Action::Version:
         return stop({.problem = Problem::VersionRequested}, at);
       case Action::SetTrue:
@@ -259,7 +251,6 @@ class CommandParser {
   // `help [COMMAND]...`: the help of the command the names lead to.
   Stop help_subcommand() {
     std::vector<Level> walked = levels();
-    std::vector<std::string> names = this->names();
     const auto in_help = [&](Fault fault, std::size_t at) {
       Stop stop = this->stop(std::move(fault), at);
       stop.levels = walked;
@@ -271,10 +262,9 @@ class CommandParser {
       const std::string_view word = words_[at];
       const Command& target = *walked.back().command;
       const bool help_flag = builtin::is_help_flag(word);
-      if (help_flag && &target != &command_) return help(Problem::HelpRequested, std::move(names));
+      if (help_flag && &target != &command_) return help(Problem::HelpRequested, walked);
       if (help_flag || (word == builtin::help_command && builtin::has_help_command(target))) {
-        names.emplace_back(builtin::help_command);
-        return help(Problem::HelpRequested, std::move(names));
+        return help(Problem::HelpRequested, walked, true);
       }
       if (word.size() > 1 && word.front() == '-') {
         // An option is no command name; `help` takes no options but -h.
@@ -289,9 +279,8 @@ class CommandParser {
         return in_help({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
       }
       walked.push_back({sub, at});
-      names.emplace_back(sub->name);
     }
-    return help(Problem::HelpRequested, std::move(names));
+    return help(Problem::HelpRequested, walked);
   }
 
   Outcome descend(const Command& sub, std::size_t at) {
@@ -306,7 +295,7 @@ class CommandParser {
   // The checks that need all of this command's words, in their fixed order.
   std::optional<Stop> finish(bool has_subcommand) {
     if (command_.help_when_empty && !has_subcommand && !any_explicit_) {
-      return help(Problem::HelpWhenEmpty, names());
+      return help(Problem::HelpWhenEmpty, levels());
     }
     if (command_.subcommand_required && !has_subcommand) {
       std::vector<std::string> subcommands;
