@@ -304,6 +304,28 @@ std::string version_text(const Command& root) {
   return std::string(root.name) + " " + std::string(root.version) + "\n";
 }
 
+const Arg* find_long(const Command& command, std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const Arg& arg : command.args) {
+    if (arg.long_name == name) return &arg;
+  }
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (builtin->long_name == name) return builtin;
+  }
+  return nullptr;
+}
+
+const Arg* find_short(const Command& command, char letter) {
+  if (letter == '\0') return nullptr;
+  for (const Arg& arg : command.args) {
+    if (arg.short_name == letter) return &arg;
+  }
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (builtin->short_name == letter) return builtin;
+  }
+  return nullptr;
+}
+
 const Command* find_subcommand(const Command& command, std::string_view word) {
   const auto found = std::ranges::find_if(command.subcommands,
                                           [&](const Command& sub) { return sub.answers_to(word); });

@@ -220,6 +220,10 @@ struct Suggestion {
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
 [[nodiscard]] std::string version_text(const Command& root);
 [[nodiscard]] const Command* find_subcommand(const Command& command, std::string_view word);
+// The option of `command` (hidden ones and the built-ins included) that a
+// long name without its dashes, or a short letter, names; null for none.
+[[nodiscard]] const Arg* find_long(const Command& command, std::string_view name);
+[[nodiscard]] const Arg* find_short(const Command& command, char letter);
 
 // --- suggestions (suggest.cpp)
 [[nodiscard]] double jaro(std::string_view a, std::string_view b);

@@ -81,25 +81,11 @@ class CommandParser {
     return help;
   }
 
-  const Arg* find_long(std::string_view name) const {
-    for (const Arg& arg : command_.args) {
-      if (!arg.long_name.empty() && arg.long_name == name) return &arg;
-    }
-    for (const Arg* builtin : builtin::options_of(command_)) {
-      if (builtin->long_name == name) return builtin;
-    }
-    return nullptr;
-  }
+  const Arg* find_long(std::string_view name) const { return detail::find_long(command_, name); }
 
+  // The option a letter of a group names (a letter may be several bytes).
   const Arg* find_short(std::string_view letter) const {
-    if (letter.size() != 1) return nullptr;
-    for (const Arg& arg : command_.args) {
-      if (arg.short_name != '\0' && arg.short_name == letter.front()) return &arg;
-    }
-    for (const Arg* builtin : builtin::options_of(command_)) {
-      if (builtin->short_name == letter.front()) return builtin;
-    }
-    return nullptr;
+    return letter.size() == 1 ? detail::find_short(command_, letter.front()) : nullptr;
   }
 
   // Whether a hyphen word names one of this command's options.

@@ -75,19 +75,11 @@ bool names_shown_command(const Command& root, std::string_view name) {
 }
 
 bool has_long(const Command& command, std::string_view name) {
-  if (std::ranges::any_of(command.args, [&](const Arg& arg) { return arg.long_name == name; })) {
-    return true;
-  }
-  return std::ranges::any_of(builtin::options_of(command),
-                             [&](const Arg* arg) { return arg->long_name == name; });
+  return find_long(command, name) != nullptr;
 }
 
 bool has_short(const Command& command, char letter) {
-  if (std::ranges::any_of(command.args, [&](const Arg& arg) { return arg.short_name == letter; })) {
-    return true;
-  }
-  return std::ranges::any_of(builtin::options_of(command),
-                             [&](const Arg* arg) { return arg->short_name == letter; });
+  return find_short(command, letter) != nullptr;
 }
 
 bool is_flag(const Arg& arg) { return !arg.takes_value(); }

@@ -45,17 +45,8 @@ using completion::short_description;
 // The option a word ("--name" or "-x") names, hidden ones included: they
 // are read as the parser reads them, though never offered.
 const Arg* find_option(const Command& command, std::string_view word) {
-  const auto spelled_so = [&](const Arg& arg) {
-    return word.starts_with("--") ? word.size() > 2 && arg.long_name == word.substr(2)
-                                  : word.size() == 2 && arg.short_name == word[1];
-  };
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() && spelled_so(arg)) return &arg;
-  }
-  for (const Arg* builtin : builtin::options_of(command)) {
-    if (spelled_so(*builtin)) return builtin;
-  }
-  return nullptr;
+  if (word.starts_with("--")) return detail::find_long(command, word.substr(2));
+  return word.size() == 2 ? detail::find_short(command, word[1]) : nullptr;
 }
 
 // Where the words before the cursor leave the reading.
