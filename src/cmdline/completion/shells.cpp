@@ -4,6 +4,7 @@
 // from `complete`, so they cannot disagree with the parser.
 #include <algorithm>
 
+#include "../internal.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/generate.hpp"
 
@@ -19,14 +20,20 @@ std::string replaced(std::string text, std::string_view placeholder, std::string
   return text;
 }
 
-// A word in single quotes for a POSIX shell, or for fish.
-std::string sh_quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+bool is_alphanumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-std::string fish_quoted(std::string_view text) {
+// Whether every character of `text` is a letter, a digit or one of `also`.
+bool plain(std::string_view text, std::string_view also) {
+  return !text.empty() && std::ranges::all_of(text, [&](char c) {
+    return is_alphanumeric(c) || also.find(c) != std::string_view::npos;
+  });
+}
+
+// A word as fish reads it: bare where plain, else in fish's single quotes.
+std::string fish_word(std::string_view text) {
+  if (plain(text, "-_./")) return std::string(text);
   std::string out = "'";
   for (char c : text) {
     if (c == '\'' || c == '\\') out += '\\';
@@ -86,10 +93,7 @@ complete -c %COMMAND% -f -a '(%VARIABLE%=fish %PROGRAM% -- (commandline -opc) (c
 // A shell function name made of the command's letters.
 std::string function_name(std::string_view command) {
   std::string out;
-  for (char c : command) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    out += keep ? c : '_';
-  }
+  for (char c : command) out += is_alphanumeric(c) ? c : '_';
   return out;
 }
 
@@ -115,21 +119,13 @@ std::string completion_script(Shell shell, const Command& root, std::string_view
   std::string_view shim = bash_shim;
   if (shell == Shell::Zsh) shim = zsh_shim;
   if (shell == Shell::Fish) shim = fish_shim;
-  const bool bare = std::ranges::all_of(program, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("-_./").find(c) != std::string_view::npos;
-  });
   const std::string quoted_program =
-      bare ? std::string(program)
-           : (shell == Shell::Fish ? fish_quoted(program) : sh_quoted(program));
+      shell == Shell::Fish ? fish_word(program) : detail::shell_quoted(program);
   std::string out = replaced(std::string(shim), "%FUNCTION%", function_name(command));
   out = replaced(out, "%VARIABLE%", completion_variable(root));
   out = replaced(out, "%PROGRAM%", quoted_program);
   // A name the shim can register as it stands; the grammar's own otherwise.
-  const bool plain_name = !command.empty() && std::ranges::all_of(command, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.';
-  });
+  const bool plain_name = plain(command, "-_.");
   return replaced(out, "%COMMAND%", plain_name ? command : root.name);
 }
 
