@@ -449,22 +449,20 @@ class Search {
 
   // Whether any option of the command is near the word.
   bool similar_option(const Named& option) {
-    std::vector<std::string> spellings;
+    // Names as the grammar holds them; a short option is only ever mistaken
+    // in its case (-v for -V).
+    std::vector<std::string_view> names;
     for_each_shown_option(command_, [&](const Arg& arg) {
-      if (option.is_long && !arg.long_name.empty()) spellings.emplace_back(arg.long_name);
-      // A short option is only ever mistaken in its case (-v for -V).
-      if (!option.is_long && arg.short_name != '\0') spellings.emplace_back(1, arg.short_name);
+      if (option.is_long && !arg.long_name.empty()) names.push_back(arg.long_name);
+      if (!option.is_long && arg.short_name != '\0') names.emplace_back(&arg.short_name, 1);
     });
-    const std::vector<std::string_view> names(spellings.begin(), spellings.end());
     const auto near = similar(option.name, names);
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
-      for_each_shown_option(command_, [&](const Arg& arg) {
-        if (option.is_long
-                ? arg.long_name == *it
-                : arg.short_name != '\0' && std::string_view(&arg.short_name, 1) == *it) {
-          offer_option(arg, option.is_long ? long_spelling(arg) : short_spelling(arg));
-        }
-      });
+      if (option.is_long) {
+        offer_option(*find_long(command_, *it));
+      } else {
+        offer_option(*find_short(command_, it->front()), "-" + std::string(*it));
+      }
     }
     return !near.empty();
   }
