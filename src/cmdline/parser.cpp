@@ -66,11 +66,15 @@ class CommandParser {
   // The facts of a problem met here, at the word `at` (no_word for the
   // checks that need all of the command's words).
   Stop stop(Fault fault, std::size_t at = no_word) const {
-    return {.fault = std::move(fault),
-            .levels = levels(),
-            .at = at,
-            .free_positional = positional_at(next_positional_),
-            .double_dash = double_dash_};
+    // Member by member: g++ 12 destroys `fault` twice when memory runs out
+    // in levels() inside one braced initialiser.
+    Stop stop{.fault = {.problem = fault.problem}, .levels = {}};
+    stop.fault = std::move(fault);
+    stop.levels = levels();
+    stop.at = at;
+    stop.free_positional = positional_at(next_positional_);
+    stop.double_dash = double_dash_;
+    return stop;
   }
 
   // A help outcome for the last of `levels`, or for `help` itself below it.

@@ -135,6 +135,49 @@ Words moved(const Words& words, std::size_t at, std::size_t count, std::size_t t
   return out;
 }
 
+// Tips and candidates are built member by member, from values made first,
+// never as one braced aggregate: when memory runs out in a later member's
+// initialiser, g++ 12 destroys an earlier member twice.
+std::vector<std::string> names_of(std::string name) {
+  std::vector<std::string> names;
+  names.push_back(std::move(name));
+  return names;
+}
+
+std::vector<std::string> names_of(std::string first, std::string second) {
+  std::vector<std::string> names;
+  names.reserve(2);
+  names.push_back(std::move(first));
+  names.push_back(std::move(second));
+  return names;
+}
+
+Tip make_tip(Hint hint, std::vector<std::string> names, std::string_view word = {}) {
+  Tip tip{.hint = hint};
+  tip.names = std::move(names);
+  tip.word = word;
+  return tip;
+}
+
+Candidate make_candidate(Tip tip, Repair repair, Words words, std::size_t edited,
+                         bool shows = false) {
+  Candidate candidate{.tip = {.hint = tip.hint}, .repair = repair};
+  candidate.tip = std::move(tip);
+  candidate.words = std::move(words);
+  candidate.edited = edited;
+  candidate.shows = shows;
+  return candidate;
+}
+
+// The candidate holds when the user's word at `at` lands in the argument
+// `id` of the command `depth` levels below the root.
+Candidate landing(Candidate candidate, std::size_t at, std::size_t depth, std::string_view id) {
+  candidate.value_at = at;
+  candidate.depth = depth;
+  candidate.id = id;
+  return candidate;
+}
+
 // What all the searches of one error share.
 struct Context {
   const Command& root;
@@ -272,13 +315,11 @@ class Search {
     const bool lone = typed.starts_with("--") || typed.size() == 2;
     const std::string_view joined =
         made((lone ? spelled(option) : std::string(typed)) + "=" + std::string(word()));
-    offer({.tip = {.hint = Hint::PassAsOptionValue, .names = {spelled(option)}, .word = word()},
-           .repair = {RepairKind::JoinValue, option_at},
-           .words = replaced(words_, option_at, 2, {joined}),
-           .edited = option_at,
-           .value_at = option_at,
-           .depth = depth_of_command(),
-           .id = option.id});
+    offer(
+        landing(make_candidate(make_tip(Hint::PassAsOptionValue, names_of(spelled(option)), word()),
+                               {RepairKind::JoinValue, option_at},
+                               replaced(words_, option_at, 2, {joined}), option_at),
+                option_at, depth_of_command(), option.id));
   }
 
   void unknown_option() {
@@ -342,14 +383,13 @@ class Search {
           for (const Command* step : steps) shown += " " + std::string(step->name);
           Words line = moved(words_, stop_.at, count, next);
           const std::size_t lands_at = next - count;
-          offer({.tip = {.hint = Hint::OptionOfSubcommand,
-                         .names = {std::string(option.shown), std::move(shown)}},
-                 .repair = {RepairKind::MoveWord, stop_.at},
-                 .words = std::move(line),
-                 .edited = lands_at + count - 1,
-                 .value_at = arg->takes_value() ? lands_at + count - 1 : no_word,
-                 .depth = depth_of_command() + steps.size(),
-                 .id = arg->id});
+          offer(landing(
+              make_candidate(make_tip(Hint::OptionOfSubcommand,
+                                      names_of(std::string(option.shown), std::move(shown))),
+                             {RepairKind::MoveWord, stop_.at}, std::move(line),
+                             lands_at + count - 1),
+              arg->takes_value() ? lands_at + count - 1 : no_word,
+              depth_of_command() + steps.size(), arg->id));
         });
   }
 
@@ -364,9 +404,9 @@ class Search {
       });
       if (arg == nullptr) continue;
       const std::size_t owner_at = stop_.levels[level].at;
-      Candidate candidate{
-          .tip = {.hint = Hint::OptionOfParent, .names = {std::string(option.shown), path(level)}},
-          .repair = {RepairKind::MoveWord, stop_.at}};
+      Candidate candidate = make_candidate(
+          make_tip(Hint::OptionOfParent, names_of(std::string(option.shown), path(level))),
+          {RepairKind::MoveWord, stop_.at}, {}, 0);
       if (arg->action == Action::Help || arg->action == Action::Version) {
         candidate.repair.kind = RepairKind::ReplaceLine;
         candidate.words.assign(words_.begin(),
@@ -397,13 +437,11 @@ class Search {
         return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '_' ? '-' : c;
       });
       if (arg.id != option.name && value_name != option.name) continue;
-      Candidate candidate{.tip = {.hint = Hint::PositionalByName,
-                                  .names = {std::string(option.shown), placeholder(arg)}},
-                          .repair = {RepairKind::RemoveWord, stop_.at},
-                          .edited = stop_.at,
-                          .value_at = stop_.at,
-                          .depth = depth_of_command(),
-                          .id = arg.id};
+      Candidate candidate =
+          landing(make_candidate(make_tip(Hint::PositionalByName,
+                                          names_of(std::string(option.shown), placeholder(arg))),
+                                 {RepairKind::RemoveWord, stop_.at}, {}, stop_.at),
+                  stop_.at, depth_of_command(), arg.id);
       std::string_view value;
       if (equals != std::string_view::npos) {
         value = word().substr(equals + 1);
@@ -425,11 +463,10 @@ class Search {
     if (word().size() != option.shown.size()) return;
     const Command* sub = shown_subcommand(command_, option.name);
     if (sub == nullptr) return;
-    offer({.tip = {.hint = Hint::SubcommandNotOption,
-                   .names = {std::string(option.shown), std::string(sub->name)}},
-           .repair = {RepairKind::ReplaceWord, stop_.at},
-           .words = replaced(words_, stop_.at, 1, {sub->name}),
-           .edited = stop_.at});
+    offer(make_candidate(make_tip(Hint::SubcommandNotOption,
+                                  names_of(std::string(option.shown), std::string(sub->name))),
+                         {RepairKind::ReplaceWord, stop_.at},
+                         replaced(words_, stop_.at, 1, {sub->name}), stop_.at));
   }
 
   // "-v" where no such letter exists but exactly one long option of the
@@ -473,11 +510,10 @@ class Search {
     const std::size_t equals = word().find('=');
     const std::string_view typed =
         made(spelling + std::string(equals == std::string_view::npos ? "" : word().substr(equals)));
-    offer({.tip = {.hint = Hint::SimilarArgument, .names = {spelling}},
-           .repair = {RepairKind::ReplaceWord, stop_.at},
-           .words = replaced(words_, stop_.at, 1, {typed}),
-           .edited = stop_.at,
-           .shows = arg.action == Action::Help || arg.action == Action::Version});
+    offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
+                         {RepairKind::ReplaceWord, stop_.at},
+                         replaced(words_, stop_.at, 1, {typed}), stop_.at,
+                         arg.action == Action::Help || arg.action == Action::Version));
   }
 
   // "--" before a hyphen word meant as a positional's value ("-5", "-x");
@@ -490,13 +526,11 @@ class Search {
     for (std::size_t i = stop_.at; i < words_.size(); ++i) {
       if (words_[i] == "--" || names_any_option(root_, words_[i])) return;
     }
-    offer({.tip = {.hint = Hint::PassAsValue, .names = {display(*positional)}, .word = word()},
-           .repair = {RepairKind::InsertDoubleDash, stop_.at},
-           .words = replaced(words_, stop_.at, 0, {"--"}),
-           .edited = stop_.at,
-           .value_at = stop_.at + 1,
-           .depth = depth_of_command(),
-           .id = positional->id});
+    offer(
+        landing(make_candidate(make_tip(Hint::PassAsValue, names_of(display(*positional)), word()),
+                               {RepairKind::InsertDoubleDash, stop_.at},
+                               replaced(words_, stop_.at, 0, {"--"}), stop_.at),
+                stop_.at + 1, depth_of_command(), positional->id));
   }
 
   // A word no positional takes.
@@ -504,10 +538,9 @@ class Search {
     const std::string_view typed = word();
     // "ulk -- send": the '--' stands in the way of the subcommand.
     if (stop_.double_dash != no_word && shown_subcommand(command_, typed) != nullptr) {
-      offer({.tip = {.hint = Hint::RemoveDoubleDash, .names = {std::string(typed)}},
-             .repair = {RepairKind::RemoveWord, stop_.double_dash},
-             .words = replaced(words_, stop_.double_dash, 1, {}),
-             .edited = stop_.double_dash});
+      offer(make_candidate(make_tip(Hint::RemoveDoubleDash, names_of(std::string(typed))),
+                           {RepairKind::RemoveWord, stop_.double_dash},
+                           replaced(words_, stop_.double_dash, 1, {}), stop_.double_dash));
     }
     // "ulk doctor help": help comes before the command it explains.
     if (typed == builtin::help_command && stop_.levels.size() > 1) {
@@ -516,11 +549,8 @@ class Search {
                  words_.begin() + static_cast<std::ptrdiff_t>(stop_.levels[parent].at + 1));
       line.push_back(builtin::help_command);
       line.push_back(words_[stop_.levels.back().at]);
-      offer({.tip = {.hint = Hint::HelpBeforeCommand, .names = {path(depth_of_command())}},
-             .repair = {RepairKind::ReplaceLine, stop_.at},
-             .words = std::move(line),
-             .edited = stop_.at,
-             .shows = true});
+      offer(make_candidate(make_tip(Hint::HelpBeforeCommand, names_of(path(depth_of_command()))),
+                           {RepairKind::ReplaceLine, stop_.at}, std::move(line), stop_.at, true));
     }
     if (stop_.double_dash == no_word) option_without_dashes(false);
   }
@@ -536,11 +566,10 @@ class Search {
       });
       if (found != nullptr) {
         const std::string spelling = long_spelling(*found);
-        offer({.tip = {.hint = Hint::OptionNotWord, .names = {std::string(typed), spelling}},
-               .repair = {RepairKind::ReplaceWord, stop_.at},
-               .words = replaced(words_, stop_.at, 1, {made(spelling)}),
-               .edited = stop_.at,
-               .shows = found->action == Action::Help || found->action == Action::Version});
+        offer(make_candidate(make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
+                             {RepairKind::ReplaceWord, stop_.at},
+                             replaced(words_, stop_.at, 1, {made(spelling)}), stop_.at,
+                             found->action == Action::Help || found->action == Action::Version));
         return;
       }
       if (!with_parents) return;
@@ -561,11 +590,9 @@ class Search {
     const auto near = similar(typed, names);
     const std::vector<std::string> listed(near.begin(), near.end());
     for (auto it = near.rbegin(); it != near.rend(); ++it) {
-      offer({.tip = {.hint = Hint::SimilarSubcommands, .names = listed},
-             .repair = {RepairKind::ReplaceWord, stop_.at},
-             .words = replaced(words_, stop_.at, 1, {*it}),
-             .edited = stop_.at,
-             .shows = *it == builtin::help_command});
+      offer(make_candidate(
+          make_tip(Hint::SimilarSubcommands, listed), {RepairKind::ReplaceWord, stop_.at},
+          replaced(words_, stop_.at, 1, {*it}), stop_.at, *it == builtin::help_command));
     }
   }
 
@@ -579,10 +606,9 @@ class Search {
         if (stop_.levels[i].at != stop_.at - (last + 1 - i)) return;
       }
       const std::size_t from = stop_.levels[level + 1].at;
-      offer({.tip = {.hint = Hint::CommandOneLevelUp, .names = {std::string(word()), path(level)}},
-             .repair = {RepairKind::RemoveWord, from},
-             .words = replaced(words_, from, stop_.at - from, {}),
-             .edited = from});
+      offer(make_candidate(
+          make_tip(Hint::CommandOneLevelUp, names_of(std::string(word()), path(level))),
+          {RepairKind::RemoveWord, from}, replaced(words_, from, stop_.at - from, {}), from));
       return;
     }
   }
@@ -608,10 +634,8 @@ class Search {
     for (const auto& [shown, line] : found) paths.push_back(shown);
     for (auto& [shown, line] : found) {
       const std::size_t edited = stop_.at + (line.size() - words_.size());
-      offer({.tip = {.hint = Hint::NestedSubcommand, .names = paths},
-             .repair = {RepairKind::InsertPath, stop_.at},
-             .words = std::move(line),
-             .edited = edited});
+      offer(make_candidate(make_tip(Hint::NestedSubcommand, paths),
+                           {RepairKind::InsertPath, stop_.at}, std::move(line), edited));
     }
   }
 

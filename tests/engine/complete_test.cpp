@@ -133,6 +133,53 @@ TEST(Complete, PathsComeFromTheFileSystemInAFormTheParserTakes) {
   std::filesystem::remove_all(folder);
 }
 
+// The fields of an answer, split at its NUL bytes.
+std::vector<std::string> fields_of(const std::string& answer) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end = answer.find('\0'); end != std::string::npos;
+       end = answer.find('\0', start)) {
+    fields.push_back(answer.substr(start, end - start));
+    start = end + 1;
+  }
+  return fields;
+}
+
+TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
+  const auto folder = std::filesystem::temp_directory_path() / "complete_test_controls";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"esc\x1b[31mred", "bell\a", "a\nb"}) std::ofstream(folder / name) << "";
+  const std::string base = folder.string() + "/";
+  const std::vector<std::string_view> args{"prog", "run", "x", "--file", base};
+  const auto zsh = fields_of(cmdline::completion_answer(cmdline::Shell::Zsh, root, args, ""));
+  // word, display, space: in the order of the names.
+  ASSERT_EQ(zsh.size(), 9U);
+  EXPECT_EQ(zsh[0], base + "a\nb");
+  EXPECT_EQ(zsh[1], base + "a\\nb");
+  EXPECT_EQ(zsh[3], base + "bell\a");
+  EXPECT_EQ(zsh[4], base + "bell\\u{7}");
+  EXPECT_EQ(zsh[6], base + "esc\x1b[31mred");
+  EXPECT_EQ(zsh[7], base + "esc\\u{1b}[31mred");
+  // A completer's descriptions are the program's, and shown escaped too.
+  const cmdline::NamedCompleter hostile[] = {
+      {"ids", [](std::string_view) {
+         return std::vector<cmdline::Suggested>{{"alpha", "red\x1b[31m\nnext"}};
+       }}};
+  const std::vector<std::string_view> run_words{"prog", "run", "a"};
+  const auto zsh_value =
+      fields_of(cmdline::completion_answer(cmdline::Shell::Zsh, root, run_words, "", hostile));
+  ASSERT_EQ(zsh_value.size(), 3U);
+  EXPECT_EQ(zsh_value[1], "alpha  -- red\\u{1b}[31m\\nnext");
+  const auto fish =
+      fields_of(cmdline::completion_answer(cmdline::Shell::Fish, root, run_words, "", hostile));
+  EXPECT_EQ(fish, std::vector<std::string>{"alpha\tred\\u{1b}[31m\\nnext"});
+  // A folder that cannot be listed gives no names.
+  const std::vector<std::string_view> missing{"prog", "run", "x", "--file", "/nonexistent/x"};
+  EXPECT_TRUE(cmdline::complete(root, missing, 4).empty());
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Shown, AShortOnlyOptionWithAValueIsWrittenAlikeEverywhere) {
   const std::vector<std::string_view> path{"run"};
   const std::string help = cmdline::help_text(root, path, "prog");

@@ -1,9 +1,11 @@
 // Completion: the walk over the typed words follows the parser (parser.cpp)
 // rule for rule, then offers what may stand in the word under the cursor.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <set>
-#include <system_error>
 
 #include "../internal.hpp"
 #include "../shown.hpp"
@@ -134,6 +136,42 @@ const Arg* free_positional(const Walk& at) {
   return nullptr;
 }
 
+// The names in `folder` ("" for the current one), unsorted; none when it
+// cannot be listed. POSIX calls, not std::filesystem: libstdc++'s listing
+// allocates inside code that may not throw, and would end the program when
+// memory runs out.
+struct Entry {
+  std::string name;
+  bool folder;
+};
+
+std::vector<Entry> entries_of(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  struct Closer {
+    DIR* dir;
+    ~Closer() { ::closedir(dir); }
+  } closer{dir};
+  std::vector<Entry> entries;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    // A listing cut short by an error is no listing.
+    if (entry == nullptr && errno != 0) return {};
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    bool is_folder = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat status {};
+      is_folder =
+          ::fstatat(::dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    }
+    entries.push_back({std::string(name), is_folder});
+  }
+  return entries;
+}
+
 // Files and folders whose path starts with `typed`; folders end in '/' and
 // take no blank, so that the path can go on.
 void add_files(std::vector<Completion>& out, std::string_view typed, std::string_view before,
@@ -141,21 +179,16 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
   const std::size_t slash = typed.rfind('/');
   const std::string folder(slash == std::string_view::npos ? "" : typed.substr(0, slash + 1));
   const std::string_view stem = slash == std::string_view::npos ? typed : typed.substr(slash + 1);
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
-  if (error) return;
   std::vector<Completion> found;
-  for (const auto& entry : entries) {
-    const std::string name = entry.path().filename().string();
+  for (const Entry& entry : entries_of(folder)) {
+    const std::string& name = entry.name;
     if (!name.starts_with(stem) || (name.starts_with('.') && !stem.starts_with('.'))) continue;
     std::string word = folder + name;
     // A value in a word of its own that begins with '-' would be read as an
     // option: "./-rf" names the same file and is no option.
     if (read_as_option && word.starts_with('-')) word = "./" + word;
-    const bool is_folder = entry.is_directory(error);
-    found.push_back({.word = std::string(before) + word + (is_folder ? "/" : ""),
-                     .space = !is_folder,
-                     .file = true});
+    std::string shown = std::string(before) + word + (entry.folder ? "/" : "");
+    found.push_back({.word = std::move(shown), .space = !entry.folder, .file = true});
   }
   std::ranges::sort(found, {}, &Completion::word);
   out.insert(out.end(), found.begin(), found.end());
@@ -188,7 +221,8 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
 void add_subcommands(std::vector<Completion>& out, const Command& command, std::string_view typed) {
   for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
     if (sub.name.starts_with(typed)) {
-      out.push_back({.word = std::string(sub.name), .description = short_description(sub.about)});
+      std::string description = short_description(sub.about);
+      out.push_back({.word = std::string(sub.name), .description = std::move(description)});
     }
   }
   // Hidden names and aliases only once typed in full.
@@ -214,7 +248,8 @@ void add_options(std::vector<Completion>& out, const Walk& at, std::string_view 
     for (const std::string& spelling :
          {detail::long_spelling(*arg), detail::short_spelling(*arg)}) {
       if (!spelling.empty() && spelling.starts_with(typed)) {
-        out.push_back({.word = spelling, .description = short_description(arg->help)});
+        std::string description = short_description(arg->help);
+        out.push_back({.word = spelling, .description = std::move(description)});
       }
     }
   }

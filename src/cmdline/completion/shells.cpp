@@ -62,15 +62,13 @@ constexpr std::string_view zsh_shim = R"SH(#compdef %COMMAND%
 # zsh completion for %COMMAND%: %COMMAND% itself answers every Tab.
 _%FUNCTION%() {
   local -a answer spaced spaced_shown bare bare_shown
-  local i shown
+  local i
   answer=("${(@0)$(%VARIABLE%=zsh %PROGRAM% -- "${(@Q)words[1,CURRENT-1]}" "${(Q)PREFIX}" 2>/dev/null)}")
   for ((i = 1; i + 2 <= ${#answer}; i += 3)); do
-    shown=${answer[i]}
-    [[ -n ${answer[i+1]} ]] && shown+="  -- ${answer[i+1]}"
     if [[ ${answer[i+2]} == n ]]; then
-      bare+=("${answer[i]}") bare_shown+=("$shown")
+      bare+=("${answer[i]}") bare_shown+=("${answer[i+1]}")
     else
-      spaced+=("${answer[i]}") spaced_shown+=("$shown")
+      spaced+=("${answer[i]}") spaced_shown+=("${answer[i+1]}")
     fi
   done
   ((${#spaced})) && compadd -U -l -d spaced_shown -- "${spaced[@]}"
@@ -295,14 +293,20 @@ std::string completion_answer(Shell shell, const Command& root,
     }
     return out;
   }
+  // What a shell prints as it stands is escaped as in messages: a file name
+  // or a completer's value may hold bytes that act on the terminal. What it
+  // inserts is the exact word.
   for (const Completion& candidate : found) {
+    const std::string description = detail::bounded(candidate.description).text;
     if (shell == Shell::Zsh) {
+      // zsh prints the display string verbatim.
+      std::string shown = detail::bounded(candidate.word).text;
+      if (!description.empty()) shown += "  -- " + description;
       record(out, candidate.word);
-      record(out, candidate.description);
+      record(out, shown);
       record(out, candidate.space ? "s" : "n");
     } else {
-      record(out, candidate.description.empty() ? candidate.word
-                                                : candidate.word + "\t" + candidate.description);
+      record(out, description.empty() ? candidate.word : candidate.word + "\t" + description);
     }
   }
   return out;
