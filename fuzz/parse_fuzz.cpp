@@ -1,5 +1,6 @@
 // Any words at all: parse_cli returns a record or an error, never crashes,
-// what it returns can always be shown, and the line a tip proposes parses.
+// what it returns can always be shown, the line a tip proposes parses, and
+// what Tab offers for the last word is taken by the parser there.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "reader.hpp"
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/complete.hpp"
 
 namespace {
 
@@ -51,10 +54,39 @@ void require_no_foreign_controls(std::string_view text, bool color) {
   }
 }
 
+// Tab and the parser read alike: where the words before the cursor already
+// fail, nothing is offered; a word that is offered does not stop the parser
+// where it stands, nor bring a conflict.
+void require_completion_agrees(const cmdline::Command& root,
+                               const std::vector<std::string_view>& words) {
+  const std::size_t cursor = words.size() - 1;
+  const auto found = cmdline::complete(root, words, cursor);
+  if (found.empty()) return;
+  const auto before = cmdline::detail::read(root, std::span(words).first(cursor));
+  if (!before) {
+    const cmdline::detail::Stop& stop = before.error();
+    const bool waiting =
+        stop.fault.problem == cmdline::detail::Problem::ValueRequired && stop.at + 1 == cursor;
+    require(waiting || stop.is_display() || stop.at == cmdline::detail::no_word);
+  }
+  for (const cmdline::Completion& candidate : found) {
+    std::vector<std::string_view> line(words.begin(), words.end() - 1);
+    line.push_back(candidate.word);
+    const auto read = cmdline::detail::read(root, line);
+    if (read) continue;
+    const cmdline::detail::Stop& stop = read.error();
+    require(stop.fault.problem != cmdline::detail::Problem::Conflict);
+    require(stop.at != cursor || stop.is_display() ||
+            stop.fault.problem == cmdline::detail::Problem::ValueRequired);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto words = words_of(data, size);
+  const cmdline::Command root = ulk::root_command();
+  require_completion_agrees(root, words);
   const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
   if (cli) {
     require(cli->command.has_value());
@@ -64,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(again && again->command && ulk::render(*again->command) == line);
     return 0;
   }
-  const cmdline::Command root = ulk::root_command();
   const ulk::ParseError& error = cli.error();
   require(!error.message.empty());
   require(!cmdline::error_text(error).empty());

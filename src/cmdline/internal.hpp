@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fault.hpp"
+#include "reader.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 #include "utf8.hpp"
 
@@ -41,99 +43,6 @@ class Message {
  private:
   StyledText styled_;
 };
-
-// What a raise site knows about a problem; `error_of` writes the sentence.
-// Words are the user's (untrusted), names and arguments the grammar's.
-enum class Problem : std::uint8_t {
-  UnexpectedArgument,      // word; taken: what the positionals took, when none was left;
-                           // arg: a number argument that refuses the word as negative
-  UnrecognizedSubcommand,  // word
-  MissingSubcommand,       // command, names (the subcommands)
-  ValueRequired,           // arg
-  UnexpectedValue,         // word, arg
-  RepeatedArgument,        // arg
-  Conflict,                // arg, other, in command-line order
-  InvalidNumber,           // word, arg, reason
-  InvalidUtf8,             // word, and arg unless the word stood for a subcommand
-  MissingRequired,         // args
-  // Not problems: a parse that ends in a display stops with one of these.
-  HelpRequested,
-  HelpWhenEmpty,
-  VersionRequested,
-};
-
-enum class Hint : std::uint8_t {
-  SimilarSubcommands,   // names, least similar first
-  SimilarArgument,      // names: the one best option, spelled
-  PassAsValue,          // word, names: the positional that takes it
-  PassAsOptionValue,    // word, names: the option spelled
-  RemoveDoubleDash,     // names: the subcommand
-  NestedSubcommand,     // names: full command paths that have the word as a subcommand
-  OptionOfSubcommand,   // names: the option spelled, then the command paths that have it
-  CommandOneLevelUp,    // names: the word, then the path of the command that has it
-  OptionOfParent,       // names: the option spelled, then the path of the command that has it
-  PositionalByName,     // names: the option as typed, then the positional's placeholder
-  SubcommandNotOption,  // names: the option as typed, then the subcommand
-  OptionNotWord,        // names: the word, then the option spelled
-  HelpBeforeCommand,    // names: the command path whose help is meant
-};
-
-struct Tip {
-  Hint hint;
-  std::vector<std::string> names{};
-  std::string_view word{};
-};
-
-// A positional that took a word before a surplus one arrived.
-struct Taken {
-  std::string_view word;
-  const Arg* arg;
-};
-
-struct Fault {
-  Problem problem;
-  std::string_view word{};
-  const Arg* arg = nullptr;
-  const Arg* other = nullptr;
-  std::string reason{};
-  std::string_view command{};
-  std::vector<std::string> names{};
-  std::vector<const Arg*> args{};
-  std::vector<Taken> taken{};
-};
-
-// A command on the way from the root to where a parse stopped, and the index
-// of the word that named it (0, the program name, for the root).
-struct Level {
-  const Command* command;
-  std::size_t at;
-};
-
-inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);
-
-// Everything a parse that ended without matches knows about why: the
-// problem's facts and where the reading stood. Suggestions read it to
-// propose repairs; errors.cpp words it.
-struct Stop {
-  Fault fault;
-  std::vector<Level> levels;             // the root first, the command concerned last
-  std::size_t at = no_word;              // the word at fault, when one is
-  const Arg* pending = nullptr;          // the option that wanted that word as its value
-  const Arg* free_positional = nullptr;  // the positional that would take the next word
-  std::size_t double_dash = no_word;     // the '--' that ended option reading
-  bool in_help = false;                  // stopped among the names after `help`
-  bool help_usage = false;               // the command concerned is `help` itself
-
-  [[nodiscard]] bool is_display() const {
-    return fault.problem == Problem::HelpRequested || fault.problem == Problem::HelpWhenEmpty ||
-           fault.problem == Problem::VersionRequested;
-  }
-};
-
-// The parse loop itself: matches, or where and why it stopped. Computes no
-// tips and lays out no help, so that a suggested line can be checked cheaply.
-[[nodiscard]] std::expected<Matches, Stop> read(const Command& root,
-                                                std::span<const std::string_view> words);
 
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,

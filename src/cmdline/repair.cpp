@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "internal.hpp"
+#include "reader.hpp"
 #include "shown.hpp"
 
 namespace cmdline::detail {
@@ -93,7 +94,8 @@ bool is_short_flag_anywhere(const Command& root, char letter) {
   });
 }
 
-// "--name" or "-x": the option a hyphen word names, and how it is spelled.
+// "--name" or "-x": the option a hyphen word names, and how it is spelled,
+// as the reader classifies the word.
 struct Named {
   std::string_view shown;  // "--name" (without "=value") or "-x"
   std::string_view name;   // without dashes
@@ -101,13 +103,10 @@ struct Named {
 };
 
 std::optional<Named> named(std::string_view word) {
-  if (word.starts_with("--")) {
-    const std::string_view shown = word.substr(0, word.find('='));
-    if (shown.size() == 2) return std::nullopt;
-    return Named{shown, shown.substr(2), true};
-  }
-  if (word.size() == 2 && word.front() == '-') return Named{word, word.substr(1), false};
-  return std::nullopt;
+  const std::string_view shown = option_spelling(word);
+  if (shown.empty()) return std::nullopt;
+  const bool is_long = shown.starts_with("--");
+  return Named{shown, shown.substr(is_long ? 2 : 1), is_long};
 }
 
 // --- the words, as the line is edited
@@ -235,7 +234,9 @@ class Search {
 
  private:
   std::string_view word() const { return words_[stop_.at]; }
-  bool named_option() const { return stop_.double_dash == no_word && word().starts_with('-'); }
+  bool named_option() const {
+    return stop_.double_dash == no_word && classify(word()).kind != WordKind::Plain;
+  }
   std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
   std::string path(std::size_t through) const {
     return command_path(root_, context_.typed, stop_.levels, through);
@@ -312,7 +313,7 @@ class Search {
     const std::size_t option_at = stop_.at - 1;
     const std::string_view typed = words_[option_at];
     // A lone option is spelled in full; a group keeps its letters.
-    const bool lone = typed.starts_with("--") || typed.size() == 2;
+    const bool lone = !option_spelling(typed).empty();
     const std::string_view joined =
         made((lone ? spelled(option) : std::string(typed)) + "=" + std::string(word()));
     offer(
@@ -353,11 +354,10 @@ class Search {
                           : arg.short_name != '\0' && arg.short_name == option.name.front();
   }
 
-  // How many words the option took with it: its value too, when it needs
-  // one and the word did not carry it.
-  std::size_t words_of(const Arg& arg, const Named& option) const {
-    const bool inline_value = word().size() > option.shown.size();
-    return arg.takes_value() && !inline_value && stop_.at + 1 < words_.size() ? 2 : 1;
+  // How many words the option took with it: its value too, when it takes
+  // the next word and there is one.
+  std::size_t words_of(const Arg& arg) const {
+    return takes_next_word(arg, word()) && stop_.at + 1 < words_.size() ? 2 : 1;
   }
 
   // An option given before the command that has it: moved after that
@@ -371,7 +371,7 @@ class Search {
             if (arg == nullptr && a->action != Action::Help && matches_option(*a, option)) arg = a;
           }
           if (arg == nullptr) return;
-          const std::size_t count = words_of(*arg, option);
+          const std::size_t count = words_of(*arg);
           // The names of the path, in order, after the option and its value.
           std::size_t next = stop_.at + count;
           for (const Command* step : steps) {
@@ -414,7 +414,7 @@ class Search {
         candidate.words.push_back(made(spelled(*arg)));
         candidate.shows = true;
       } else {
-        const std::size_t count = words_of(*arg, option);
+        const std::size_t count = words_of(*arg);
         candidate.words = moved(words_, stop_.at, count, owner_at + 1);
         candidate.edited = stop_.at;
         candidate.value_at = arg->takes_value() ? owner_at + count : no_word;
@@ -452,7 +452,7 @@ class Search {
         candidate.words = replaced(words_, stop_.at, 1, {});
       }
       // A value that reads as an option would need more than this repair.
-      if (value.empty() || value.starts_with('-')) return;
+      if (value.empty() || classify(value).kind != WordKind::Plain) return;
       offer(std::move(candidate));
       return;
     }
@@ -522,7 +522,10 @@ class Search {
   // option into data.
   void pass_as_value() {
     const Arg* positional = stop_.free_positional;
-    if (positional == nullptr || stop_.double_dash != no_word || word().starts_with("--")) return;
+    if (positional == nullptr || stop_.double_dash != no_word ||
+        classify(word()).kind == WordKind::Long) {
+      return;
+    }
     for (std::size_t i = stop_.at; i < words_.size(); ++i) {
       if (words_[i] == "--" || names_any_option(root_, words_[i])) return;
     }
@@ -651,16 +654,16 @@ class Search {
 }  // namespace
 
 bool names_any_option(const Command& root, std::string_view word) {
-  if (word.starts_with("--")) {
-    const std::string_view name = word.substr(2, word.find('=') - 2);
-    return !name.empty() && any_command(root, [&](const Command& c) { return has_long(c, name); });
+  const Word classified = classify(word);
+  if (classified.kind == WordKind::Long) {
+    return any_command(root, [&](const Command& c) { return has_long(c, classified.name); });
   }
-  if (word.size() < 2 || word.front() != '-') return false;
-  if (word.size() == 2) {
-    return any_command(root, [&](const Command& c) { return has_short(c, word[1]); });
+  if (classified.kind != WordKind::Short) return false;
+  if (classified.name.size() == 1) {
+    return any_command(root, [&](const Command& c) { return has_short(c, classified.name[0]); });
   }
   // A group: only if every letter is a flag somewhere.
-  return std::ranges::all_of(word.substr(1),
+  return std::ranges::all_of(classified.name,
                              [&](char letter) { return is_short_flag_anywhere(root, letter); });
 }
 

@@ -40,10 +40,13 @@ constexpr Arg run_args[] = {
 constexpr Arg note_args[] = {
     {.id = "words", .action = Action::Append, .one_or_more = true, .trailing = true},
 };
+constexpr Arg secret_args[] = {
+    {.id = "key", .hidden = true, .completer = "ids"},
+};
 constexpr Command subcommands[] = {
     {.name = "run", .about = "Run one. More words here", .hidden_alias = "go", .args = run_args},
     {.name = "note", .about = "Take a note", .args = note_args},
-    {.name = "secret", .hidden = true},
+    {.name = "secret", .hidden = true, .args = secret_args},
 };
 constexpr Command root{.name = "prog", .version = "1.0", .subcommands = subcommands};
 
@@ -93,6 +96,19 @@ TEST(Complete, OffersWhatTheParserWouldTake) {
       {{"prog", "run", "--", "-"}, "-dash"},
       {{"prog", "note", "a", "-"}, ""},
       {{"prog", "note", "--"}, "--help"},
+      {{"prog", "--", "r"}, ""},
+      // Read as the parser reads: a flag takes no word, a letter's value may
+      // be glued to it, an option that wants a value is refused one that
+      // names an option (the line is already wrong), and '--' is no value.
+      {{"prog", "run", "--all", "x", ""}, ""},
+      {{"prog", "run", "x", "-n5", "-"}, "--all --offline --file --tag --help -h"},
+      {{"prog", "run", "x", "--tag", "--all", "--a"}, ""},
+      {{"prog", "run", "x", "-n", "--", "-"}, ""},
+      {{"prog", "run", "--bogus", "x", "--a"}, ""},
+      // No option is named by '--=': nothing to offer a value for.
+      {{"prog", "run", "x", "--=a"}, ""},
+      // A hidden positional is never offered values, even by its completer.
+      {{"prog", "secret", ""}, ""},
   };
   for (const Row& row : rows) {
     std::string line;

@@ -1,13 +1,14 @@
-// Completion: the walk over the typed words follows the parser (parser.cpp)
-// rule for rule, then offers what may stand in the word under the cursor.
+// Completion: the words before the cursor are read by the parser's own
+// reader; what may stand in the word under the cursor follows from where
+// that reading stands.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 #include "../internal.hpp"
+#include "../reader.hpp"
 #include "../shown.hpp"
 #include "ulk/cmdline/complete.hpp"
 
@@ -43,98 +44,7 @@ std::string short_description(std::string_view help) {
 namespace {
 
 using completion::short_description;
-
-// The option a word ("--name" or "-x") names, hidden ones included: they
-// are read as the parser reads them, though never offered.
-const Arg* find_option(const Command& command, std::string_view word) {
-  if (word.starts_with("--")) return detail::find_long(command, word.substr(2));
-  return word.size() == 2 ? detail::find_short(command, word[1]) : nullptr;
-}
-
-// Where the words before the cursor leave the reading.
-struct Walk {
-  const Command* command;
-  const Command* help_target = nullptr;  // after `help`: the command named so far
-  const Arg* pending = nullptr;          // the option whose value is the next word
-  bool ended = false;                    // after `--`
-  bool trailing = false;                 // a trailing list has its first word
-  std::size_t positionals = 0;           // positionals taken
-  std::set<std::string_view> given{};    // ids of the options given
-};
-
-Walk walk(const Command& root, std::span<const std::string_view> words) {
-  Walk at{.command = &root};
-  for (const std::string_view word : words) {
-    if (at.pending != nullptr) {
-      at.pending = nullptr;
-      continue;
-    }
-    if (at.trailing) continue;
-    if (at.help_target != nullptr) {
-      if (const Command* sub = detail::find_subcommand(*at.help_target, word)) {
-        at.help_target = sub;
-      }
-      continue;
-    }
-    if (!at.ended && word == "--") {
-      at.ended = true;
-      continue;
-    }
-    if (!at.ended && word.starts_with("--")) {
-      const std::size_t equals = word.find('=');
-      if (const Arg* arg = find_option(*at.command, word.substr(0, equals))) {
-        at.given.insert(arg->id);
-        if (arg->takes_value() && equals == std::string_view::npos) at.pending = arg;
-      }
-      continue;
-    }
-    if (!at.ended && word.size() > 1 && word.front() == '-') {
-      for (std::size_t i = 1; i < word.size(); ++i) {
-        const Arg* arg = find_option(*at.command, std::string{'-', word[i]});
-        if (arg == nullptr) break;
-        at.given.insert(arg->id);
-        if (arg->takes_value()) {
-          if (i + 1 == word.size()) at.pending = arg;
-          break;
-        }
-      }
-      continue;
-    }
-    if (!at.ended && builtin::has_help_command(*at.command) && word == builtin::help_command) {
-      at.help_target = at.command;
-      continue;
-    }
-    if (const Command* sub = at.ended ? nullptr : detail::find_subcommand(*at.command, word)) {
-      at = Walk{.command = sub};
-      continue;
-    }
-    const std::vector<const Arg*> positionals = [&] {
-      std::vector<const Arg*> all;
-      for (const Arg& arg : at.command->args) {
-        if (arg.is_positional()) all.push_back(&arg);
-      }
-      return all;
-    }();
-    if (at.positionals < positionals.size()) {
-      const Arg* arg = positionals[at.positionals];
-      if (arg->trailing) {
-        at.trailing = true;
-      } else if (arg->action != Action::Append) {
-        ++at.positionals;
-      }
-    }
-  }
-  return at;
-}
-
-const Arg* free_positional(const Walk& at) {
-  std::size_t index = 0;
-  for (const Arg& arg : at.command->args) {
-    if (!arg.is_positional()) continue;
-    if (index++ == at.positionals) return arg.hidden ? nullptr : &arg;
-  }
-  return nullptr;
-}
+using detail::Reader;
 
 // The names in `folder` ("" for the current one), unsorted; none when it
 // cannot be listed. POSIX calls, not std::filesystem: libstdc++'s listing
@@ -234,17 +144,17 @@ void add_subcommands(std::vector<Completion>& out, const Command& command, std::
   }
 }
 
-bool conflicts_with_given(const Command& command, const Arg& arg, const Walk& at) {
-  if (!arg.conflicts_with.empty() && at.given.contains(arg.conflicts_with)) return true;
-  return std::ranges::any_of(command.args, [&](const Arg& other) {
-    return other.conflicts_with == arg.id && at.given.contains(other.id);
+bool conflicts_with_given(const Reader& at, const Arg& arg) {
+  if (!arg.conflicts_with.empty() && at.given(arg.conflicts_with)) return true;
+  return std::ranges::any_of(at.command().args, [&](const Arg& other) {
+    return other.conflicts_with == arg.id && at.given(other.id);
   });
 }
 
-void add_options(std::vector<Completion>& out, const Walk& at, std::string_view typed) {
-  for (const Arg* arg : detail::shown(*at.command).options) {
-    if (at.given.contains(arg->id) && arg->action != Action::Append) continue;
-    if (conflicts_with_given(*at.command, *arg, at)) continue;
+void add_options(std::vector<Completion>& out, const Reader& at, std::string_view typed) {
+  for (const Arg* arg : detail::shown(at.command()).options) {
+    if (at.given(arg->id) && arg->action != Action::Append) continue;
+    if (conflicts_with_given(at, *arg)) continue;
     for (const std::string& spelling :
          {detail::long_spelling(*arg), detail::short_spelling(*arg)}) {
       if (!spelling.empty() && spelling.starts_with(typed)) {
@@ -260,34 +170,41 @@ void add_options(std::vector<Completion>& out, const Walk& at, std::string_view 
 std::vector<Completion> complete(const Command& root, std::span<const std::string_view> words,
                                  std::size_t cursor, std::span<const NamedCompleter> completers) {
   if (cursor == 0 || cursor >= words.size()) return {};
-  const Walk at = walk(root, words.subspan(1, cursor - 1));
+  // The words before the cursor, read as the parser reads them; where the
+  // parser would already stop, nothing typed here could mend the line.
+  Reader at(root, words);
+  if (at.read_to(cursor)) return {};
   const std::string_view typed = words[cursor];
   std::vector<Completion> out;
-  if (at.pending != nullptr) {
-    add_values(out, *at.pending, typed, "", true, completers);
+  if (const Arg* pending = at.pending()) {
+    add_values(out, *pending, typed, "", true, completers);
     return out;
   }
-  if (at.trailing) return out;
-  if (at.help_target != nullptr) {
-    if (!typed.starts_with('-')) add_subcommands(out, *at.help_target, typed);
+  if (at.in_trailing_list()) return out;
+  if (const Command* target = at.help_target()) {
+    if (!typed.starts_with('-')) add_subcommands(out, *target, typed);
     return out;
   }
-  if (!at.ended && typed.starts_with("--") && typed.find('=') != std::string_view::npos) {
-    const std::size_t equals = typed.find('=');
-    if (const Arg* arg = find_option(*at.command, typed.substr(0, equals));
-        arg != nullptr && arg->takes_value()) {
-      add_values(out, *arg, typed.substr(equals + 1), typed.substr(0, equals + 1), false,
-                 completers);
+  if (!at.options_ended()) {
+    const detail::Word word = detail::classify(typed);
+    if (word.kind == detail::WordKind::Long && word.value) {
+      if (const Arg* arg = detail::find_long(at.command(), word.name);
+          arg != nullptr && arg->takes_value()) {
+        add_values(out, *arg, *word.value, typed.substr(0, typed.size() - word.value->size()),
+                   false, completers);
+      }
+      return out;
     }
-    return out;
+    // A partial word: '-' alone is data to the parser, but here it may
+    // grow into an option.
+    if (typed.starts_with('-')) {
+      add_options(out, at, typed);
+      return out;
+    }
+    add_subcommands(out, at.command(), typed);
   }
-  if (!at.ended && typed.starts_with('-')) {
-    add_options(out, at, typed);
-    return out;
-  }
-  if (!at.ended) add_subcommands(out, *at.command, typed);
-  if (const Arg* positional = free_positional(at)) {
-    add_values(out, *positional, typed, "", !at.ended, completers);
+  if (const Arg* positional = at.free_positional(); positional != nullptr && !positional->hidden) {
+    add_values(out, *positional, typed, "", !at.options_ended(), completers);
   }
   return out;
 }

@@ -1,0 +1,382 @@
+// The reader: classify each word, match it against the command it belongs
+// to, then run the checks that need all of that command's words. A problem
+// ends the reading as facts (Stop): where it stood and what it met. What the
+// user may have meant is worked out by the repairs, the wording by errors.
+#include "reader.hpp"
+
+#include <algorithm>
+
+#include "internal.hpp"
+#include "shown.hpp"
+
+namespace cmdline::detail {
+
+Word classify(std::string_view word) {
+  if (word == "--") return {.kind = WordKind::EndOfOptions};
+  if (word.starts_with("--")) {
+    const std::string_view body = word.substr(2);
+    const std::size_t equals = body.find('=');
+    if (equals == std::string_view::npos) return {.kind = WordKind::Long, .name = body};
+    return {
+        .kind = WordKind::Long, .name = body.substr(0, equals), .value = body.substr(equals + 1)};
+  }
+  if (word.size() > 1 && word.front() == '-')
+    return {.kind = WordKind::Short, .name = word.substr(1)};
+  return {.kind = WordKind::Plain};
+}
+
+std::string_view option_spelling(std::string_view word) {
+  const Word classified = classify(word);
+  if (classified.kind == WordKind::Long && !classified.name.empty()) {
+    return word.substr(0, 2 + classified.name.size());
+  }
+  if (classified.kind == WordKind::Short && classified.name.size() == 1) return word;
+  return {};
+}
+
+bool takes_next_word(const Arg& arg, std::string_view word) {
+  return arg.takes_value() && word.size() == option_spelling(word).size();
+}
+
+const Arg* positional_at(const Command& command, std::size_t index) {
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional()) continue;
+    if (index == 0) return &arg;
+    --index;
+  }
+  return nullptr;
+}
+
+Reader::Reader(const Command& root, std::span<const std::string_view> words) : words_(words) {
+  open_.push_back({.command = &root, .at = 0});
+  open_.back().matches.reserve_entries(root.args.size());
+}
+
+std::vector<Level> Reader::levels() const {
+  std::vector<Level> levels;
+  levels.reserve(open_.size());
+  for (const Open& open : open_) levels.push_back({open.command, open.at});
+  return levels;
+}
+
+const Command* Reader::help_target() const {
+  return in_help_ ? help_walk_.back().command : nullptr;
+}
+
+const Arg* Reader::free_positional() const {
+  return positional_at(command(), open_.back().positionals);
+}
+
+bool Reader::given(std::string_view id) const {
+  const Matches::Entry* entry = open_.back().matches.find(id);
+  return entry != nullptr && entry->explicit_;
+}
+
+std::optional<Stop> Reader::read_to(std::size_t end) {
+  end = std::min(end, words_.size());
+  while (next_ < end) {
+    const std::size_t at = next_++;
+    if (auto stop = word(at)) {
+      next_ = words_.size();
+      return stop;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::word(std::size_t at) {
+  const std::string_view word = words_[at];
+  if (in_help_) return help_word(at);
+  if (pending_ != nullptr) return value_of_pending(word, at);
+  if (trailing_ != nullptr) return store(*trailing_, word, at);
+  const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
+  switch (classified.kind) {
+    case WordKind::EndOfOptions:
+      double_dash_ = at;
+      return std::nullopt;
+    case WordKind::Long:
+      return long_option(classified, at);
+    case WordKind::Short:
+      return short_options(word, at);
+    case WordKind::Plain:
+      break;
+  }
+  if (!options_ended() && builtin::has_help_command(command()) && word == builtin::help_command) {
+    in_help_ = true;
+    help_walk_ = levels();
+    return std::nullopt;
+  }
+  if (const Command* sub = options_ended() ? nullptr : find_subcommand(command(), word)) {
+    return descend(*sub, at);
+  }
+  return positional(word, at);
+}
+
+// `help [COMMAND]...`: the names lead to the command whose help is meant.
+std::optional<Stop> Reader::help_word(std::size_t at) {
+  const std::string_view word = words_[at];
+  const Command& target = *help_walk_.back().command;
+  const bool help_flag = builtin::is_help_flag(word);
+  if (help_flag && &target != &command()) return help(Problem::HelpRequested, help_walk_);
+  if (help_flag || (word == builtin::help_command && builtin::has_help_command(target))) {
+    return help(Problem::HelpRequested, help_walk_, true);
+  }
+  if (classify(word).kind != WordKind::Plain) {
+    // An option (or '--') is no command name; `help` takes no options but -h.
+    Stop stop = this->stop({.problem = Problem::UnexpectedArgument, .word = word}, at);
+    stop.in_help = true;
+    stop.help_usage = true;
+    return stop;
+  }
+  const Command* sub = find_subcommand(target, word);
+  if (sub == nullptr) {
+    Stop stop = this->stop(
+        {.problem = is_utf8(word) ? Problem::UnrecognizedSubcommand : Problem::InvalidUtf8,
+         .word = word},
+        at);
+    stop.levels = help_walk_;
+    stop.in_help = true;
+    return stop;
+  }
+  help_walk_.push_back({sub, at});
+  return std::nullopt;
+}
+
+// The word after an option that needs one: its value, unless it is '--' or
+// names an option of the command.
+std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t at) {
+  const Arg& arg = *std::exchange(pending_, nullptr);
+  const std::size_t option_at = std::exchange(pending_at_, no_word);
+  if (!classify(word).is_option() && word != "--") return store(arg, word, at);
+  if (word != "--" && !names_option(word)) {
+    // Most likely meant as this option's value: a fact for the repairs.
+    Stop stop = unknown(word.substr(0, word.starts_with("--") ? word.find('=') : word.size()), at);
+    stop.pending = &arg;
+    return stop;
+  }
+  return stop({.problem = Problem::ValueRequired, .arg = &arg}, option_at);
+}
+
+bool Reader::names_option(std::string_view word) const {
+  const Word classified = classify(word);
+  if (classified.kind == WordKind::Long) return find_long(command(), classified.name) != nullptr;
+  return classified.kind == WordKind::Short && find_short(command(), classified.name.front());
+}
+
+std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
+  const Arg* arg = find_long(command(), word.name);
+  if (arg == nullptr) return unknown(words_[at].substr(0, 2 + word.name.size()), at);
+  return apply(*arg, word.value, at);
+}
+
+std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at) {
+  std::size_t i = 1;
+  while (i < word.size()) {
+    const std::size_t size = decode(word, i).size;
+    // A letter of several bytes names no option.
+    const Arg* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    // The letter with its dash, as the word has it when it stands alone.
+    if (arg == nullptr) return unknown(i == 1 ? word.substr(0, 1 + size) : word, at);
+    i += size;
+    if (arg->takes_value()) {
+      std::optional<std::string_view> inline_value;
+      if (i < word.size()) {
+        std::string_view rest = word.substr(i);
+        if (rest.front() == '=') rest.remove_prefix(1);
+        inline_value = rest;
+      }
+      return apply(*arg, inline_value, at);
+    }
+    if (auto stop = apply(*arg, std::nullopt, at)) return stop;
+  }
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view> inline_value,
+                                  std::size_t at) {
+  if (!arg.takes_value() && inline_value) {
+    return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
+  }
+  switch (arg.action) {
+    case Action::Help:
+      return help(Problem::HelpRequested, levels());
+    case Action::Version:
+      return stop({.problem = Problem::VersionRequested}, at);
+    case Action::SetTrue:
+      if (auto stop = repeated(arg, at)) return stop;
+      open_.back().matches.add(arg.id, Value{true}, at, true);
+      open_.back().any_explicit = true;
+      return std::nullopt;
+    case Action::Store:
+      if (auto stop = repeated(arg, at)) return stop;
+      break;
+    case Action::Append:
+      break;
+  }
+  if (inline_value) return store(arg, *inline_value, at);
+  pending_ = &arg;
+  pending_at_ = at;
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::repeated(const Arg& arg, std::size_t at) const {
+  if (!given(arg.id)) return std::nullopt;
+  return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
+}
+
+std::optional<Stop> Reader::store(const Arg& arg, std::string_view word, std::size_t at) {
+  auto value = convert(arg, word);
+  if (!value) return stop(std::move(value.error()), at);
+  open_.back().matches.add(arg.id, std::move(*value), at, true);
+  open_.back().any_explicit = true;
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
+  const Arg* arg = free_positional();
+  if (arg == nullptr) return no_positional_left(word, at);
+  if (auto stop = store(*arg, word, at)) return stop;
+  if (arg->action != Action::Append) {
+    ++open_.back().positionals;
+  } else if (arg->trailing) {
+    trailing_ = arg;
+    // Every word left belongs to it: one allocation, not a doubling series.
+    open_.back().matches.reserve(arg->id, words_.size() - next_ + 1);
+  }
+  return std::nullopt;
+}
+
+Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
+  const Command& command = this->command();
+  const bool has_positionals =
+      std::ranges::any_of(command.args, [](const Arg& arg) { return arg.is_positional(); });
+  if (!command.subcommands.empty() && !options_ended() && !has_positionals) {
+    if (!is_utf8(word)) return stop({.problem = Problem::InvalidUtf8, .word = word}, at);
+    return stop({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
+  }
+  Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional() || arg.hidden) continue;
+    if (const Matches::Entry* entry = open_.back().matches.find(arg.id);
+        entry != nullptr && entry->explicit_) {
+      fault.taken.push_back({words_[entry->position], &arg});
+    }
+  }
+  return stop(std::move(fault), at);
+}
+
+std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
+  if (auto stop = checks(true)) return stop;
+  open_.push_back({.command = &sub, .at = at});
+  open_.back().matches.reserve_entries(sub.args.size());
+  return std::nullopt;
+}
+
+std::expected<Matches, Stop> Reader::finish() {
+  if (in_help_) return std::unexpected(help(Problem::HelpRequested, help_walk_));
+  if (pending_ != nullptr) {
+    return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
+  }
+  if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
+  // Each command's matches go into its parent's, the deepest first.
+  while (open_.size() > 1) {
+    Open last = std::move(open_.back());
+    open_.pop_back();
+    open_.back().matches.set_subcommand(std::string(last.command->name), std::move(last.matches));
+  }
+  return std::move(open_.back().matches);
+}
+
+// The checks that need all of a command's words, in their fixed order.
+std::optional<Stop> Reader::checks(bool has_subcommand) {
+  const Command& command = this->command();
+  if (command.help_when_empty && !has_subcommand && !open_.back().any_explicit) {
+    return help(Problem::HelpWhenEmpty, levels());
+  }
+  if (command.subcommand_required && !has_subcommand) {
+    std::vector<std::string> subcommands;
+    for (const ShownCommand& sub : shown(command).subcommands) subcommands.emplace_back(sub.name);
+    return stop({.problem = Problem::MissingSubcommand, .names = std::move(subcommands)});
+  }
+  if (auto conflict = first_conflict()) return conflict;
+  if (auto missing = missing_required()) return missing;
+  fill_defaults();
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::first_conflict() const {
+  const Command& command = this->command();
+  const Matches& matches = open_.back().matches;
+  for (const Arg& arg : command.args) {
+    if (arg.conflicts_with.empty()) continue;
+    const Matches::Entry* mine = matches.find(arg.id);
+    const Matches::Entry* theirs = matches.find(arg.conflicts_with);
+    if (mine == nullptr || theirs == nullptr || !mine->explicit_ || !theirs->explicit_) continue;
+    const Arg* other = nullptr;
+    for (const Arg& candidate : command.args) {
+      if (candidate.id == arg.conflicts_with) other = &candidate;
+    }
+    const bool mine_first = mine->position < theirs->position;
+    return stop({.problem = Problem::Conflict,
+                 .arg = mine_first ? &arg : other,
+                 .other = mine_first ? other : &arg});
+  }
+  return std::nullopt;
+}
+
+std::optional<Stop> Reader::missing_required() const {
+  Fault fault{.problem = Problem::MissingRequired};
+  for (const Arg& arg : command().args) {
+    if (arg.required && open_.back().matches.find(arg.id) == nullptr) fault.args.push_back(&arg);
+  }
+  if (fault.args.empty()) return std::nullopt;
+  return stop(std::move(fault));
+}
+
+void Reader::fill_defaults() {
+  Matches& matches = open_.back().matches;
+  for (const Arg& arg : command().args) {
+    if (matches.find(arg.id) != nullptr) continue;
+    if (arg.action == Action::SetTrue) {
+      matches.add(arg.id, Value{false}, 0, false);
+    } else if (arg.default_value) {
+      matches.add(arg.id, default_of(arg), 0, false);
+    }
+  }
+}
+
+// The facts of a problem met here, at the word `at` (no_word for the checks
+// that need all of the command's words).
+Stop Reader::stop(Fault fault, std::size_t at) const {
+  // Member by member: g++ 12 destroys `fault` twice when memory runs out in
+  // levels() inside one braced initialiser.
+  Stop stop{.fault = {.problem = fault.problem}, .levels = {}};
+  stop.fault = std::move(fault);
+  stop.levels = levels();
+  stop.at = at;
+  stop.free_positional = free_positional();
+  stop.double_dash = double_dash_;
+  return stop;
+}
+
+// An unknown option: `shown` names it ("--name" without any "=value", or
+// "-x" for one letter of a group); the word it came in stands at `at`.
+Stop Reader::unknown(std::string_view shown, std::size_t at) const {
+  return stop({.problem = Problem::UnexpectedArgument, .word = shown}, at);
+}
+
+// A help outcome for the last of `levels`, or for `help` itself below it.
+Stop Reader::help(Problem problem, std::vector<Level> levels, bool of_help) const {
+  Stop help = stop({.problem = problem});
+  help.levels = std::move(levels);
+  help.help_usage = of_help;
+  return help;
+}
+
+std::expected<Matches, Stop> read(const Command& root, std::span<const std::string_view> words) {
+  Reader reader(root, words);
+  if (auto stop = reader.read_to(words.size())) return std::unexpected(std::move(*stop));
+  return reader.finish();
+}
+
+}  // namespace cmdline::detail

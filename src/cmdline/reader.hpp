@@ -1,0 +1,119 @@
+// The one reading of a command line. The parser, completion and the repairs
+// behind the tips all drive this reader, so that what a word is ('--', an
+// option, a group of letters, data), which option takes the next word, which
+// positional takes a word and where `help` leads are decided in one place.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "fault.hpp"
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+// What a word is before the command it belongs to says what it names.
+enum class WordKind : std::uint8_t {
+  EndOfOptions,  // "--"
+  Long,          // "--name" or "--name=value"
+  Short,         // "-abc": a group of letters, maybe with a value attached
+  Plain,         // anything else, "-" among it
+};
+
+struct Word {
+  WordKind kind;
+  std::string_view name{};                  // Long: without dashes; Short: the letters
+  std::optional<std::string_view> value{};  // Long: after '='
+  [[nodiscard]] bool is_option() const { return kind == WordKind::Long || kind == WordKind::Short; }
+};
+
+[[nodiscard]] Word classify(std::string_view word);
+
+// An option's name as the word spells it: "--name" (without "=value"), or
+// "-x" for a word of exactly one letter; empty for any other word.
+[[nodiscard]] std::string_view option_spelling(std::string_view word);
+
+// Whether `word`, where an option may stand, would take the word after it
+// as its value: `arg` takes one and the word does not carry it.
+[[nodiscard]] bool takes_next_word(const Arg& arg, std::string_view word);
+
+// The `index`-th positional of `command`, hidden ones included; null past the last.
+[[nodiscard]] const Arg* positional_at(const Command& command, std::size_t index);
+
+// Reads words one at a time, as the parser does, and tells at any point
+// where the reading stands. A problem stops it: the Stop holds the facts.
+class Reader {
+ public:
+  Reader(const Command& root, std::span<const std::string_view> words);
+
+  // Reads the words up to (not including) `end`; words[0] is the program.
+  [[nodiscard]] std::optional<Stop> read_to(std::size_t end);
+  // The checks that need all of the last command's words, then the matches.
+  [[nodiscard]] std::expected<Matches, Stop> finish();
+
+  // Where the reading stands after the words read so far.
+  [[nodiscard]] const Command& command() const { return *open_.back().command; }
+  [[nodiscard]] std::vector<Level> levels() const;
+  // After `help`: the command the names read so far lead to; null before.
+  [[nodiscard]] const Command* help_target() const;
+  // The option whose value the next word is.
+  [[nodiscard]] const Arg* pending() const { return pending_; }
+  [[nodiscard]] bool options_ended() const { return double_dash_ != no_word; }
+  // A trailing list has its first word: every word left is its.
+  [[nodiscard]] bool in_trailing_list() const { return trailing_ != nullptr; }
+  // The positional the next plain word goes to; null when none is left.
+  [[nodiscard]] const Arg* free_positional() const;
+  // Whether the command read last was given `id` on the line.
+  [[nodiscard]] bool given(std::string_view id) const;
+
+ private:
+  struct Open {
+    const Command* command;
+    std::size_t at;  // the word that named it
+    Matches matches{};
+    std::size_t positionals = 0;  // positionals that took their word
+    bool any_explicit = false;
+  };
+
+  std::optional<Stop> word(std::size_t at);
+  std::optional<Stop> help_word(std::size_t at);
+  std::optional<Stop> value_of_pending(std::string_view word, std::size_t at);
+  std::optional<Stop> long_option(const Word& word, std::size_t at);
+  std::optional<Stop> short_options(std::string_view word, std::size_t at);
+  std::optional<Stop> apply(const Arg& arg, std::optional<std::string_view> inline_value,
+                            std::size_t at);
+  std::optional<Stop> store(const Arg& arg, std::string_view word, std::size_t at);
+  std::optional<Stop> positional(std::string_view word, std::size_t at);
+  std::optional<Stop> descend(const Command& sub, std::size_t at);
+  std::optional<Stop> checks(bool has_subcommand);
+
+  [[nodiscard]] bool names_option(std::string_view word) const;
+  [[nodiscard]] Stop stop(Fault fault, std::size_t at = no_word) const;
+  [[nodiscard]] Stop unknown(std::string_view shown, std::size_t at) const;
+  [[nodiscard]] Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const;
+  [[nodiscard]] Stop no_positional_left(std::string_view word, std::size_t at) const;
+  [[nodiscard]] std::optional<Stop> repeated(const Arg& arg, std::size_t at) const;
+  [[nodiscard]] std::optional<Stop> first_conflict() const;
+  [[nodiscard]] std::optional<Stop> missing_required() const;
+  void fill_defaults();
+
+  std::span<const std::string_view> words_;
+  std::size_t next_ = 1;
+  std::vector<Open> open_;  // the root first, the command being read last
+  const Arg* pending_ = nullptr;
+  std::size_t pending_at_ = no_word;
+  std::size_t double_dash_ = no_word;
+  const Arg* trailing_ = nullptr;
+  bool in_help_ = false;
+  std::vector<Level> help_walk_;  // after `help`: the levels read, then the commands named
+};
+
+// The whole line read: matches, or where and why it stopped. Computes no
+// tips and lays out no help, so that a suggested line is checked cheaply.
+[[nodiscard]] std::expected<Matches, Stop> read(const Command& root,
+                                                std::span<const std::string_view> words);
+
+}  // namespace cmdline::detail
