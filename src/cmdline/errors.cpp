@@ -2,40 +2,22 @@
 // as facts (a Fault); this file alone turns facts into sentences, so every
 // untrusted word is quoted, escaped and bounded the same way, and every
 // argument is named in the same style.
+#include "errors.hpp"
+
 #include <algorithm>
 #include <utility>
 
-#include "internal.hpp"
+#include "help.hpp"
+#include "names.hpp"
+#include "quoting.hpp"
+#include "repair.hpp"
 #include "style.hpp"
+#include "text.hpp"
+#include "values.hpp"
 
 namespace cmdline {
 
 namespace detail {
-
-Message& Message::text(std::string_view text) {
-  styled_.text += text;
-  return *this;
-}
-
-Message& Message::emphasised(std::string_view text, Emphasis emphasis) {
-  const std::size_t begin = styled_.text.size();
-  styled_.text += text;
-  styled_.spans.push_back({begin, styled_.text.size(), emphasis});
-  return *this;
-}
-
-Message& Message::quoted(std::string_view name, Emphasis emphasis) {
-  return text("'").emphasised(name, emphasis).text("'");
-}
-
-Message& Message::word(std::string_view word, Emphasis emphasis) {
-  const Bounded shown = bounded(word);
-  quoted(shown.text, emphasis);
-  if (shown.cut) text(" (" + std::to_string(word.size()) + " bytes)");
-  return *this;
-}
-
-StyledText Message::done() { return std::exchange(styled_, {}); }
 
 namespace {
 
@@ -294,16 +276,6 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
 
 }  // namespace
 
-std::string command_path(const Command& root, std::span<const std::string_view> words,
-                         const std::vector<Level>& levels, std::size_t through) {
-  std::string path = bounded(program_name(words, root)).text;
-  for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
-    path += ' ';
-    path += levels[i].command->name;
-  }
-  return path;
-}
-
 Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop,
                 bool lay_out_help) {
   if (stop.is_display()) return display_of(root, words, stop, lay_out_help);
@@ -411,6 +383,14 @@ std::string error_text(const Error& error, Format format) {
     help.insert(0, error.command + " ");
   out += "\nFor more information, try '" + paint.literal(help) + "'.\n";
   return out;
+}
+
+std::string display_text(const Command& root, const Error& error, Format format) {
+  const bool help = error.kind == ErrorKind::DisplayHelp ||
+                    error.kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+  if (!help || error.help_path.empty()) return error_text(error, format);
+  const std::vector<std::string_view> path(error.help_path.begin() + 1, error.help_path.end());
+  return help_text(root, path, error.help_path.front(), format);
 }
 
 }  // namespace cmdline

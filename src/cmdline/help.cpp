@@ -1,47 +1,19 @@
 // Help, usage and version texts: pure functions of the grammar, kept apart
 // from parsing. Colour and width are chosen by the caller; the words are the
 // same either way.
+#include "help.hpp"
+
 #include <algorithm>
 #include <utility>
 
-#include "internal.hpp"
+#include "names.hpp"
 #include "shown.hpp"
 #include "style.hpp"
+#include "text.hpp"
 
 namespace cmdline::detail {
 
 namespace {
-
-// Appends `text` broken at blanks so that no line passes `width` columns,
-// then `tail`, which is never broken; the cursor stands at column `indent`,
-// where continuation lines start too. A word longer than a line stands alone
-// on its line.
-void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
-                    std::string_view tail = {}) {
-  const std::size_t room = width > indent ? width - indent : 1;
-  std::size_t used = 0;
-  const auto add = [&](std::string_view word) {
-    const std::size_t word_width = display_width(word);
-    if (used > 0 && used + 1 + word_width > room) {
-      out += '\n';
-      out.append(indent, ' ');
-      used = 0;
-    } else if (used > 0) {
-      out += ' ';
-      ++used;
-    }
-    out += word;
-    used += word_width;
-  };
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    add(text.substr(at, end - at));
-    at = end + 1;
-  }
-  if (!tail.empty()) add(tail);
-}
 
 struct Row {
   std::string left;  // styled
@@ -165,18 +137,6 @@ constexpr std::size_t widest_help = 100;
 
 }  // namespace
 
-std::string long_spelling(const Arg& arg) {
-  return arg.long_name.empty() ? std::string() : "--" + std::string(arg.long_name);
-}
-
-std::string short_spelling(const Arg& arg) {
-  return arg.short_name == '\0' ? std::string() : std::string{'-', arg.short_name};
-}
-
-std::string spelled(const Arg& arg) {
-  return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
-}
-
 std::string default_note(const Arg& arg) {
   if (!arg.default_value || arg.action == Action::SetTrue) return {};
   // "(default: 500)" in the help text already says it.
@@ -190,33 +150,6 @@ std::string described(const Arg& arg) {
   const std::string note = default_note(arg);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;
-}
-
-std::string placeholder(const Arg& arg) {
-  std::string name = value_name(arg);
-  std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
-  if (arg.action == Action::Append) out += "...";
-  return out;
-}
-
-std::string value_name(const Arg& arg) {
-  if (!arg.value_name.empty()) return std::string(arg.value_name);
-  std::string name(arg.id);
-  std::ranges::transform(name, name.begin(), [](char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  });
-  return name;
-}
-
-std::string display(const Arg& arg) {
-  if (arg.is_positional()) {
-    std::string out = "<" + value_name(arg) + ">";
-    if (arg.action == Action::Append) out += "...";
-    return out;
-  }
-  std::string out = spelled(arg);
-  if (arg.takes_value()) out += " <" + value_name(arg) + ">";
-  return out;
 }
 
 StyledText usage(const Command& command, std::string_view path) {
@@ -304,34 +237,6 @@ std::string version_text(const Command& root) {
   return std::string(root.name) + " " + std::string(root.version) + "\n";
 }
 
-const Arg* find_long(const Command& command, std::string_view name) {
-  if (name.empty()) return nullptr;
-  for (const Arg& arg : command.args) {
-    if (arg.long_name == name) return &arg;
-  }
-  for (const Arg* builtin : builtin::options_of(command)) {
-    if (builtin->long_name == name) return builtin;
-  }
-  return nullptr;
-}
-
-const Arg* find_short(const Command& command, char letter) {
-  if (letter == '\0') return nullptr;
-  for (const Arg& arg : command.args) {
-    if (arg.short_name == letter) return &arg;
-  }
-  for (const Arg* builtin : builtin::options_of(command)) {
-    if (builtin->short_name == letter) return builtin;
-  }
-  return nullptr;
-}
-
-const Command* find_subcommand(const Command& command, std::string_view word) {
-  const auto found = std::ranges::find_if(command.subcommands,
-                                          [&](const Command& sub) { return sub.answers_to(word); });
-  return found == command.subcommands.end() ? nullptr : &*found;
-}
-
 }  // namespace cmdline::detail
 
 namespace cmdline {
@@ -352,14 +257,6 @@ std::string help_text(const Command& root, std::span<const std::string_view> pat
     shown += sub->name;
   }
   return detail::long_help(*target, shown, format);
-}
-
-std::string display_text(const Command& root, const Error& error, Format format) {
-  const bool help = error.kind == ErrorKind::DisplayHelp ||
-                    error.kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-  if (!help || error.help_path.empty()) return error_text(error, format);
-  const std::vector<std::string_view> path(error.help_path.begin() + 1, error.help_path.end());
-  return help_text(root, path, error.help_path.front(), format);
 }
 
 }  // namespace cmdline

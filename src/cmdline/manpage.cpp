@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "internal.hpp"
+#include "help.hpp"
+#include "names.hpp"
 #include "shown.hpp"
+#include "text.hpp"
 #include "ulk/cmdline/generate.hpp"
+#include "utf8.hpp"
 
 namespace cmdline {
 
@@ -101,12 +104,6 @@ std::string word_argument(std::string_view text) {
 std::string bold(std::string_view text) { return "\\fB" + roff(text) + "\\fR"; }
 std::string italic(std::string_view text) { return "\\fI" + roff(text) + "\\fR"; }
 
-std::string upper(std::string_view text) {
-  std::string out;
-  for (char c : text) out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  return out;
-}
-
 // "ulk live start" -> "ulk-live-start", the page's name.
 std::string page_name(std::string_view path) {
   std::string out(path);
@@ -115,19 +112,6 @@ std::string page_name(std::string_view path) {
 }
 
 std::string reference(std::string_view path) { return bold(page_name(path)) + "(1)"; }
-
-// The first sentence of an about text: the one-line summary NAME gives,
-// which whatis and apropos show. A full stop inside parentheses ends no
-// sentence, so the summary never leaves one open.
-std::string_view summary(std::string_view about) {
-  int depth = 0;
-  for (std::size_t i = 0; i + 1 < about.size(); ++i) {
-    if (about[i] == '(') ++depth;
-    if (about[i] == ')' && depth > 0) --depth;
-    if (depth == 0 && about[i] == '.' && about[i + 1] == ' ') return about.substr(0, i);
-  }
-  return about;
-}
 
 std::string described(const Arg& arg) {
   const std::string text = detail::described(arg);
@@ -169,11 +153,12 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
   const bool is_root = &command == &root;
   std::string out =
       ".\\\" Generated from the grammar of " + std::string(root.name) + "; do not edit.\n";
-  out += ".TH " + word_argument(upper(name)) + " 1 \"" + std::string(sections.date) + "\" " +
-         argument(std::string(root.name) + " " + std::string(root.version)) +
+  out += ".TH " + word_argument(detail::ascii_upper(name)) + " 1 \"" + std::string(sections.date) +
+         "\" " + argument(std::string(root.name) + " " + std::string(root.version)) +
          " \"User Commands\"\n";
   out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
-  out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(summary(command.about))) + "\n";
+  out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(detail::first_sentence(command.about))) +
+         "\n";
   out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "").text)) + "\n";
   out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
   if (builtin::has_help_command(command)) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "names.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
@@ -132,8 +133,7 @@ std::optional<int> answer_completion(const Console& console, const Command& root
   }
   // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)".
   if (words.size() < 2 || words[1] != "--") {
-    std::string_view command = words.empty() ? root.name : words.front();
-    command = command.substr(command.rfind('/') + 1);
+    const std::string_view command = detail::program_name(words, root);
     std::string program = console.program_path ? console.program_path() : std::string();
     if (program.empty()) program = root.name;
     return print(console, completion_script(*shell, root, command, program));

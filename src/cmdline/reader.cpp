@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-#include "internal.hpp"
+#include "names.hpp"
 #include "shown.hpp"
+#include "utf8.hpp"
+#include "values.hpp"
 
 namespace cmdline::detail {
 

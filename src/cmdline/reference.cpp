@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "internal.hpp"
+#include "help.hpp"
+#include "names.hpp"
 #include "shown.hpp"
+#include "text.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {

@@ -9,12 +9,17 @@
 // level up or down, an option of another level, a positional given as
 // --name) is tried before any similar name at the same level, and where a
 // word names something exactly anywhere, no similar name is offered at all.
+#include "repair.hpp"
+
 #include <algorithm>
 #include <deque>
 
-#include "internal.hpp"
+#include "names.hpp"
 #include "reader.hpp"
 #include "shown.hpp"
+#include "similarity.hpp"
+#include "text.hpp"
+#include "values.hpp"
 
 namespace cmdline::detail {
 
@@ -63,37 +68,6 @@ void for_each_shown_descendant(const Command& command, std::vector<const Command
   }
 }
 
-bool any_command(const Command& command, auto&& test) {
-  if (test(command)) return true;
-  return std::ranges::any_of(command.subcommands,
-                             [&](const Command& sub) { return any_command(sub, test); });
-}
-
-bool names_shown_command(const Command& root, std::string_view name) {
-  return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
-    return any_command(sub, [&](const Command& c) { return !c.hidden && c.name == name; });
-  });
-}
-
-bool has_long(const Command& command, std::string_view name) {
-  return find_long(command, name) != nullptr;
-}
-
-bool has_short(const Command& command, char letter) {
-  return find_short(command, letter) != nullptr;
-}
-
-bool is_flag(const Arg& arg) { return !arg.takes_value(); }
-
-bool is_short_flag_anywhere(const Command& root, char letter) {
-  return any_command(root, [&](const Command& c) {
-    return std::ranges::any_of(
-               c.args, [&](const Arg& arg) { return arg.short_name == letter && is_flag(arg); }) ||
-           std::ranges::any_of(builtin::options_of(c),
-                               [&](const Arg* arg) { return arg->short_name == letter; });
-  });
-}
-
 // "--name" or "-x": the option a hyphen word names, and how it is spelled,
 // as the reader classifies the word.
 struct Named {
@@ -107,6 +81,34 @@ std::optional<Named> named(std::string_view word) {
   if (shown.empty()) return std::nullopt;
   const bool is_long = shown.starts_with("--");
   return Named{shown, shown.substr(is_long ? 2 : 1), is_long};
+}
+
+bool is_short_flag_anywhere(const Command& root, char letter) {
+  return any_command(root, [&](const Command& c) {
+    return std::ranges::any_of(
+               c.args,
+               [&](const Arg& arg) { return arg.short_name == letter && !arg.takes_value(); }) ||
+           std::ranges::any_of(builtin::options_of(c),
+                               [&](const Arg* arg) { return arg->short_name == letter; });
+  });
+}
+
+// Whether `word` names an option of any command in the tree, hidden ones
+// and the built-ins included: such a word is never offered as data.
+bool names_any_option(const Command& root, std::string_view word) {
+  const Word classified = classify(word);
+  if (classified.kind == WordKind::Long) {
+    return any_command(root,
+                       [&](const Command& c) { return find_long(c, classified.name) != nullptr; });
+  }
+  if (classified.kind != WordKind::Short) return false;
+  if (classified.name.size() == 1) {
+    return any_command(
+        root, [&](const Command& c) { return find_short(c, classified.name[0]) != nullptr; });
+  }
+  // A group: only if every letter is a flag somewhere.
+  return std::ranges::all_of(classified.name,
+                             [&](char letter) { return is_short_flag_anywhere(root, letter); });
 }
 
 // --- the words, as the line is edited
@@ -342,11 +344,12 @@ class Search {
 
   bool exact_anywhere(const Named& option) const {
     if (!option.is_long) {
-      return any_command(root_,
-                         [&](const Command& c) { return has_short(c, option.name.front()); });
+      return any_command(
+          root_, [&](const Command& c) { return find_short(c, option.name.front()) != nullptr; });
     }
-    return names_shown_command(root_, option.name) ||
-           any_command(root_, [&](const Command& c) { return has_long(c, option.name); });
+    return names_shown_command(root_, option.name) || any_command(root_, [&](const Command& c) {
+             return find_long(c, option.name) != nullptr;
+           });
   }
 
   bool matches_option(const Arg& arg, const Named& option) const {
@@ -433,9 +436,8 @@ class Search {
     for (const Arg& arg : command_.args) {
       if (!arg.is_positional() || arg.hidden) continue;
       std::string value_name = detail::value_name(arg);
-      std::ranges::transform(value_name, value_name.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c == '_' ? '-' : c;
-      });
+      std::ranges::transform(value_name, value_name.begin(),
+                             [](char c) { return c == '_' ? '-' : ascii_lower(c); });
       if (arg.id != option.name && value_name != option.name) continue;
       Candidate candidate =
           landing(make_candidate(make_tip(Hint::PositionalByName,
@@ -585,7 +587,7 @@ class Search {
     nested_subcommand();
     if (!stop_.in_help) option_without_dashes(true);
     if (names_shown_command(root_, typed) ||
-        any_command(root_, [&](const Command& c) { return has_long(c, typed); })) {
+        any_command(root_, [&](const Command& c) { return find_long(c, typed) != nullptr; })) {
       return;
     }
     std::vector<std::string_view> names;
@@ -652,20 +654,6 @@ class Search {
 };
 
 }  // namespace
-
-bool names_any_option(const Command& root, std::string_view word) {
-  const Word classified = classify(word);
-  if (classified.kind == WordKind::Long) {
-    return any_command(root, [&](const Command& c) { return has_long(c, classified.name); });
-  }
-  if (classified.kind != WordKind::Short) return false;
-  if (classified.name.size() == 1) {
-    return any_command(root, [&](const Command& c) { return has_short(c, classified.name[0]); });
-  }
-  // A group: only if every letter is a flag somewhere.
-  return std::ranges::all_of(classified.name,
-                             [&](char letter) { return is_short_flag_anywhere(root, letter); });
-}
 
 Suggestion suggest(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};

@@ -1,6 +1,6 @@
 #include "shown.hpp"
 
-#include "internal.hpp"
+#include "names.hpp"
 
 namespace cmdline::detail {
 

@@ -1,5 +1,7 @@
 #include "style.hpp"
 
+#include "text.hpp"
+
 namespace cmdline::detail {
 
 std::string Paint::style(std::string_view code, std::string_view text) const {
@@ -42,5 +44,30 @@ std::string Paint::styled(std::string_view text, const std::vector<Span>& spans)
   out += text.substr(at);
   return out;
 }
+
+Message& Message::text(std::string_view text) {
+  styled_.text += text;
+  return *this;
+}
+
+Message& Message::emphasised(std::string_view text, Emphasis emphasis) {
+  const std::size_t begin = styled_.text.size();
+  styled_.text += text;
+  styled_.spans.push_back({begin, styled_.text.size(), emphasis});
+  return *this;
+}
+
+Message& Message::quoted(std::string_view name, Emphasis emphasis) {
+  return text("'").emphasised(name, emphasis).text("'");
+}
+
+Message& Message::word(std::string_view word, Emphasis emphasis) {
+  const Bounded shown = bounded(word);
+  quoted(shown.text, emphasis);
+  if (shown.cut) text(" (" + std::to_string(word.size()) + " bytes)");
+  return *this;
+}
+
+StyledText Message::done() { return std::exchange(styled_, {}); }
 
 }  // namespace cmdline::detail

@@ -1,6 +1,7 @@
 // How the engine's texts look in colour: one ANSI style per role, or none
-// at all when colour is off. Help and errors both paint through this, so a
-// name looks the same wherever it is shown.
+// at all when colour is off, and the emphasised words they mark. Help and
+// errors both paint through this, so a name looks the same wherever it is
+// shown.
 #pragma once
 
 #include <string>
@@ -41,6 +42,23 @@ class Paint {
 
   [[nodiscard]] std::string style(std::string_view code, std::string_view text) const;
   bool on_;
+};
+
+// Text with its emphasised words marked, for Paint to style: the one way
+// messages and help name a grammar's names and a user's words.
+class Message {
+ public:
+  Message& text(std::string_view text);
+  Message& emphasised(std::string_view text, Emphasis emphasis);
+  // A trusted name (from the grammar) in single quotes, emphasised.
+  Message& quoted(std::string_view name, Emphasis emphasis);
+  // An untrusted word in single quotes, escaped and bounded; a cut word is
+  // followed by its full length.
+  Message& word(std::string_view word, Emphasis emphasis = Emphasis::Invalid);
+  [[nodiscard]] StyledText done();  // leaves the message empty
+
+ private:
+  StyledText styled_;
 };
 
 }  // namespace cmdline::detail

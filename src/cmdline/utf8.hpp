@@ -50,6 +50,4 @@ void for_each_character(std::string_view text, Visit visit) {
   return true;
 }
 
-[[nodiscard]] std::size_t display_width(std::string_view text);
-
 }  // namespace cmdline::detail

@@ -1,22 +1,15 @@
 // Turning one command-line word into a value of an argument's kind.
+#include "values.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "internal.hpp"
+#include "utf8.hpp"
 
 namespace cmdline::detail {
-
-std::size_t display_width(std::string_view text) {
-  std::size_t width = 0;
-  for_each_character(text, [&](const Character& character, std::string_view) {
-    width += static_cast<std::size_t>(
-        std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(character.code_point))));
-  });
-  return width;
-}
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal.hpp"
+#include "similarity.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "internal.hpp"
+#include "errors.hpp"
+#include "style.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {

@@ -7,43 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "../internal.hpp"
+#include "../names.hpp"
 #include "../reader.hpp"
 #include "../shown.hpp"
+#include "../text.hpp"
+#include "../utf8.hpp"
 #include "ulk/cmdline/complete.hpp"
 
 namespace cmdline {
 
-namespace completion {
-
-// A help text as one short line: its first sentence, cut to fit beside a
-// candidate.
-std::string short_description(std::string_view help) {
-  constexpr std::size_t widest = 60;
-  std::string_view line = help.substr(0, help.find('\n'));
-  if (const std::size_t end = line.find(". "); end != std::string_view::npos) {
-    line = line.substr(0, end);
-  }
-  if (detail::display_width(line) <= widest) return std::string(line);
-  std::string out;
-  std::size_t width = 0;
-  bool full = false;
-  detail::for_each_character(line, [&](const detail::Character&, std::string_view bytes) {
-    const std::size_t w = detail::display_width(bytes);
-    full = full || width + w > widest - 1;
-    if (full) return;
-    out += bytes;
-    width += w;
-  });
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out + "\u2026";
-}
-
-}  // namespace completion
-
 namespace {
 
-using completion::short_description;
+// A help text as one short line beside a candidate.
+std::string short_description(std::string_view help) {
+  constexpr std::size_t widest = 60;
+  return detail::cut_to_width(detail::first_sentence(help), widest);
+}
+
 using detail::Reader;
 
 // The names in `folder` ("" for the current one), unsorted; none when it

@@ -4,7 +4,8 @@
 // from `complete`, so they cannot disagree with the parser.
 #include <algorithm>
 
-#include "../internal.hpp"
+#include "../quoting.hpp"
+#include "../text.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/generate.hpp"
 
@@ -18,28 +19,6 @@ std::string replaced(std::string text, std::string_view placeholder, std::string
     text.replace(at, placeholder.size(), with);
   }
   return text;
-}
-
-bool is_alphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// Whether every character of `text` is a letter, a digit or one of `also`.
-bool plain(std::string_view text, std::string_view also) {
-  return !text.empty() && std::ranges::all_of(text, [&](char c) {
-    return is_alphanumeric(c) || also.find(c) != std::string_view::npos;
-  });
-}
-
-// A word as fish reads it: bare where plain, else in fish's single quotes.
-std::string fish_word(std::string_view text) {
-  if (plain(text, "-_./")) return std::string(text);
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "'";
 }
 
 constexpr std::string_view bash_shim =
@@ -91,7 +70,7 @@ complete -c %COMMAND% -f -a '(%VARIABLE%=fish %PROGRAM% -- (commandline -opc) (c
 // A shell function name made of the command's letters.
 std::string function_name(std::string_view command) {
   std::string out;
-  for (char c : command) out += is_alphanumeric(c) ? c : '_';
+  for (char c : command) out += detail::is_plain(std::string_view(&c, 1), "") ? c : '_';
   return out;
 }
 
@@ -100,7 +79,7 @@ std::string function_name(std::string_view command) {
 std::string completion_variable(const Command& root) {
   std::string out;
   for (char c : root.name) {
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : (c == '-' ? '_' : c);
+    out += c == '-' ? '_' : detail::ascii_upper(c);
   }
   return out + "_COMPLETE";
 }
@@ -118,12 +97,12 @@ std::string completion_script(Shell shell, const Command& root, std::string_view
   if (shell == Shell::Zsh) shim = zsh_shim;
   if (shell == Shell::Fish) shim = fish_shim;
   const std::string quoted_program =
-      shell == Shell::Fish ? fish_word(program) : detail::shell_quoted(program);
+      shell == Shell::Fish ? detail::fish_quoted(program) : detail::shell_quoted(program);
   std::string out = replaced(std::string(shim), "%FUNCTION%", function_name(command));
   out = replaced(out, "%VARIABLE%", completion_variable(root));
   out = replaced(out, "%PROGRAM%", quoted_program);
   // A name the shim can register as it stands; the grammar's own otherwise.
-  const bool plain_name = plain(command, "-_.");
+  const bool plain_name = detail::is_plain(command, "-_.");
   return replaced(out, "%COMMAND%", plain_name ? command : root.name);
 }
 
@@ -139,113 +118,6 @@ std::string fish_completion(const Command& root) {
 
 namespace {
 
-// --- reading the words as each shell hands them over
-
-// A command line up to the cursor, as bash has it (COMP_LINE), split into
-// words with the quotes of a POSIX shell taken off. Nothing is expanded:
-// "$HOME" stays as typed. `quote` is the quote left open in the last word,
-// and `open_at` the count of that word's characters before it.
-struct Split {
-  std::vector<std::string> words;
-  char quote = '\0';
-  // Where readline starts the word it replaces: after this many of the
-  // last word's characters (after a word-break character or an open quote).
-  std::size_t replaced_from = 0;
-};
-
-Split split_posix(std::string_view line, std::string_view wordbreaks) {
-  Split out;
-  std::string word;
-  bool in_word = false;
-  char quote = '\0';
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote == '\'') {
-      if (c == '\'') {
-        quote = '\0';
-      } else {
-        word += c;
-      }
-      continue;
-    }
-    if (quote == '"') {
-      if (c == '"') {
-        quote = '\0';
-      } else if (c == '\\' && i + 1 < line.size() &&
-                 std::string_view("$`\"\\\n").find(line[i + 1]) != std::string_view::npos) {
-        word += line[++i];
-      } else {
-        word += c;
-      }
-      continue;
-    }
-    if (c == ' ' || c == '\t' || c == '\n') {
-      if (in_word) out.words.push_back(std::exchange(word, {}));
-      in_word = false;
-      out.replaced_from = 0;
-      continue;
-    }
-    in_word = true;
-    if (c == '\\') {
-      if (i + 1 < line.size()) word += line[++i];
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      quote = c;
-      out.replaced_from = word.size();
-      continue;
-    }
-    word += c;
-    if (wordbreaks.find(c) != std::string_view::npos) out.replaced_from = word.size();
-  }
-  out.words.push_back(word);  // the word under the cursor, maybe empty
-  out.quote = quote;
-  return out;
-}
-
-// A token as fish's `commandline -ct` gives it: quotes and backslashes as
-// typed, a quote maybe still open.
-std::string unescaped_fish(std::string_view token) {
-  std::string out;
-  char quote = '\0';
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    const char c = token[i];
-    if (quote != '\0') {
-      if (c == quote) {
-        quote = '\0';
-      } else if (c == '\\' && i + 1 < token.size() &&
-                 (token[i + 1] == quote || token[i + 1] == '\\' ||
-                  (quote == '"' && token[i + 1] == '$'))) {
-        out += token[++i];
-      } else {
-        out += c;
-      }
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-    } else if (c == '\\' && i + 1 < token.size()) {
-      const char next = token[++i];
-      out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-// A word for bash to insert as it stands: special characters escaped,
-// unless it is a file name (readline quotes those) or a quote is open.
-std::string for_bash(const Completion& candidate, char quote) {
-  if (candidate.file || quote != '\0') return candidate.word;
-  std::string out;
-  for (char c : candidate.word) {
-    if (std::string_view(" \t\n\\'\"`$&|;<>()*?[]{}!#~").find(c) != std::string_view::npos) {
-      out += '\\';
-    }
-    out += c;
-  }
-  return out;
-}
-
 void record(std::string& out, std::string_view field) {
   out += field;
   out += '\0';
@@ -257,9 +129,9 @@ std::string completion_answer(Shell shell, const Command& root,
                               std::span<const std::string_view> args, std::string_view wordbreaks,
                               std::span<const NamedCompleter> completers) {
   std::vector<std::string> words;
-  Split split;
+  detail::Split split;
   if (shell == Shell::Bash) {
-    split = split_posix(args.empty() ? std::string_view() : args.front(), wordbreaks);
+    split = detail::split_posix(args.empty() ? std::string_view() : args.front(), wordbreaks);
     words = std::move(split.words);
     // Settings before the command ("LANG=C ulk ...") are no words of it.
     const auto command = std::ranges::find_if(
@@ -269,7 +141,7 @@ std::string completion_answer(Shell shell, const Command& root,
     }
   } else {
     words.assign(args.begin(), args.end());
-    if (shell == Shell::Fish && !words.empty()) words.back() = unescaped_fish(words.back());
+    if (shell == Shell::Fish && !words.empty()) words.back() = detail::fish_unquoted(words.back());
   }
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
@@ -289,7 +161,9 @@ std::string completion_answer(Shell shell, const Command& root,
       if (!candidate.word.starts_with(kept)) continue;
       Completion rest = candidate;
       rest.word.erase(0, kept.size());
-      record(out, for_bash(rest, split.quote));
+      // Readline quotes file names itself, and an open quote needs no escapes.
+      const bool as_is = rest.file || split.quote != '\0';
+      record(out, as_is ? rest.word : detail::bash_escaped(rest.word));
     }
     return out;
   }

@@ -1,11 +1,13 @@
-// Untrusted words made safe to show: every character that could act on a
-// terminal or a log (controls, C1 controls, other invisible characters) and
-// every byte that is not UTF-8 becomes a visible escape.
+// Text as a terminal shows it. Untrusted words are made safe to show: every
+// character that could act on a terminal or a log (controls, C1 controls,
+// other invisible characters) and every byte that is not UTF-8 becomes a
+// visible escape.
+#include "text.hpp"
+
 #include <utf8proc.h>
 
 #include <algorithm>
 
-#include "internal.hpp"
 #include "utf8.hpp"
 
 namespace cmdline {
@@ -126,41 +128,75 @@ bool retypable(std::string_view word) {
   return !shown.cut && shown.text == word;
 }
 
-namespace {
-
-// Bytes a POSIX shell reads as themselves, wherever they stand in a word.
-bool shell_safe(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("-_./:,+@%").find(c) != std::string_view::npos;
+std::size_t display_width(std::string_view text) {
+  // ASCII text, the most of what is laid out, is as wide as it is long.
+  if (std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; })) return text.size();
+  std::size_t width = 0;
+  for_each_character(text, [&](const Character& character, std::string_view) {
+    width += static_cast<std::size_t>(
+        std::max(0, utf8proc_charwidth(static_cast<utf8proc_int32_t>(character.code_point))));
   });
+  return width;
 }
 
-std::string single_quoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
+void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
+                    std::string_view tail) {
+  const std::size_t room = width > indent ? width - indent : 1;
+  std::size_t used = 0;
+  const auto add = [&](std::string_view word) {
+    const std::size_t word_width = display_width(word);
+    if (used > 0 && used + 1 + word_width > room) {
+      out += '\n';
+      out.append(indent, ' ');
+      used = 0;
+    } else if (used > 0) {
+      out += ' ';
+      ++used;
     }
+    out += word;
+    used += word_width;
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string_view::npos) end = text.size();
+    add(text.substr(at, end - at));
+    at = end + 1;
   }
-  return out + "'";
+  if (!tail.empty()) add(tail);
 }
 
-}  // namespace
-
-std::string shell_quoted(std::string_view word) {
-  if (shell_safe(word)) return std::string(word);
-  // "--name=" stays bare, so that the option reads as typed.
-  if (const std::size_t equals = word.find('='); word.starts_with("-") &&
-                                                 equals != std::string_view::npos &&
-                                                 shell_safe(word.substr(0, equals))) {
-    const std::string_view value = word.substr(equals + 1);
-    return std::string(word.substr(0, equals + 1)) +
-           (shell_safe(value) ? std::string(value) : single_quoted(value));
+std::string_view first_sentence(std::string_view text) {
+  text = text.substr(0, text.find('\n'));
+  int depth = 0;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '(') ++depth;
+    if (text[i] == ')' && depth > 0) --depth;
+    if (depth == 0 && text[i] == '.' && text[i + 1] == ' ') return text.substr(0, i);
   }
-  return single_quoted(word);
+  return text;
+}
+
+std::string cut_to_width(std::string_view text, std::size_t width) {
+  if (display_width(text) <= width) return std::string(text);
+  std::string out;
+  std::size_t used = 0;
+  bool full = false;
+  for_each_character(text, [&](const Character&, std::string_view bytes) {
+    const std::size_t w = display_width(bytes);
+    full = full || used + w > width - 1;
+    if (full) return;
+    out += bytes;
+    used += w;
+  });
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out + "\u2026";
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ascii_upper(c);
+  return out;
 }
 
 }  // namespace detail

@@ -1,10 +1,12 @@
 // Did-you-mean: Jaro similarity between a mistyped word and the names it may
 // have meant.
+#include "similarity.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "internal.hpp"
+#include "text.hpp"
 
 namespace cmdline::detail {
 
@@ -80,8 +82,6 @@ double jaro_ceiling(std::size_t a, std::size_t b) {
 
 constexpr double threshold = 0.7;
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::vector<std::string_view> similar(std::string_view word,
@@ -90,13 +90,13 @@ std::vector<std::string_view> similar(std::string_view word,
   std::string folded;  // made only once a name is near enough in length to be compared
   for (std::string_view candidate : candidates) {
     if (jaro_ceiling(word.size(), candidate.size()) <= threshold) continue;
-    if (std::ranges::equal(word, candidate, {}, fold, fold)) {
+    if (std::ranges::equal(word, candidate, {}, ascii_lower, ascii_lower)) {
       scored.emplace_back(2.0, candidate);  // differs only in case: nothing is more similar
       continue;
     }
     if (folded.empty()) {
       folded = word;
-      std::ranges::transform(folded, folded.begin(), fold);
+      std::ranges::transform(folded, folded.begin(), ascii_lower);
     }
     // A word already in lower case is compared once.
     const double score = folded == word ? jaro(word, candidate)

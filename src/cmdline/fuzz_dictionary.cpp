@@ -1,7 +1,7 @@
 // The fuzzing dictionary: every word the grammar gives a meaning to.
 #include <algorithm>
 
-#include "../internal.hpp"
+#include "names.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {

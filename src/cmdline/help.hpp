@@ -1,0 +1,28 @@
+// Help, usage and version texts, laid out from the shown view of a command.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+// The usage without its "Usage: " heading; `path` is the command's full name.
+[[nodiscard]] StyledText usage(const Command& command, std::string_view path);
+[[nodiscard]] StyledText help_command_usage(std::string_view path);
+// A usage broken between words so that "Usage: " and it fit `width`.
+[[nodiscard]] StyledText wrapped_usage(StyledText usage, std::size_t width);
+[[nodiscard]] std::string long_help(const Command& command, std::string_view path,
+                                    Format format = {});
+[[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
+[[nodiscard]] std::string version_text(const Command& root);
+
+// An argument's default as help shows it, "[default: listen]", unless its
+// help text already states it (then empty); and the help text followed by
+// that note.
+[[nodiscard]] std::string default_note(const Arg& arg);
+[[nodiscard]] std::string described(const Arg& arg);
+
+}  // namespace cmdline::detail

@@ -1,0 +1,100 @@
+// The names of a grammar: how options and positionals are spelled and shown,
+// how a word finds the option or subcommand it names, and how a command is
+// named in messages.
+#include "names.hpp"
+
+#include <algorithm>
+
+#include "text.hpp"
+
+namespace cmdline::detail {
+
+std::string long_spelling(const Arg& arg) {
+  return arg.long_name.empty() ? std::string() : "--" + std::string(arg.long_name);
+}
+
+std::string short_spelling(const Arg& arg) {
+  return arg.short_name == '\0' ? std::string() : std::string{'-', arg.short_name};
+}
+
+std::string spelled(const Arg& arg) {
+  return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
+}
+
+std::string placeholder(const Arg& arg) {
+  std::string name = value_name(arg);
+  std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
+  if (arg.action == Action::Append) out += "...";
+  return out;
+}
+
+std::string value_name(const Arg& arg) {
+  if (!arg.value_name.empty()) return std::string(arg.value_name);
+  return ascii_upper(arg.id);
+}
+
+std::string display(const Arg& arg) {
+  if (arg.is_positional()) {
+    std::string out = "<" + value_name(arg) + ">";
+    if (arg.action == Action::Append) out += "...";
+    return out;
+  }
+  std::string out = spelled(arg);
+  if (arg.takes_value()) out += " <" + value_name(arg) + ">";
+  return out;
+}
+
+const Arg* find_long(const Command& command, std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const Arg& arg : command.args) {
+    if (arg.long_name == name) return &arg;
+  }
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (builtin->long_name == name) return builtin;
+  }
+  return nullptr;
+}
+
+const Arg* find_short(const Command& command, char letter) {
+  if (letter == '\0') return nullptr;
+  for (const Arg& arg : command.args) {
+    if (arg.short_name == letter) return &arg;
+  }
+  for (const Arg* builtin : builtin::options_of(command)) {
+    if (builtin->short_name == letter) return builtin;
+  }
+  return nullptr;
+}
+
+const Command* find_subcommand(const Command& command, std::string_view word) {
+  const auto found = std::ranges::find_if(command.subcommands,
+                                          [&](const Command& sub) { return sub.answers_to(word); });
+  return found == command.subcommands.end() ? nullptr : &*found;
+}
+
+std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
+  if (words.empty() || words.front().empty()) return root.name;
+  std::string_view program = words.front();
+  if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
+    program.remove_prefix(slash + 1);
+  }
+  return program.empty() ? root.name : program;
+}
+
+std::string command_path(const Command& root, std::span<const std::string_view> words,
+                         const std::vector<Level>& levels, std::size_t through) {
+  std::string path = bounded(program_name(words, root)).text;
+  for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
+    path += ' ';
+    path += levels[i].command->name;
+  }
+  return path;
+}
+
+bool names_shown_command(const Command& root, std::string_view name) {
+  return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
+    return any_command(sub, [&](const Command& c) { return !c.hidden && c.name == name; });
+  });
+}
+
+}  // namespace cmdline::detail

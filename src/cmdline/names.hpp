@@ -1,0 +1,55 @@
+// The names of a grammar: how an option or a positional is spelled and
+// shown, which option or subcommand a name finds, and how a command is named
+// in messages. Lookups include hidden entries and the built-ins, as the
+// parser reads them; what is shown comes from shown.hpp.
+#pragma once
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fault.hpp"
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+// How an option is written on a command line: "--timeout", or "-m" when it
+// has no long name. The other two give each name alone ("" when it has none).
+[[nodiscard]] std::string spelled(const Arg& arg);
+[[nodiscard]] std::string long_spelling(const Arg& arg);
+[[nodiscard]] std::string short_spelling(const Arg& arg);
+// "TIMEOUT": the value name, or the id in capitals.
+[[nodiscard]] std::string value_name(const Arg& arg);
+// How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
+[[nodiscard]] std::string placeholder(const Arg& arg);
+// How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
+[[nodiscard]] std::string display(const Arg& arg);
+
+[[nodiscard]] const Command* find_subcommand(const Command& command, std::string_view word);
+// The option of `command` (hidden ones and the built-ins included) that a
+// long name without its dashes, or a short letter, names; null for none.
+[[nodiscard]] const Arg* find_long(const Command& command, std::string_view name);
+[[nodiscard]] const Arg* find_short(const Command& command, char letter);
+
+// Whether `test` holds for `command` or any command below it.
+template <class Test>
+[[nodiscard]] bool any_command(const Command& command, Test&& test) {
+  if (test(command)) return true;
+  return std::ranges::any_of(command.subcommands,
+                             [&](const Command& sub) { return any_command(sub, test); });
+}
+
+// Whether a shown command anywhere below the root has this name.
+[[nodiscard]] bool names_shown_command(const Command& root, std::string_view name);
+
+// The last path component of words[0], as given; the root's name without one.
+[[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,
+                                            const Command& root);
+// A command as messages name it: the program's name escaped, then the names
+// of `levels` 1 to `through`.
+[[nodiscard]] std::string command_path(const Command& root, std::span<const std::string_view> words,
+                                       const std::vector<Level>& levels, std::size_t through);
+
+}  // namespace cmdline::detail

@@ -1,0 +1,41 @@
+// Words quoted for a shell to read, and shell words unquoted: POSIX quoting
+// for the tips' lines, the shims and bash, fish's beside it. Nothing here is
+// ever expanded.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cmdline::detail {
+
+// A word as it is pasted into a POSIX shell: bare when it is safe so,
+// else in single quotes ('\'' for a quote); "--name=" stays outside them.
+[[nodiscard]] std::string shell_quoted(std::string_view word);
+
+// A word as readline inserts it for bash: special characters escaped with a
+// backslash.
+[[nodiscard]] std::string bash_escaped(std::string_view word);
+
+// A command line up to the cursor, as bash has it (COMP_LINE), split into
+// words with the quotes of a POSIX shell taken off. Nothing is expanded:
+// "$HOME" stays as typed.
+struct Split {
+  std::vector<std::string> words;
+  char quote = '\0';  // the quote left open in the last word
+  // Where readline starts the word it replaces: after this many of the
+  // last word's characters (after a word-break character or an open quote).
+  std::size_t replaced_from = 0;
+};
+[[nodiscard]] Split split_posix(std::string_view line, std::string_view wordbreaks);
+
+// Whether every character of `text` is an ASCII letter, a digit or one of `also`.
+[[nodiscard]] bool is_plain(std::string_view text, std::string_view also);
+
+// A word as fish reads it: bare where plain, else in fish's single quotes.
+[[nodiscard]] std::string fish_quoted(std::string_view text);
+// A token as fish's `commandline -ct` gives it (quotes and backslashes as
+// typed, a quote maybe still open), unquoted.
+[[nodiscard]] std::string fish_unquoted(std::string_view token);
+
+}  // namespace cmdline::detail

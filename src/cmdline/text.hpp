@@ -1,0 +1,52 @@
+// Text as a terminal shows it: untrusted words escaped and bounded, the
+// width of text in columns, wrapping, the first sentence of a help text,
+// and ASCII letter case.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cmdline::detail {
+
+// A quoted word is cut after this many characters as shown: enough to
+// recognise it, too few for a huge word to flood a terminal or a log.
+inline constexpr std::size_t shown_word_limit = 200;
+
+struct Bounded {
+  std::string text;  // escaped, ending in an ellipsis when cut
+  bool cut = false;
+};
+[[nodiscard]] Bounded bounded(std::string_view word, std::size_t limit = shown_word_limit);
+
+// Whether a word is shown exactly as typed (nothing escaped, nothing cut),
+// so that it can be given back to be typed again.
+[[nodiscard]] bool retypable(std::string_view word);
+
+// Columns the text takes on a terminal.
+[[nodiscard]] std::size_t display_width(std::string_view text);
+
+// Appends `text` broken at blanks so that no line passes `width` columns,
+// then `tail`, which is never broken; the cursor stands at column `indent`,
+// where continuation lines start too. A word longer than a line stands alone
+// on its line.
+void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
+                    std::string_view tail = {});
+
+// The first sentence of a help or about text, within its first line: the
+// one-line summary completion and a manual page's NAME show. A full stop
+// inside parentheses ends no sentence, so a summary never leaves one open.
+[[nodiscard]] std::string_view first_sentence(std::string_view text);
+
+// The text cut to `width` columns, an ellipsis marking the cut.
+[[nodiscard]] std::string cut_to_width(std::string_view text, std::size_t width);
+
+[[nodiscard]] constexpr char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+[[nodiscard]] constexpr char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+[[nodiscard]] std::string ascii_upper(std::string_view text);
+
+}  // namespace cmdline::detail
