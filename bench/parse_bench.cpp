@@ -12,6 +12,7 @@
 
 #include "cli11_peer.hpp"
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/program.hpp"
 #include "vectors.hpp"
 
 namespace {

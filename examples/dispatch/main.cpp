@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/program.hpp"
 
 namespace {
 

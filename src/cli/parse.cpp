@@ -1,6 +1,7 @@
 // The parse entry and the grammar's public handles.
 #include "grammar/grammar.hpp"
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/program.hpp"
 
 namespace ulk {
 

@@ -72,37 +72,28 @@ std::string render_variant(const Variant& command) {
 
 void append(std::string& out, const LiveCommands& command) { out += render_variant(command); }
 
-template <class T>
-std::string rendered(const T& value) {
-  std::string out;
-  append(out, value);
-  return out;
-}
-
 }  // namespace
 
 std::string render(const Commands& command) { return render_variant(command); }
 std::string render(const LiveCommands& command) { return render_variant(command); }
 
-std::string render_value(std::string_view text) {
+std::string detail::rendered(FieldView value) {
   std::string out;
-  append_quoted(out, text);
+  std::visit(
+      [&](const auto& field) {
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, std::nullptr_t>) {
+          out += "None";
+        } else if constexpr (std::is_same_v<Field, std::string_view>) {
+          append_quoted(out, field);
+        } else if constexpr (std::is_pointer_v<Field>) {
+          append(out, *field);
+        } else {
+          append(out, field);
+        }
+      },
+      value);
   return out;
-}
-std::string render_value(const std::string& text) { return render_value(std::string_view(text)); }
-// A null pointer is no text at all, as an absent optional is.
-std::string render_value(const char* text) {
-  return text == nullptr ? "None" : render_value(std::string_view(text));
-}
-std::string render_value(const std::filesystem::path& path) { return rendered(path); }
-std::string render_value(bool flag) { return rendered(flag); }
-std::string render_value(std::uint64_t number) { return rendered(number); }
-std::string render_value(std::uint32_t number) { return rendered(number); }
-std::string render_value(const std::vector<std::string>& texts) { return rendered(texts); }
-std::string render_value(const std::optional<std::string>& text) { return rendered(text); }
-std::string render_value(const std::optional<std::uint64_t>& number) { return rendered(number); }
-std::string render_value(const std::optional<std::filesystem::path>& path) {
-  return rendered(path);
 }
 
 }  // namespace ulk

@@ -347,9 +347,22 @@ Error raw_error(ErrorKind kind, std::string message) {
 }
 
 Error format_error(Error error, const Command& command) {
-  if (error.command.empty()) error.command = command.name;
+  return format_error(std::move(error), command, {});
+}
+
+Error format_error(Error error, const Command& root, std::span<const std::string_view> path) {
+  const Command* command = &root;
+  std::string shown(root.name);
+  for (const std::string_view name : path) {
+    const Command* sub = detail::find_subcommand(*command, name);
+    if (sub == nullptr) break;
+    command = sub;
+    shown += ' ';
+    shown += sub->name;
+  }
+  if (error.command.empty()) error.command = shown;
   if (error.usage.empty()) {
-    StyledText usage = detail::usage(command, command.name);
+    StyledText usage = detail::usage(*command, shown);
     error.usage = std::move(usage.text);
     error.usage_spans = std::move(usage.spans);
   }

@@ -1,8 +1,9 @@
 // The fuzzing dictionary: every word the grammar gives a meaning to.
+#include "fuzz_dictionary.hpp"
+
 #include <algorithm>
 
 #include "names.hpp"
-#include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {
 

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "names.hpp"
-#include "ulk/cmdline/generate.hpp"
+#include "ulk/cmdline/complete.hpp"
 
 namespace cmdline {
 

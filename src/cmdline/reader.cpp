@@ -309,6 +309,22 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
 std::optional<Stop> Reader::first_conflict() const {
   const Command& command = this->command();
   const Matches& matches = open_.back().matches;
+  // A group that takes one member: the first two given, in line order.
+  if (command.group && !command.group->multiple) {
+    std::vector<const Matches::Entry*> given;
+    for (const std::string_view member : command.group->members) {
+      const Matches::Entry* entry = matches.find(member);
+      if (entry != nullptr && entry->explicit_) given.push_back(entry);
+    }
+    if (given.size() > 1) {
+      std::ranges::stable_sort(given, {}, &Matches::Entry::position);
+      const auto arg_of = [&](const Matches::Entry* entry) {
+        return &*std::ranges::find(command.args, std::string_view(entry->id), &Arg::id);
+      };
+      return stop(
+          {.problem = Problem::Conflict, .arg = arg_of(given[0]), .other = arg_of(given[1])});
+    }
+  }
   for (const Arg& arg : command.args) {
     if (arg.conflicts_with.empty()) continue;
     const Matches::Entry* mine = matches.find(arg.id);

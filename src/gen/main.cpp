@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_dictionary.hpp"
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/program.hpp"
 
 int main(int argc, char** argv) {
   const cmdline::Console console = cmdline::system_console();

@@ -1,6 +1,8 @@
 // The front of a program's main, through a console whose environment,
 // streams and terminal facts the test sets: which stream, which colours,
 // which width and which exit status each outcome gets.
+#include "ulk/cmdline/program.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -43,10 +43,20 @@ constexpr Arg note_args[] = {
 constexpr Arg secret_args[] = {
     {.id = "key", .hidden = true, .completer = "ids"},
 };
+constexpr Arg pick_args[] = {
+    {.id = "apple", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "apple"},
+    {.id = "banana", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "banana"},
+    {.id = "ripe", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "ripe"},
+};
+constexpr std::string_view one_fruit[] = {"apple", "banana"};
 constexpr Command subcommands[] = {
     {.name = "run", .about = "Run one. More words here", .hidden_alias = "go", .args = run_args},
     {.name = "note", .about = "Take a note", .args = note_args},
     {.name = "secret", .hidden = true, .args = secret_args},
+    {.name = "pick",
+     .hidden = true,
+     .group = cmdline::ArgGroup{.id = "fruit", .multiple = false, .members = one_fruit},
+     .args = pick_args},
 };
 constexpr Command root{.name = "prog", .version = "1.0", .subcommands = subcommands};
 
@@ -109,6 +119,9 @@ TEST(Complete, OffersWhatTheParserWouldTake) {
       {{"prog", "run", "x", "--=a"}, ""},
       // A hidden positional is never offered values, even by its completer.
       {{"prog", "secret", ""}, ""},
+      // A group that takes one member offers no second.
+      {{"prog", "pick", "--"}, "--apple --banana --ripe --help"},
+      {{"prog", "pick", "--apple", "--"}, "--ripe --help"},
   };
   for (const Row& row : rows) {
     std::string line;

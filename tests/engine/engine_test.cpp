@@ -37,6 +37,12 @@ constexpr Arg tail_args[] = {
     {.id = "loud", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "loud"},
 };
 constexpr Command group_subcommands[] = {{.name = "a"}, {.name = "b"}};
+constexpr Arg pick_args[] = {
+    {.id = "apple", .kind = ValueKind::Flag, .action = Action::SetTrue, .short_name = 'a'},
+    {.id = "banana", .kind = ValueKind::Flag, .action = Action::SetTrue, .short_name = 'b'},
+    {.id = "cherry", .long_name = "cherry"},
+};
+constexpr std::string_view one_fruit[] = {"apple", "banana", "cherry"};
 constexpr Command subcommands[] = {
     {.name = "run", .about = "Run one", .args = run_args},
     {.name = "tail", .args = tail_args},
@@ -45,6 +51,10 @@ constexpr Command subcommands[] = {
      .help_when_empty = true,
      .subcommands = group_subcommands},
     {.name = "secret", .hidden_alias = "hush", .hidden = true},
+    {.name = "pick",
+     .hidden = true,
+     .group = cmdline::ArgGroup{.id = "fruit", .multiple = false, .members = one_fruit},
+     .args = pick_args},
 };
 constexpr Command root{.name = "prog",
                        .about = "A test program",
@@ -189,7 +199,25 @@ TEST(Engine, ConflictsBindBothWaysAndNameTheArgumentsInCommandLineOrder) {
       {{"run", "x", "--all", "--offline"},
        "error: argument conflict: the argument '--all' cannot be used with '--offline'"},
       {{"run", "x", "--offline"}, "run: id='x' mode='listen' all=false offline=true"},
+      // A group that takes one member: any two of them conflict.
+      {{"pick", "-a", "--cherry", "c"},
+       "error: argument conflict: the argument '-a' cannot be used with '--cherry <CHERRY>'"},
+      {{"pick", "-b", "-a"},
+       "error: argument conflict: the argument '-b' cannot be used with '-a'"},
+      {{"pick", "--cherry", "c"}, "pick: apple=false banana=false cherry='c'"},
   });
+}
+
+TEST(Engine, AnErrorAgainstASubcommandNamesItsFullPath) {
+  const std::vector<std::string_view> path{"run"};
+  const cmdline::Error error = cmdline::format_error(
+      cmdline::raw_error(ErrorKind::ValueValidation, "no such perch"), root, path);
+  EXPECT_EQ(cmdline::error_text(error),
+            "error: no such perch\n"
+            "\n"
+            "Usage: prog run [OPTIONS] <ID> [MODE]\n"
+            "\n"
+            "For more information, try 'prog run --help'.\n");
 }
 
 TEST(Engine, NumbersAreStrictDecimals) {

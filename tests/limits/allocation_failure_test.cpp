@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ulk/cli.hpp"
+#include "ulk/cmdline/program.hpp"
 
 namespace {
 

@@ -4,17 +4,27 @@
 // functions, when memory runs out (the ulk program reports it).
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
-#include "ulk/cmdline/program.hpp"
+#include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/standard.hpp"
 #include "ulk/records.hpp"
+
+namespace cmdline {
+struct Console;  // ulk/cmdline/program.hpp
+}  // namespace cmdline
 
 namespace ulk {
 
@@ -59,16 +69,41 @@ inline constexpr std::string_view perch_ids_completer = "perch-ids";
 // The one-line textual form of records and of single field values.
 [[nodiscard]] std::string render(const Commands& command);
 [[nodiscard]] std::string render(const LiveCommands& command);
-[[nodiscard]] std::string render_value(std::string_view text);
-[[nodiscard]] std::string render_value(const std::string& text);
-[[nodiscard]] std::string render_value(const char* text);
-[[nodiscard]] std::string render_value(const std::filesystem::path& path);
-[[nodiscard]] std::string render_value(bool flag);
-[[nodiscard]] std::string render_value(std::uint64_t number);
-[[nodiscard]] std::string render_value(std::uint32_t number);
-[[nodiscard]] std::string render_value(const std::vector<std::string>& texts);
-[[nodiscard]] std::string render_value(const std::optional<std::string>& text);
-[[nodiscard]] std::string render_value(const std::optional<std::uint64_t>& number);
-[[nodiscard]] std::string render_value(const std::optional<std::filesystem::path>& path);
+
+// A single field value as records show it: any type a record's field holds,
+// or a text; a null C string is None, as an absent optional is.
+template <class T>
+concept FieldValue = std::same_as<T, std::string> || std::same_as<T, std::string_view> ||
+    std::same_as<T, std::filesystem::path> || std::same_as<T, bool> ||
+    std::same_as<T, std::uint64_t> || std::same_as<T, std::uint32_t> ||
+    std::same_as<T, std::vector<std::string>> || std::same_as<T, std::optional<std::string>> ||
+    std::same_as<T, std::optional<std::uint64_t>> ||
+    std::same_as<T, std::optional<std::filesystem::path>> ||
+    std::is_convertible_v<const T&, const char*>;
+
+namespace detail {
+// The field value seen through; a null pointer stands for a null C string.
+using FieldView =
+    std::variant<std::nullptr_t, std::string_view, const std::filesystem::path*, bool,
+                 std::uint64_t, std::uint32_t, const std::vector<std::string>*,
+                 const std::optional<std::string>*, const std::optional<std::uint64_t>*,
+                 const std::optional<std::filesystem::path>*>;
+[[nodiscard]] std::string rendered(FieldView value);
+}  // namespace detail
+
+template <FieldValue T>
+[[nodiscard]] std::string render_value(const T& value) {
+  if constexpr (std::is_convertible_v<const T&, const char*>) {
+    const char* text = value;
+    if (text == nullptr) return detail::rendered(nullptr);
+    return detail::rendered(std::string_view(text));
+  } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    return detail::rendered(std::string_view(value));
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    return detail::rendered(detail::FieldView(std::in_place_type<T>, value));
+  } else {
+    return detail::rendered(&value);
+  }
+}
 
 }  // namespace ulk

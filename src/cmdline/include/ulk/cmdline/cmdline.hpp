@@ -9,6 +9,7 @@
 // standard containers they return.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -66,6 +67,7 @@ struct Arg {
 
 struct ArgGroup {
   std::string_view id;
+  // false: at most one member may be given; two are an argument conflict.
   bool multiple = true;
   std::span<const std::string_view> members{};
 };
@@ -195,6 +197,10 @@ struct Error {
 
 // Prepares an error for display against `command` (its usage line).
 [[nodiscard]] Error format_error(Error error, const Command& command);
+// The same against the subcommand `path` names below `root` ("add" for
+// "notes add"), whose full name its usage and help pointer then show.
+[[nodiscard]] Error format_error(Error error, const Command& root,
+                                 std::span<const std::string_view> path);
 
 // How texts are shown: ANSI colour or plain, and the width help wraps to.
 struct Format {
@@ -266,9 +272,11 @@ class Matches {
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
   auto values = take_values(id);
-  if (!values || values->empty() || !std::holds_alternative<T>(values->front())) {
-    return std::nullopt;
-  }
+  if (!values || values->empty()) return std::nullopt;
+  // Another kind than the argument's is a fault of the program, not of
+  // the command line.
+  assert(std::holds_alternative<T>(values->front()));
+  if (!std::holds_alternative<T>(values->front())) return std::nullopt;
   return std::move(std::get<T>(values->front()));
 }
 
@@ -279,6 +287,7 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
   std::vector<T> out;
   out.reserve(values->size());
   for (auto& value : *values) {
+    assert(std::holds_alternative<T>(value));
     if (!std::holds_alternative<T>(value)) return std::nullopt;
     out.push_back(std::move(std::get<T>(value)));
   }

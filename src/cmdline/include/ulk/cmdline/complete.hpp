@@ -1,10 +1,13 @@
 // Completion, decided by the same rules as the parser: what may stand in
-// the word under the cursor, given the words before it. The shell scripts
-// only ask the program (see program.hpp) and show the answer, so the rules
-// live here once, and a program can offer values only it knows.
+// the word under the cursor, given the words before it; and the protocol
+// with the shells. The shell scripts only ask the program (see program.hpp)
+// and show the answer, so the rules live here once, and a program can offer
+// values only it knows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,5 +51,26 @@ struct NamedCompleter {
                                                std::span<const std::string_view> words,
                                                std::size_t cursor,
                                                std::span<const NamedCompleter> completers = {});
+
+// Completion: a shim per shell that registers `command` and, at every Tab,
+// asks `program` with the variable of `completion_variable` set
+// ("ULK_COMPLETE=bash ulk -- WORDS"); the program answers with
+// `completion_answer`. The shims hold no grammar.
+enum class Shell : std::uint8_t { Bash, Zsh, Fish };
+[[nodiscard]] std::optional<Shell> shell_named(std::string_view name);
+[[nodiscard]] std::string completion_variable(const Command& root);  // "ULK_COMPLETE"
+[[nodiscard]] std::string completion_script(Shell shell, const Command& root,
+                                            std::string_view command, std::string_view program);
+// The words after "--" as the shim hands them over (bash: the line up to
+// the cursor, split here with COMP_WORDBREAKS; zsh: the words, unquoted;
+// fish: the tokens, the last one as typed), answered as the shim reads it.
+[[nodiscard]] std::string completion_answer(Shell shell, const Command& root,
+                                            std::span<const std::string_view> args,
+                                            std::string_view wordbreaks,
+                                            std::span<const NamedCompleter> completers = {});
+// The installed shims: the grammar's name for both command and program.
+[[nodiscard]] std::string bash_completion(const Command& root);
+[[nodiscard]] std::string zsh_completion(const Command& root);
+[[nodiscard]] std::string fish_completion(const Command& root);
 
 }  // namespace cmdline
