@@ -15,13 +15,8 @@ cmdline::Command add_live_subcommands(cmdline::Command live) {
 }
 
 std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args) {
-  return parse_cli(args, cmdline::HelpText::LaidOut);
-}
-
-std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args,
-                                         cmdline::HelpText help) {
   const cmdline::Command root = root_command();
-  auto matches = cmdline::parse(root, args, help);
+  auto matches = cmdline::parse(root, args);
   if (!matches) return std::unexpected(std::move(matches.error()));
   auto cli = cli_from_matches(*matches);
   if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root_command()));
@@ -33,10 +28,7 @@ std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
                                    std::span<const cmdline::NamedCompleter> completers) {
   return cmdline::parse_main(
       console, root_command(), argc, argv,
-      [](std::span<const std::string_view> words) {
-        return parse_cli(words, cmdline::HelpText::Deferred);
-      },
-      completers);
+      [](std::span<const std::string_view> words) { return parse_cli(words); }, completers);
 }
 
 std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args) {

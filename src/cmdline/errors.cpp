@@ -253,8 +253,7 @@ std::string shown_path(const Command& root, std::span<const std::string_view> wo
   return path;
 }
 
-Error display_of(const Command& root, std::span<const std::string_view> words, const Stop& stop,
-                 bool lay_out_help) {
+Error display_of(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
@@ -264,11 +263,8 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
     help_path.emplace_back(stop.levels[i].command->name);
   }
   if (stop.help_usage) help_path.emplace_back(builtin::help_command);
-  std::string text;
-  if (lay_out_help) {
-    const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
-    text = help_text(root, path, help_path.front());
-  }
+  const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
+  std::string text = help_text(root, path, help_path.front());
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
   error.help_path = std::move(help_path);
   return error;
@@ -276,9 +272,8 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
 
 }  // namespace
 
-Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop,
-                bool lay_out_help) {
-  if (stop.is_display()) return display_of(root, words, stop, lay_out_help);
+Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
+  if (stop.is_display()) return display_of(root, words, stop);
   Suggestion suggestion = suggest(root, words, stop);
   Fault fault = stop.fault;
   // No repair helps a negative number: say so, and what its argument takes.
@@ -401,7 +396,11 @@ std::string error_text(const Error& error, Format format) {
 std::string display_text(const Command& root, const Error& error, Format format) {
   const bool help = error.kind == ErrorKind::DisplayHelp ||
                     error.kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-  if (!help || error.help_path.empty()) return error_text(error, format);
+  const Format made{};
+  const bool as_made = format.color == made.color && format.width == made.width;
+  if (!help || error.help_path.empty() || (as_made && !error.message.empty())) {
+    return error_text(error, format);
+  }
   const std::vector<std::string_view> path(error.help_path.begin() + 1, error.help_path.end());
   return help_text(root, path, error.help_path.front(), format);
 }

@@ -14,7 +14,7 @@ namespace cmdline::detail {
 // The error for a stopped parse: message, tips with their corrected line,
 // usage and help path of the command concerned.
 [[nodiscard]] Error error_for(const Command& root, std::span<const std::string_view> words,
-                              const Stop& stop, bool lay_out_help);
+                              const Stop& stop);
 
 [[nodiscard]] ErrorKind kind_of(Problem problem);
 // The error for `fault`, without a usage line (error_for adds the usage of

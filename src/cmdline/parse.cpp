@@ -7,12 +7,10 @@ namespace cmdline {
 
 namespace detail {}  // namespace detail
 
-std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words,
-                                    HelpText help) {
+std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
   auto matches = detail::read(root, words);
   if (matches) return std::move(*matches);
-  return std::unexpected(
-      detail::error_for(root, words, matches.error(), help == HelpText::LaidOut));
+  return std::unexpected(detail::error_for(root, words, matches.error()));
 }
 
 }  // namespace cmdline

@@ -37,10 +37,6 @@ using cmdline::ErrorKind;
 [[nodiscard]] std::expected<Cli, ParseError> parse_cli(
     std::initializer_list<std::string_view> args);
 [[nodiscard]] std::expected<Cli, ParseError> parse_cli(const std::vector<std::string>& args);
-// For a program that shows help at its own width and colours: a help
-// outcome comes with its path only, for cmdline::display_text to lay out.
-[[nodiscard]] std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args,
-                                                       cmdline::HelpText help);
 
 // For a program's main: a completion request answered, or the command line
 // parsed; help, version and errors are shown as ulk shows them. Either the

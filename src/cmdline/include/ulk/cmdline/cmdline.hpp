@@ -212,7 +212,8 @@ struct Format {
 // come back as they were made (plain, 100 columns).
 [[nodiscard]] std::string error_text(const Error& error, Format format = {});
 
-// Like error_text, but a help outcome is laid out again for `format`.
+// Like error_text, but a help outcome is laid out again for `format` (unless
+// it is the format it was made in).
 [[nodiscard]] std::string display_text(const Command& root, const Error& error, Format format);
 
 // ---------------------------------------------------------- untrusted words --
@@ -296,15 +297,11 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 
 // ----------------------------------------------------------------- parsing --
 
-// Whether a help outcome comes with its text laid out (plain, 100 columns),
-// or only with its `help_path`, for `display_text` to lay it out once at the
-// width and in the colours it is shown with.
-enum class HelpText : std::uint8_t { LaidOut, Deferred };
-
-// `words[0]` is the program name; only its last path component is shown.
+// `words[0]` is the program name; only its last path component is shown. A
+// help outcome comes laid out plain at 100 columns, and with its
+// `help_path`, so that `display_text` can lay it out for another format.
 [[nodiscard]] std::expected<Matches, Error> parse(const Command& root,
-                                                  std::span<const std::string_view> words,
-                                                  HelpText help = HelpText::LaidOut);
+                                                  std::span<const std::string_view> words);
 
 // --------------------------------------------------------------- help text --
 

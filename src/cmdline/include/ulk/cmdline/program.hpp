@@ -70,9 +70,9 @@ inline constexpr int status_out_of_memory = 3;
                                                    std::span<const NamedCompleter> completers);
 
 // The whole front of a main: completion, parse, and what to show. `parse`
-// turns the words into the program's own value or an Error (with help
-// deferred, so that it is laid out once for the stream it goes to); the
-// value comes back, or the status to return from main.
+// turns the words into the program's own value or an Error (help is laid
+// out again for the stream it goes to); the value comes back, or the status
+// to return from main.
 template <class Parse>
 [[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
                               const char* const* argv, Parse&& parse,
