@@ -231,7 +231,8 @@ class Search {
       default:
         break;
     }
-    return std::move(found_);
+    if (found_) return std::move(found_);
+    return std::move(partial_);
   }
 
  private:
@@ -278,10 +279,34 @@ class Search {
       context_.refuses_negative = next.fault.arg;
     }
     // A later word fails too: repair it as well, up to three edits in all.
-    if (depth_ < 2 && next.at != no_word && next.at > candidate.edited) {
+    if (next.at == no_word || next.at <= candidate.edited) return;
+    if (depth_ < 2) {
       Search rest(context_, candidate.words, next, depth_ + 1);
-      if (auto more = rest.run()) accept(candidate, std::move(more));
+      if (auto more = rest.run()) {
+        if (!more->partial) {
+          accept(candidate, std::move(more));
+        } else if (!partial_) {
+          partial_ = joined(candidate, std::move(*more));
+        }
+        return;
+      }
     }
+    // Where the rest cannot be mended, the tip still holds for this word: the
+    // repaired line reads further, up to a word the repair did not touch,
+    // and no value had to land anywhere. It comes without a line to run.
+    if (!partial_ && next.at > stop_.at && candidate.value_at == no_word) {
+      partial_ = joined(candidate, Correction{.partial = true});
+    }
+  }
+
+  static Correction joined(const Candidate& candidate, Correction rest) {
+    Correction correction{.partial = rest.partial};
+    correction.tips.push_back(candidate.tip);
+    correction.tips.insert(correction.tips.end(), rest.tips.begin(), rest.tips.end());
+    correction.repairs.push_back(candidate.repair);
+    correction.repairs.insert(correction.repairs.end(), rest.repairs.begin(), rest.repairs.end());
+    if (!rest.partial) correction.words = std::move(rest.words);
+    return correction;
   }
 
   static bool incomplete(const Stop& stop, std::size_t words) {
@@ -651,6 +676,7 @@ class Search {
   int depth_;
   const Command& command_;
   std::optional<Correction> found_;
+  std::optional<Correction> partial_;  // tips that mend this word, though not the line
 };
 
 }  // namespace
@@ -666,7 +692,9 @@ Suggestion suggest(const Command& root, std::span<const std::string_view> words,
   });
   const Words line(words.begin(), words.end());
   Suggestion suggestion{.correction = Search(context, line, stop, 0).run()};
-  if (!suggestion.correction) suggestion.refuses_negative = context.refuses_negative;
+  if (!suggestion.correction || suggestion.correction->partial) {
+    suggestion.refuses_negative = context.refuses_negative;
+  }
   return suggestion;
 }
 

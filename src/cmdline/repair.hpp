@@ -16,9 +16,12 @@ namespace cmdline::detail {
 
 // A repair that was checked by parsing the line it proposes.
 struct Correction {
-  std::vector<Tip> tips;           // one explanation per edit
-  std::vector<Repair> repairs;     // the edits, in the order they were made
-  std::vector<std::string> words;  // the corrected line, program name first
+  // The line read further than the user's, up to a fault no repair mends:
+  // the tips hold, but there is no line to run.
+  bool partial = false;
+  std::vector<Tip> tips{};           // one explanation per edit
+  std::vector<Repair> repairs{};     // the edits, in the order they were made
+  std::vector<std::string> words{};  // the corrected line, program name first; empty: none
 };
 
 // What the suggestions make of a stopped parse: the best checked

@@ -113,6 +113,10 @@ TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
       {{"sned", "bob", "--reply-to", "-carol"},
        "a similar subcommand exists: 'send'",
        "ulk send bob --reply-to=-carol"},
+      // Two faults, only the first mended: its tip holds, but no line runs.
+      {{"live", "strat", "bob", "--bogus"}, "a similar subcommand exists: 'start'"},
+      {{"sned", "bob", "--bogus"}, "a similar subcommand exists: 'send'"},
+      {{"poll", "me", "--timout", "-5"}, "a similar argument exists: '--timeout'"},
       // '--' only for a word that names no option anywhere, where a
       // positional is free, and where no later word would become data.
       {{"send", "-5"},

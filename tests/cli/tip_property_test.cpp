@@ -59,7 +59,17 @@ TEST(TipProperty, EveryCorrectedLineParsesToWhatWasMeant) {
   for (const Built& line : lines) {
     const Result valid = parse(line.words);
     ASSERT_TRUE(valid.ok) << shown(line.words) << ": " << valid.rendered;
-    for (const Damaged& damaged : grammar_lines::damages(line, random)) {
+    std::vector<Damaged> damaged_lines = grammar_lines::damages(line, random);
+    // Each with a second fault after it, which no repair mends: a line may
+    // still be offered only where it parses.
+    for (std::size_t i = 0, count = damaged_lines.size(); i < count; ++i) {
+      Damaged twice = damaged_lines[i];
+      twice.how += " and an unknown option";
+      twice.words.push_back("--zzzz");
+      twice.meaning = Damaged::Meaning::Parses;
+      damaged_lines.push_back(std::move(twice));
+    }
+    for (const Damaged& damaged : damaged_lines) {
       const Result result = parse(damaged.words);
       if (result.ok || result.corrected.empty()) continue;
       ++tips;
