@@ -167,6 +167,8 @@ bool Reader::names_option(std::string_view word) const {
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   const Arg* arg = find_long(command(), word.name);
+  // "--=value" names nothing: the whole word is what was unexpected.
+  if (arg == nullptr && word.name.empty()) return unknown(words_[at], at);
   if (arg == nullptr) return unknown(words_[at].substr(0, 2 + word.name.size()), at);
   return apply(*arg, word.value, at);
 }

@@ -131,6 +131,7 @@ TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
       {{"list", "--json"}, ""},
       {{"live", "start", "x", "--id"}, ""},
       {{"live", "list-psyches", "--all"}, ""},
+      {{"send", "--=bob"}, ""},
       {{"--", "send", "x"},
        "subcommand 'send' exists; to use it, remove the '--' before it",
        "ulk send x"},

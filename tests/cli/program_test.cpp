@@ -18,6 +18,8 @@ struct Setting {
   bool terminal = false;
   std::size_t columns = 0;
   bool out_fails = false;
+  bool err_terminal = false;  // stderr a terminal while stdout is not
+  bool program_path = true;   // whether the console knows the program's path
 };
 
 struct Shown {
@@ -43,7 +45,7 @@ Shown run(const Setting& setting, std::vector<const char*> argv,
                                          shown.out += text;
                                          return true;
                                        }},
-                           .err = {.terminal = setting.terminal,
+                           .err = {.terminal = setting.terminal || setting.err_terminal,
                                    .columns = setting.columns,
                                    .write =
                                        [&](std::string_view text) {
@@ -51,6 +53,7 @@ Shown run(const Setting& setting, std::vector<const char*> argv,
                                          return true;
                                        }},
                            .program_path = [] { return std::string("/opt/ulk/bin/ulk"); }};
+  if (!setting.program_path) console.program_path = nullptr;
   argv.insert(argv.begin(), "ulk");
   const auto cli = ulk::parse_main(console, static_cast<int>(argv.size()), argv.data(), completers);
   shown.status = cli ? 0 : cli.error();
@@ -99,6 +102,26 @@ TEST(Program, StreamColourWidthAndStatusFollowTheTerminalAndTheEnvironment) {
       {"COLUMNS without a terminal", {{{"COLUMNS", "50"}}}, {"list", "--help"}, true, false, 0, 50},
       {"COLUMNS=0 is no width", {{{"COLUMNS", "0"}}}, {"list", "--help"}, true, false, 0, 100},
       {"COLUMNS not a number", {{{"COLUMNS", "wide"}}}, {"list", "--help"}, true, false, 0, 100},
+      {"COLUMNS not only a number",
+       {{{"COLUMNS", "50x"}}},
+       {"list", "--help"},
+       true,
+       false,
+       0,
+       100},
+      // Each stream is coloured as it is a terminal or not.
+      {"help on a pipe, stderr a terminal",
+       {.environment = {{"TERM", "xterm"}}, .err_terminal = true},
+       {"list", "--help"},
+       true,
+       false,
+       0},
+      {"an error on a terminal, stdout a pipe",
+       {.environment = {{"TERM", "xterm"}}, .err_terminal = true},
+       {"sned"},
+       false,
+       true,
+       2},
       {"never wider than 100", {{{"COLUMNS", "250"}}}, {"list", "--help"}, true, false, 0, 100},
       {"help when empty goes to stderr", {}, {}, false, false, 2},
       {"the version", {}, {"--version"}, true, false, 0},
@@ -135,6 +158,9 @@ TEST(Program, ACompletionRequestIsAnsweredBeforeAnyParsing) {
   EXPECT_EQ(shim.status, 0);
   EXPECT_NE(shim.out.find("complete -F _ulk ulk"), std::string::npos) << shim.out;
   EXPECT_NE(shim.out.find("/opt/ulk/bin/ulk --"), std::string::npos) << shim.out;
+  // Without a path of its own, the shim still names the program.
+  const Shown named = run({.environment = {{"ULK_COMPLETE", "bash"}}, .program_path = false}, {});
+  EXPECT_NE(named.out.find("ULK_COMPLETE=bash ulk --"), std::string::npos) << named.out;
   // An answer: the words would not parse, and need not.
   const Shown answer = run(bash, {"--", "ulk live st"});
   EXPECT_EQ(answer.status, 0);

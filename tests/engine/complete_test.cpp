@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quoting.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace {
@@ -207,6 +208,45 @@ TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
   const std::vector<std::string_view> missing{"prog", "run", "x", "--file", "/nonexistent/x"};
   EXPECT_TRUE(cmdline::complete(root, missing, 4).empty());
   std::filesystem::remove_all(folder);
+}
+
+TEST(Complete, EachShellsWordsAreUnquotedAsItQuotesThem) {
+  struct SplitRow {
+    std::string_view line;  // bash's line up to the cursor
+    std::vector<std::string> words;
+    char quote = '\0';
+    std::size_t replaced_from = 0;
+  };
+  const SplitRow rows[] = {
+      // The cursor inside a line: only what is before it.
+      {"ulk se", {"ulk", "se"}},
+      {R"(ulk send "a\"b)", {"ulk", "send", "a\"b"}, '"', 0},
+      {R"(ulk send "a\nb")", {"ulk", "send", "a\\nb"}},
+      {R"(ulk it\'s)", {"ulk", "it's"}},
+      {R"(ulk a\ b)", {"ulk", "a b"}},
+      // A word break counts in the last word only.
+      {"ulk poll --timeout=500 --se", {"ulk", "poll", "--timeout=500", "--se"}},
+      {"ulk x --file=a", {"ulk", "x", "--file=a"}, '\0', 7},
+      {"ulk x ", {"ulk", "x", ""}},
+  };
+  for (const SplitRow& row : rows) {
+    const cmdline::detail::Split split = cmdline::detail::split_posix(row.line, "=:");
+    EXPECT_EQ(split.words, row.words) << row.line;
+    EXPECT_EQ(split.quote, row.quote) << row.line;
+    EXPECT_EQ(split.replaced_from, row.replaced_from) << row.line;
+  }
+  // fish hands the word under the cursor over as typed.
+  const std::pair<std::string_view, std::string_view> fish[] = {
+      {R"(x\ty)", "x\ty"},  {R"(x\ y)", "x y"}, {"'a b'", "a b"},
+      {R"("a\$b")", "a$b"}, {"'open", "open"},  {R"('it\'s')", "it's"},
+  };
+  for (const auto& [token, word] : fish) EXPECT_EQ(cmdline::detail::fish_unquoted(token), word);
+  // A shim keeps no placeholder of its template.
+  for (const cmdline::Shell shell :
+       {cmdline::Shell::Bash, cmdline::Shell::Zsh, cmdline::Shell::Fish}) {
+    const std::string shim = cmdline::completion_script(shell, root, "prog", "/opt/it's/prog");
+    EXPECT_EQ(shim.find('%'), std::string::npos) << shim;
+  }
 }
 
 TEST(Shown, AShortOnlyOptionWithAValueIsWrittenAlikeEverywhere) {

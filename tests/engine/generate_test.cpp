@@ -55,11 +55,27 @@ constexpr cmdline::Arg hostile_args[] = {
      .help = "one | two `three` and\nnew line",
      .default_value = "x|y"},
     {.id = "bell", .help = "rings \x07 here", .long_name = "bell"},
+    {.id = "del",
+     .value_name = "V\n.rm x",
+     .help = "rubs \x7f out and \xc2\x9b2J",
+     .long_name = "del",
+     .default_value = "a\x01b"},
 };
 constexpr cmdline::Command hostile_sub[] = {
-    {.name = "sub", .about = "- a list?\n---\n1. or a number", .args = hostile_args}};
+    {.name = "sub", .about = "- a list?\n---\n1. or a number\n1) first", .args = hostile_args}};
 constexpr cmdline::Command hostile{
     .name = "pr\"og", .about = "About \x1b[31m red", .version = "1\"0", .subcommands = hostile_sub};
+
+// Nothing but newlines below the blank, no DEL, no C1 control.
+void expect_no_controls(const std::string& text, const std::string& what) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f)) << what << " at " << i;
+    if (byte == 0xc2 && i + 1 < text.size()) {
+      EXPECT_GE(static_cast<unsigned char>(text[i + 1]), 0xa0) << what << " at " << i;
+    }
+  }
+}
 
 TEST(ManPages, SurviveAHostileGrammar) {
   const auto pages = cmdline::man_pages(hostile, {.date = "2026-01-01"});
@@ -71,9 +87,7 @@ TEST(ManPages, SurviveAHostileGrammar) {
     EXPECT_TRUE(line.ends_with(" 1 \"2026-01-01\" \"pr\\(dqog 1\\(dq0\" \"User Commands\""))
         << line;
     EXPECT_EQ(std::ranges::count(line, '"'), 6) << line;
-    for (char c : page.text) {
-      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << page.file;
-    }
+    expect_no_controls(page.text, page.file);
     // groff reads it without a warning.
     EXPECT_EQ(rendered(page.text, "-ww -z"), "") << page.file;
   }
@@ -107,7 +121,7 @@ std::size_t cells(const std::string& row) {
 
 TEST(Reference, SurvivesAHostileGrammar) {
   const std::string markdown = cmdline::markdown_reference(hostile);
-  for (char c : markdown) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20);
+  expect_no_controls(markdown, "reference");
   // Every row of a table has as many cells as its header.
   std::size_t header = 0;
   for (const std::string& row : table_rows(markdown)) {
@@ -119,7 +133,8 @@ TEST(Reference, SurvivesAHostileGrammar) {
     EXPECT_EQ(cells(row), header) << row;
   }
   // No line of an about text becomes a list item, a rule or a heading.
-  EXPECT_NE(markdown.find("\\- a list?\n\\---\n1\\. or a number"), std::string::npos) << markdown;
+  EXPECT_NE(markdown.find("\\- a list?\n\\---\n1\\. or a number\n1\\) first"), std::string::npos)
+      << markdown;
   // A backtick in a value name does not end its code span.
   EXPECT_NE(markdown.find("`` [A\\|`B`] ``"), std::string::npos) << markdown;
 }
