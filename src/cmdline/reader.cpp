@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "matches_builder.hpp"
 #include "names.hpp"
 #include "shown.hpp"
 #include "utf8.hpp"
@@ -51,7 +52,7 @@ const Arg* positional_at(const Command& command, std::size_t index) {
 
 Reader::Reader(const Command& root, std::span<const std::string_view> words) : words_(words) {
   open_.push_back({.command = &root, .at = 0});
-  open_.back().matches.reserve_entries(root.args.size());
+  MatchesBuilder::reserve_entries(open_.back().matches, root.args.size());
 }
 
 std::vector<Level> Reader::levels() const {
@@ -208,7 +209,7 @@ std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view
       return stop({.problem = Problem::VersionRequested}, at);
     case Action::SetTrue:
       if (auto stop = repeated(arg, at)) return stop;
-      open_.back().matches.add(arg.id, Value{true}, at, true);
+      MatchesBuilder::add(open_.back().matches, arg.id, Value{true}, at, true);
       open_.back().any_explicit = true;
       return std::nullopt;
     case Action::Store:
@@ -231,7 +232,7 @@ std::optional<Stop> Reader::repeated(const Arg& arg, std::size_t at) const {
 std::optional<Stop> Reader::store(const Arg& arg, std::string_view word, std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
-  open_.back().matches.add(arg.id, std::move(*value), at, true);
+  MatchesBuilder::add(open_.back().matches, arg.id, std::move(*value), at, true);
   open_.back().any_explicit = true;
   return std::nullopt;
 }
@@ -245,7 +246,7 @@ std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
   } else if (arg->trailing) {
     trailing_ = arg;
     // Every word left belongs to it: one allocation, not a doubling series.
-    open_.back().matches.reserve(arg->id, words_.size() - next_ + 1);
+    MatchesBuilder::reserve(open_.back().matches, arg->id, words_.size() - next_ + 1);
   }
   return std::nullopt;
 }
@@ -272,7 +273,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
 std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
   open_.push_back({.command = &sub, .at = at});
-  open_.back().matches.reserve_entries(sub.args.size());
+  MatchesBuilder::reserve_entries(open_.back().matches, sub.args.size());
   return std::nullopt;
 }
 
@@ -286,7 +287,8 @@ std::expected<Matches, Stop> Reader::finish() {
   while (open_.size() > 1) {
     Open last = std::move(open_.back());
     open_.pop_back();
-    open_.back().matches.set_subcommand(std::string(last.command->name), std::move(last.matches));
+    MatchesBuilder::set_subcommand(open_.back().matches, std::string(last.command->name),
+                                   std::move(last.matches));
   }
   return std::move(open_.back().matches);
 }
@@ -358,9 +360,9 @@ void Reader::fill_defaults() {
   for (const Arg& arg : command().args) {
     if (matches.find(arg.id) != nullptr) continue;
     if (arg.action == Action::SetTrue) {
-      matches.add(arg.id, Value{false}, 0, false);
+      MatchesBuilder::add(matches, arg.id, Value{false}, 0, false);
     } else if (arg.default_value) {
-      matches.add(arg.id, default_of(arg), 0, false);
+      MatchesBuilder::add(matches, arg.id, default_of(arg), 0, false);
     }
   }
 }

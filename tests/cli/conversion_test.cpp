@@ -2,6 +2,7 @@
 // three errors the front end raises itself, with their exact messages.
 #include <gtest/gtest.h>
 
+#include "matches_builder.hpp"
 #include "ulk/cli.hpp"
 
 namespace {
@@ -11,12 +12,12 @@ using ulk::ErrorKind;
 
 Matches with_subcommand(std::string name, Matches sub = {}) {
   Matches matches;
-  matches.set_subcommand(std::move(name), std::move(sub));
+  cmdline::detail::MatchesBuilder::set_subcommand(matches, std::move(name), std::move(sub));
   return matches;
 }
 
 Matches with_text(std::string_view id, std::string value, Matches matches = {}) {
-  matches.add(id, cmdline::Value{std::move(value)}, 1, true);
+  cmdline::detail::MatchesBuilder::add(matches, id, cmdline::Value{std::move(value)}, 1, true);
   return matches;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors.hpp"
+#include "matches_builder.hpp"
 #include "style.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
@@ -202,8 +203,9 @@ TEST(Messages, TheErrorLayoutTakesAnyErrorValue) {
 
 TEST(Messages, MatchesOwnTheirIds) {
   cmdline::Matches matches;
-  matches.add(std::string("a-temporary-id-longer-than-any-small-string"), std::string("v"), 1,
-              true);
+  cmdline::detail::MatchesBuilder::add(matches,
+                                       std::string("a-temporary-id-longer-than-any-small-string"),
+                                       std::string("v"), 1, true);
   EXPECT_TRUE(matches.contains_id("a-temporary-id-longer-than-any-small-string"));
   EXPECT_EQ(matches.take_one<std::string>("a-temporary-id-longer-than-any-small-string"), "v");
 }

@@ -229,6 +229,10 @@ void append_escaped(std::string& out, std::string_view bytes, char quote = '\0')
 
 using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path>;
 
+namespace detail {
+struct MatchesBuilder;
+}  // namespace detail
+
 class Matches {
  public:
   struct Entry {
@@ -256,14 +260,16 @@ class Matches {
   template <class T>
   [[nodiscard]] std::optional<std::vector<T>> take_all(std::string_view id);
 
-  // Building (used by the parser, and by tests that hand-make matches).
+  [[nodiscard]] const Entry* find(std::string_view id) const;
+
+ private:
+  // Matches are built by the engine alone (matches_builder.hpp).
+  friend struct detail::MatchesBuilder;
   void add(std::string_view id, Value value, std::size_t position, bool explicit_);
   void reserve(std::string_view id, std::size_t values);
   void reserve_entries(std::size_t entries) { entries_.reserve(entries); }
   void set_subcommand(std::string name, Matches sub);
-  [[nodiscard]] const Entry* find(std::string_view id) const;
 
- private:
   [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
 
   std::vector<Entry> entries_;
