@@ -88,6 +88,18 @@ check "pkg-config gives what a plain c++ command needs" test -x "$prefix/pkg-con
 check "the pkg-config build runs" test "$("$prefix/pkg-consumer" setup x 2>/dev/null)" = \
   'Setup { id: "x", mode: "listen" }'
 
+# The README's guide to a grammar of one's own, as it stands there.
+sed -n '/<!-- guide:begin -->/,/<!-- guide:end -->/p' "$source_dir/README.md" | sed '1,2d;$d' | sed '$d' \
+  >"$prefix/notes.cpp"
+# shellcheck disable=SC2086
+c++ -std=c++23 -Wall -Wextra -Werror "$prefix/notes.cpp" $flags -o "$prefix/notes" 2>"$prefix/notes.log"
+check "the README's own-grammar guide builds" test -x "$prefix/notes"
+[[ -x $prefix/notes ]] || cat "$prefix/notes.log" >&2
+check "and runs as it says" eval \
+  "test \"\$('$prefix/notes' add 'buy milk' --tag home)\" = 'noted: buy milk [home]' &&
+   test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes add x --tag ' | tr '\\0' ' ')\" = ' home work ' &&
+   ! '$prefix/notes' add --bogus x 2>/dev/null"
+
 # Below C++23 the headers say what they need, not a compiler's riddle.
 # shellcheck disable=SC2086
 old_standard=$(c++ -std=c++20 -fsyntax-only -x c++ - $flags <<<'#include <ulk/cli.hpp>' 2>&1)
