@@ -11,7 +11,7 @@
 namespace cmdline::detail {
 
 struct MatchesBuilder {
-  static void add(Matches& matches, std::string_view id, Value value, std::size_t position,
+  static void add(Matches& matches, std::string_view id, Value&& value, std::size_t position,
                   bool explicit_) {
     matches.add(id, std::move(value), position, explicit_);
   }

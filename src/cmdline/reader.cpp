@@ -15,17 +15,14 @@
 namespace cmdline::detail {
 
 Word classify(std::string_view word) {
-  if (word == "--") return {.kind = WordKind::EndOfOptions};
-  if (word.starts_with("--")) {
-    const std::string_view body = word.substr(2);
-    const std::size_t equals = body.find('=');
-    if (equals == std::string_view::npos) return {.kind = WordKind::Long, .name = body};
-    return {
-        .kind = WordKind::Long, .name = body.substr(0, equals), .value = body.substr(equals + 1)};
-  }
-  if (word.size() > 1 && word.front() == '-')
-    return {.kind = WordKind::Short, .name = word.substr(1)};
-  return {.kind = WordKind::Plain};
+  // Most words are data: their first two bytes say so.
+  if (word.size() < 2 || word.front() != '-') return {.kind = WordKind::Plain};
+  if (word[1] != '-') return {.kind = WordKind::Short, .name = word.substr(1)};
+  if (word.size() == 2) return {.kind = WordKind::EndOfOptions};
+  const std::string_view body = word.substr(2);
+  const std::size_t equals = body.find('=');
+  if (equals == std::string_view::npos) return {.kind = WordKind::Long, .name = body};
+  return {.kind = WordKind::Long, .name = body.substr(0, equals), .value = body.substr(equals + 1)};
 }
 
 std::string_view option_spelling(std::string_view word) {
@@ -51,6 +48,8 @@ const Arg* positional_at(const Command& command, std::size_t index) {
 }
 
 Reader::Reader(const Command& root, std::span<const std::string_view> words) : words_(words) {
+  // Room for a few levels at once: a command line rarely goes deeper.
+  open_.reserve(4);
   open_.push_back({.command = &root, .at = 0});
   MatchesBuilder::reserve_entries(open_.back().matches, root.args.size());
 }
