@@ -394,8 +394,7 @@ std::string error_text(const Error& error, Format format) {
 }
 
 std::string display_text(const Command& root, const Error& error, Format format) {
-  const bool help = error.kind == ErrorKind::DisplayHelp ||
-                    error.kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+  const bool help = error.is_display() && error.kind != ErrorKind::DisplayVersion;
   const Format made{};
   const bool as_made = format.color == made.color && format.width == made.width;
   if (!help || error.help_path.empty() || (as_made && !error.message.empty())) {
