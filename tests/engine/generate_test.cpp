@@ -57,7 +57,8 @@ constexpr cmdline::Arg hostile_args[] = {
     {.id = "bell", .help = "rings \x07 here", .long_name = "bell"},
     {.id = "del",
      .value_name = "V\n.rm x",
-     .help = "rubs \x7f out and \xc2\x9b2J",
+     .help = "rubs \x7f out and \xc2\x9b"
+             "2J",
      .long_name = "del",
      .default_value = "a\x01b"},
 };
