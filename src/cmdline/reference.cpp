@@ -13,6 +13,18 @@ namespace cmdline {
 
 namespace {
 
+// The bytes of the control character at `at` (C0, DEL, or C1 written in
+// UTF-8), or 0 for any other character.
+std::size_t control_size(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x20 || byte == 0x7f) return 1;
+  if (byte == 0xc2 && at + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[at + 1]);
+    if (next >= 0x80 && next <= 0x9f) return 2;
+  }
+  return 0;
+}
+
 // Help texts are prose, not Markdown: every character Markdown could read
 // as markup is escaped (`<EVENT>` is no HTML tag, `|` ends no cell), a
 // control character is shown as its escape, and a line that Markdown would
@@ -29,8 +41,9 @@ std::string text(std::string_view plain, bool in_cell = true) {
       line_start = !in_cell;
       continue;
     }
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      append_escaped(out, plain.substr(i, 1));
+    if (const std::size_t size = control_size(plain, i); size > 0) {
+      append_escaped(out, plain.substr(i, size));
+      i += size - 1;
       line_start = false;
       continue;
     }
@@ -63,13 +76,15 @@ std::string code(std::string_view plain) {
   std::string inner;
   std::size_t run = 0;
   std::size_t longest = 0;
-  for (char c : plain) {
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    const char c = plain[i];
     run = c == '`' ? run + 1 : 0;
     longest = std::max(longest, run);
     if (c == '|') {
       inner += "\\|";
-    } else if (c == '\n' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+    } else if (const std::size_t size = control_size(plain, i); size > 0) {
       inner += ' ';
+      i += size - 1;
     } else {
       inner += c;
     }
