@@ -179,6 +179,31 @@ Candidate landing(Candidate candidate, std::size_t at, std::size_t depth, std::s
   return candidate;
 }
 
+// A name a word may be a slip of, and whether a tip may name it.
+struct Name {
+  std::string_view name;
+  bool shown;
+};
+
+// The shown names `typed` is nearest a slip of. None when nothing is a slip,
+// when a hidden name is as near (a slip of it must not lead elsewhere), or
+// when two slips are needed and more than one name is that near.
+std::vector<std::string_view> slipped(std::string_view typed, const std::vector<Name>& names) {
+  std::size_t best = 3;
+  for (const Name& name : names) {
+    const std::size_t count = slips(typed, name.name);
+    if (count <= slips_allowed(name.name)) best = std::min(best, count);
+  }
+  std::vector<std::string_view> near;
+  for (const Name& name : names) {
+    if (best > 2 || slips(typed, name.name) != best) continue;
+    if (!name.shown) return {};
+    if (std::ranges::find(near, name.name) == near.end()) near.push_back(name.name);
+  }
+  if (best == 2 && near.size() > 1) return {};
+  return near;
+}
+
 // What all the searches of one error share.
 struct Context {
   const Command& root;
@@ -314,6 +339,14 @@ class Search {
     return stop.at == no_word && (stop.fault.problem == Problem::MissingRequired ||
                                   stop.fault.problem == Problem::MissingSubcommand ||
                                   stop.fault.problem == Problem::HelpWhenEmpty);
+  }
+
+  // A tip with no line to run: several names are as near.
+  void tip_only(Tip tip) {
+    if (partial_) return;
+    Correction correction{.partial = true};
+    correction.tips.push_back(std::move(tip));
+    partial_ = std::move(correction);
   }
 
   void accept(const Candidate& candidate, std::optional<Correction> rest) {
@@ -513,21 +546,25 @@ class Search {
 
   // Whether any option of the command is near the word.
   bool similar_option(const Named& option) {
-    // Names as the grammar holds them; a short option is only ever mistaken
-    // in its case (-v for -V).
-    std::vector<std::string_view> names;
-    for_each_shown_option(command_, [&](const Arg& arg) {
-      if (option.is_long && !arg.long_name.empty()) names.push_back(arg.long_name);
-      if (!option.is_long && arg.short_name != '\0') names.emplace_back(&arg.short_name, 1);
-    });
-    const auto near = similar(option.name, names);
-    for (auto it = near.rbegin(); it != near.rend(); ++it) {
-      if (option.is_long) {
-        offer_option(*find_long(command_, *it));
-      } else {
-        offer_option(*find_short(command_, it->front()), "-" + std::string(*it));
-      }
+    if (!option.is_long) {
+      // A short option is only ever mistaken in its case (-v for -V).
+      const char letter = option.name.front();
+      const char other = ascii_lower(letter) == letter ? ascii_upper(letter) : ascii_lower(letter);
+      const Arg* arg = find_short(command_, other);
+      if (arg == nullptr || arg->hidden) return false;
+      offer_option(*arg, short_spelling(*arg));
+      return true;
     }
+    // Every long name of the command, hidden ones too: a slip of a hidden
+    // name leads nowhere.
+    std::vector<Name> names;
+    for (const Arg& arg : command_.args) {
+      if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
+    }
+    for (const Arg* arg : builtin::options_of(command_)) names.push_back({arg->long_name, true});
+    const std::vector<std::string_view> near = slipped(option.name, names);
+    if (near.size() == 1) offer_option(*find_long(command_, near.front()));
+    // Several as near: none is offered, and the word is still no data.
     return !near.empty();
   }
 
@@ -611,18 +648,28 @@ class Search {
     command_one_level_up();
     nested_subcommand();
     if (!stop_.in_help) option_without_dashes(true);
-    if (names_shown_command(root_, typed) ||
-        any_command(root_, [&](const Command& c) { return find_long(c, typed) != nullptr; })) {
+    // A word that names a command anywhere, hidden or shown, or an option,
+    // never falls through to a name that only looks like it here.
+    if (any_command(root_, [&](const Command& c) {
+          return c.answers_to(typed) || find_long(c, typed) != nullptr;
+        })) {
       return;
     }
-    std::vector<std::string_view> names;
-    for (const ShownCommand& sub : shown(command_).subcommands) names.push_back(sub.name);
-    const auto near = similar(typed, names);
+    std::vector<Name> names;
+    for (const ShownCommand& sub : shown(command_).subcommands) names.push_back({sub.name, true});
+    for (const Command& sub : command_.subcommands) {
+      if (sub.hidden) names.push_back({sub.name, false});
+      if (!sub.hidden_alias.empty()) names.push_back({sub.hidden_alias, false});
+    }
+    const std::vector<std::string_view> near = slipped(typed, names);
     const std::vector<std::string> listed(near.begin(), near.end());
-    for (auto it = near.rbegin(); it != near.rend(); ++it) {
-      offer(make_candidate(
-          make_tip(Hint::SimilarSubcommands, listed), {RepairKind::ReplaceWord, stop_.at},
-          replaced(words_, stop_.at, 1, {*it}), stop_.at, *it == builtin::help_command));
+    if (near.size() == 1) {
+      offer(make_candidate(make_tip(Hint::SimilarSubcommands, listed),
+                           {RepairKind::ReplaceWord, stop_.at},
+                           replaced(words_, stop_.at, 1, {near.front()}), stop_.at,
+                           near.front() == builtin::help_command));
+    } else if (near.size() > 1) {
+      tip_only(make_tip(Hint::SimilarSubcommands, listed));
     }
   }
 

@@ -1,15 +1,24 @@
-// How similar a mistyped word is to a name it may have meant.
+// Whether a mistyped word is a slip of the keys for a name: the only kind of
+// nearness a tip may turn into a line to run. A different word that happens
+// to look alike ("reset" for "reboot") is no slip.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace cmdline::detail {
 
-[[nodiscard]] double jaro(std::string_view a, std::string_view b);
-// The candidates similar to `word`, least similar first; letter case is not
-// a difference (a name that differs only in case is the most similar).
-[[nodiscard]] std::vector<std::string_view> similar(
-    std::string_view word, const std::vector<std::string_view>& candidates);
+// How many slips turn `typed` into `name`: letter case and the separators
+// '-' and '_' cost nothing ("List_Psyches", "listpsyches"); a pair of
+// neighbours transposed, a letter dropped, added or replaced cost one each.
+// Counting stops past 2: a larger count comes back as 3.
+[[nodiscard]] std::size_t slips(std::string_view typed, std::string_view name);
+
+// Whether `typed` is a slip of `name`: one slip, or two for a name of eight
+// letters or more, where two slips still leave most of it as typed.
+[[nodiscard]] bool is_slip(std::string_view typed, std::string_view name);
+
+// The slips `is_slip` allows for `name`.
+[[nodiscard]] std::size_t slips_allowed(std::string_view name);
 
 }  // namespace cmdline::detail

@@ -3,9 +3,12 @@
 // names something the user did not mean, nor anything hidden.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "similarity.hpp"
 #include "ulk/cli.hpp"
 
 namespace {
@@ -179,18 +182,100 @@ TEST(Tips, ACorrectedLineIsOnlyOfferedWhereEveryWordCanBeTypedAsShown) {
   EXPECT_EQ(fixed.error().repairs[0].at, 3u);
 }
 
-TEST(Tips, SuggestionsReachTheLengthLimitOfTheirPrefilter) {
-  // Jaro with "send" stays above 0.7 up to 40 bytes: 36 extra letters.
-  for (const std::size_t extra : {std::size_t{27}, std::size_t{36}}) {
-    const std::string word = "send" + std::string(extra, 'x');
-    const auto cli = ulk::parse_cli({"ulk", word});
-    ASSERT_FALSE(cli);
-    ASSERT_EQ(cli.error().tips.size(), 1u) << extra;
-    EXPECT_EQ(cli.error().tips[0].text, "a similar subcommand exists: 'send'");
+TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
+  const std::string send_and_more = "send" + std::string(27, 'x');
+  const TipRow rows[] = {
+      // Slips: case, a transposed pair, a letter dropped, added or replaced.
+      {{"sned", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"sedn", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"lsit"}, "a similar subcommand exists: 'list'", "ulk list"},
+      {{"live", "statr", "w"}, "a similar subcommand exists: 'start'", "ulk live start w"},
+      {{"live", "singoff", "me"}, "a similar subcommand exists: 'signoff'", "ulk live signoff me"},
+      {{"live", "commnue"}, "a similar subcommand exists: 'commune'", "ulk live commune"},
+      {{"docter"}, "a similar subcommand exists: 'doctor'", "ulk doctor"},
+      {{"list", "--verbsoe"}, "a similar argument exists: '--verbose'", "ulk list --verbose"},
+      {{"send", "--defered", "bob"},
+       "a similar argument exists: '--deferred'",
+       "ulk send --deferred bob"},
+      {{"doctor", "--fx"}, "a similar argument exists: '--fix'", "ulk doctor --fix"},
+      {{"new_alarm", "me", "5m"},
+       "a similar subcommand exists: 'new-alarm'",
+       "ulk new-alarm me 5m"},
+      {{"live", "listpsyches"},
+       "a similar subcommand exists: 'list-psyches'",
+       "ulk live list-psyches"},
+      // Other words that only look alike.
+      {{"reset", "waffle"}, ""},
+      {{"status", "me"}, ""},
+      {{"stat"}, ""},
+      {{"restart"}, ""},
+      {{"delete", "me"}, ""},
+      {{"live", "status", "waffle"}, ""},
+      {{"live", "remove", "waffle"}, ""},
+      {{"live", "show", "waffle"}, ""},
+      {{"list", "--verb"}, ""},
+      // A slip of a hidden name leads nowhere, and a command of another
+      // level never falls through to a name that looks like it here.
+      {{"singoff", "x"}, ""},
+      {{"live", "stash", "me"}, ""},
+      {{"live", "reply"}, ""},
+      {{"live", "_psyche-wrapper"}, ""},
+      // A word that only starts like a name is no slip of it.
+      {{send_and_more}, ""},
+  };
+  for (const TipRow& row : rows) {
+    std::vector<std::string_view> words{"ulk"};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+    ASSERT_FALSE(cli) << joined(row.words);
+    const auto& tips = cli.error().tips;
+    if (row.tip.empty()) {
+      EXPECT_TRUE(tips.empty()) << joined(row.words) << "\n" << cmdline::error_text(cli.error());
+    } else {
+      ASSERT_FALSE(tips.empty()) << joined(row.words);
+      EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
+    }
+    EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
   }
-  const auto too_long = ulk::parse_cli({"ulk", "send" + std::string(37, 'x')});
-  ASSERT_FALSE(too_long);
-  EXPECT_TRUE(too_long.error().tips.empty());
+}
+
+// Random words that are no slip of any name of the grammar: no line is
+// ever proposed with another name in their place.
+TEST(Tips, NoLineForAWordThatIsNoSlipOfAnyName) {
+  const cmdline::Command root = ulk::root_command();
+  std::vector<std::string_view> names;
+  const auto collect = [&](const auto& self, const cmdline::Command& command) -> void {
+    names.push_back(command.name);
+    if (!command.hidden_alias.empty()) names.push_back(command.hidden_alias);
+    for (const cmdline::Arg& arg : command.args) {
+      if (!arg.long_name.empty()) names.push_back(arg.long_name);
+    }
+    for (const cmdline::Command& sub : command.subcommands) self(self, sub);
+  };
+  collect(collect, root);
+  for (const std::string_view builtin : {"help", "version"}) names.push_back(builtin);
+  std::mt19937 random(20261217);
+  std::size_t tried = 0;
+  for (int i = 0; i < 4000; ++i) {
+    std::string word(3 + random() % 10, 'a');
+    for (char& c : word) c = static_cast<char>('a' + random() % 26);
+    if (std::ranges::any_of(names, [&](std::string_view name) {
+          return cmdline::detail::slips(word, name) <= 2;
+        })) {
+      continue;
+    }
+    ++tried;
+    for (const std::vector<std::string>& line : {std::vector<std::string>{"ulk", word, "x"},
+                                                 {"ulk", "live", word, "x"},
+                                                 {"ulk", "list", "--" + word},
+                                                 {"ulk", "live", "start", "w", "--" + word}}) {
+      const auto cli = ulk::parse_cli(line);
+      ASSERT_FALSE(cli);
+      EXPECT_TRUE(cli.error().corrected.empty())
+          << line[1] << " " << line[2] << ": " << cmdline::error_text(cli.error());
+    }
+  }
+  EXPECT_GT(tried, 1000u);
 }
 
 TEST(Messages, AnswerTheNextQuestion) {

@@ -424,17 +424,39 @@ TEST(Engine, GrammarCheckFindsFaults) {
 
 namespace {
 
-TEST(Suggestions, JaroMatchesKnownValuesForShortAndLongWords) {
-  using cmdline::detail::jaro;
-  EXPECT_NEAR(jaro("MARTHA", "MARHTA"), 0.9444, 1e-4);
-  EXPECT_NEAR(jaro("DIXON", "DICKSONX"), 0.7667, 1e-4);
-  EXPECT_NEAR(jaro("sned", "send"), 0.9167, 1e-4);
-  EXPECT_EQ(jaro("", ""), 1.0);
-  EXPECT_EQ(jaro("abc", ""), 0.0);
-  // Past 64 bytes the marks live on the heap; the measure must not change.
-  const std::string long_a = std::string(70, 'x') + "MARTHA";
-  const std::string long_b = std::string(70, 'x') + "MARHTA";
-  EXPECT_NEAR(jaro(long_a, long_b), (76.0 / 76 + 76.0 / 76 + (76.0 - 1) / 76) / 3, 1e-9);
+TEST(Suggestions, ASlipOfTheKeysIsCountedAsTypingMakesIt) {
+  using cmdline::detail::slips;
+  struct SlipRow {
+    std::string_view typed;
+    std::string_view name;
+    std::size_t slips;
+  };
+  const SlipRow rows[] = {
+      {"send", "send", 0},
+      {"SEND", "send", 0},
+      {"list_psyches", "list-psyches", 0},
+      {"listpsyches", "list-psyches", 0},
+      {"sned", "send", 1},
+      {"sedn", "send", 1},  // neighbours transposed
+      {"fx", "fix", 1},
+      {"defered", "deferred", 1},  // a letter dropped
+      {"sendd", "send", 1},
+      {"docter", "doctor", 1},  // added, replaced
+      {"commnue", "commune", 1},
+      {"reset", "reboot", 3},
+      {"status", "stash", 3},
+      {"remove", "revive", 2},
+      {"", "a", 1},
+      {"abc", "", 3},
+  };
+  for (const SlipRow& row : rows) {
+    EXPECT_EQ(slips(row.typed, row.name), row.slips) << row.typed << " for " << row.name;
+  }
+  // Two slips only for a long name.
+  EXPECT_TRUE(cmdline::detail::is_slip("clenaup-sesion", "cleanup-session"));
+  EXPECT_FALSE(cmdline::detail::is_slip("rmeoev", "remove"));
+  // A huge word is compared at no cost.
+  EXPECT_EQ(slips(std::string(1 << 20, 's'), "send"), 3u);
 }
 
 TEST(Suggestions, NeverNameHiddenCommandsOrAliases) {
@@ -449,15 +471,6 @@ TEST(Suggestions, NeverNameHiddenCommandsOrAliases) {
   ASSERT_FALSE(matches);
   ASSERT_EQ(matches.error().tips.size(), 1u);
   EXPECT_EQ(matches.error().tips[0].text, "a similar subcommand exists: 'run'");
-}
-
-TEST(Suggestions, SimilarNamesComeLeastSimilarFirst) {
-  using cmdline::detail::similar;
-  const std::vector<std::string_view> names{"setup", "send", "list", "list-working", "live"};
-  EXPECT_EQ(similar("sned", names), (std::vector<std::string_view>{"send"}));
-  EXPECT_EQ(similar("lis", names), (std::vector<std::string_view>{"live", "list-working", "list"}));
-  EXPECT_TRUE(similar("zzzz", names).empty());
-  EXPECT_TRUE(similar(std::string(1 << 20, 's'), names).empty());
 }
 
 }  // namespace
