@@ -1,3 +1,4 @@
+#include "matches_builder.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline {
@@ -11,6 +12,10 @@ Matches::Matches() = default;
 Matches::Matches(Matches&&) noexcept = default;
 Matches& Matches::operator=(Matches&&) noexcept = default;
 Matches::~Matches() = default;
+
+const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
+  return matches.sub_ ? &matches.sub_->matches : nullptr;
+}
 
 std::optional<std::string_view> Matches::subcommand_name() const {
   if (!sub_) return std::nullopt;

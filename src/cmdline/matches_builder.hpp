@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
 
@@ -24,6 +25,11 @@ struct MatchesBuilder {
   static void set_subcommand(Matches& matches, std::string name, Matches sub) {
     matches.set_subcommand(std::move(name), std::move(sub));
   }
+  // Read access for the engine's own checks of a parse.
+  static const std::vector<Matches::Entry>& entries(const Matches& matches) {
+    return matches.entries_;
+  }
+  static const Matches* subcommand_of(const Matches& matches);
 };
 
 }  // namespace cmdline::detail

@@ -174,13 +174,22 @@ std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
 }
 
 std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at) {
+  // The letters are options only when each of them, up to one that takes a
+  // value, is a short option here: "-hi there" is one unknown word, never
+  // a request for help.
+  for (std::size_t i = 1; i < word.size();) {
+    const std::size_t size = decode(word, i).size;
+    const Arg* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    if (arg == nullptr) return unknown(word, at);
+    if (arg->takes_value()) break;
+    i += size;
+  }
   std::size_t i = 1;
   while (i < word.size()) {
     const std::size_t size = decode(word, i).size;
-    // A letter of several bytes names no option.
+    // Every letter up to a value was found above.
     const Arg* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
-    // The letter with its dash, as the word has it when it stands alone.
-    if (arg == nullptr) return unknown(i == 1 ? word.substr(0, 1 + size) : word, at);
+    if (arg == nullptr) return unknown(word, at);
     i += size;
     if (arg->takes_value()) {
       std::optional<std::string_view> inline_value;

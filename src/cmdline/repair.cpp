@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <deque>
 
+#include "matches_builder.hpp"
 #include "names.hpp"
+#include "quoting.hpp"
 #include "reader.hpp"
 #include "shown.hpp"
 #include "similarity.hpp"
@@ -91,6 +93,15 @@ bool is_short_flag_anywhere(const Command& root, char letter) {
            std::ranges::any_of(builtin::options_of(c),
                                [&](const Arg* arg) { return arg->short_name == letter; });
   });
+}
+
+std::size_t longest_option_name(const Command& command) {
+  std::size_t longest = 0;
+  for (const Arg& arg : command.args) longest = std::max(longest, arg.long_name.size());
+  for (const Command& sub : command.subcommands) {
+    longest = std::max(longest, longest_option_name(sub));
+  }
+  return longest;
 }
 
 // Whether `word` names an option of any command in the tree, hidden ones
@@ -277,7 +288,9 @@ class Search {
     --context_.budget;
     auto outcome = read(root_, candidate.words);
     if (outcome) {
-      if (lands(std::move(*outcome), candidate)) accept(candidate, std::nullopt);
+      if (!makes_command_data(*outcome, candidate) && lands(std::move(*outcome), candidate)) {
+        accept(candidate, std::nullopt);
+      }
       return;
     }
     const Stop& next = outcome.error();
@@ -334,6 +347,21 @@ class Search {
     return correction;
   }
 
+  // Whether the repaired line reads a word after the edit that names a
+  // command anywhere as a value: "ulk live setup commune" is no perch named
+  // "commune" for "ulk setup".
+  bool makes_command_data(const Matches& matches, const Candidate& candidate) const {
+    for (const Matches* level = &matches; level != nullptr;
+         level = MatchesBuilder::subcommand_of(*level)) {
+      for (const Matches::Entry& entry : MatchesBuilder::entries(*level)) {
+        if (!entry.explicit_ || entry.position <= candidate.edited) continue;
+        const std::string_view word = candidate.words[entry.position];
+        if (any_command(root_, [&](const Command& c) { return c.answers_to(word); })) return true;
+      }
+    }
+    return false;
+  }
+
   static bool incomplete(const Stop& stop, std::size_t words) {
     if (stop.fault.problem == Problem::ValueRequired) return stop.at + 1 == words;
     return stop.at == no_word && (stop.fault.problem == Problem::MissingRequired ||
@@ -369,6 +397,9 @@ class Search {
 
   // A word after an option that needs a value: it stays that option's value.
   void join_value() {
+    // A word that names an option somewhere, with one dash or two, was
+    // meant as that option, not as this one's value.
+    if (reads_as_option_name(word())) return;
     const Arg& option = *stop_.pending;
     const std::size_t option_at = stop_.at - 1;
     const std::string_view typed = words_[option_at];
@@ -384,6 +415,9 @@ class Search {
   }
 
   void unknown_option() {
+    // "-deferred": one dash where two were meant, tried before the word is
+    // read as letters.
+    if (one_dash_long()) return;
     const std::optional<Named> option = named(word());
     if (option) {
       option_of_subcommand(*option);
@@ -398,6 +432,55 @@ class Search {
       if (exact_anywhere(*option) || similar_option(*option)) return;
     }
     pass_as_value();
+  }
+
+  // "-deferred" or "-deferd=x" for "--deferred": the word with a second
+  // dash, where its name is a long option of the command or a slip of one.
+  bool one_dash_long() {
+    const std::string_view typed = word();
+    if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
+    const std::size_t equals = typed.find('=');
+    const std::string_view name =
+        typed.substr(1, equals == std::string_view::npos ? equals : equals - 1);
+    if (name.size() < 2) return false;
+    const std::string_view rest = equals == std::string_view::npos ? "" : typed.substr(equals);
+    const Arg* arg = find_long(command_, name);
+    if (arg == nullptr) {
+      std::vector<Name> names;
+      for (const Arg& a : command_.args) {
+        if (!a.long_name.empty()) names.push_back({a.long_name, !a.hidden});
+      }
+      const std::vector<std::string_view> near = slipped(name, names);
+      if (near.size() == 1) arg = find_long(command_, near.front());
+    }
+    if (arg == nullptr || arg->hidden) return false;
+    const std::string spelling = long_spelling(*arg);
+    offer(make_candidate(
+        make_tip(Hint::SimilarArgument, names_of(spelling)), {RepairKind::ReplaceWord, stop_.at},
+        replaced(words_, stop_.at, 1, {made(spelling + std::string(rest))}), stop_.at));
+    return true;
+  }
+
+  // Whether a hyphen word, with one dash or two, names an option somewhere
+  // (or a group of letters that are all options somewhere).
+  bool reads_as_option_name(std::string_view typed) const {
+    if (names_any_option(root_, typed)) return true;
+    const std::string_view name = typed.substr(typed.find_first_not_of('-'));
+    const std::string_view bare = name.substr(0, name.find('='));
+    return typed.starts_with('-') && !bare.empty() &&
+           any_command(root_, [&](const Command& c) { return find_long(c, bare) != nullptr; });
+  }
+
+  // Whether a hyphen word can only be data: a dash followed by a digit, a
+  // blank or punctuation, or a word longer than any option's name.
+  bool reads_as_data(std::string_view typed) const {
+    if (typed.size() < 2) return true;
+    const char first = typed[1];
+    const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+    if (!letter) return true;
+    // A blank or punctuation anywhere: no option's name has one.
+    if (!is_plain(typed.substr(1), "-_")) return true;
+    return typed.size() - 1 > longest_option_name(root_);
   }
 
   bool exact_anywhere(const Named& option) const {
@@ -587,7 +670,7 @@ class Search {
   void pass_as_value() {
     const Arg* positional = stop_.free_positional;
     if (positional == nullptr || stop_.double_dash != no_word ||
-        classify(word()).kind == WordKind::Long) {
+        classify(word()).kind == WordKind::Long || !reads_as_data(word())) {
       return;
     }
     for (std::size_t i = stop_.at; i < words_.size(); ++i) {
@@ -703,14 +786,24 @@ class Search {
             shown += " " + std::string(step->name);
             line.push_back(step->name);
           }
-          line.insert(line.end(), words_.begin() + static_cast<std::ptrdiff_t>(stop_.at + 1),
-                      words_.end());
+          // "start live": the parents' names typed after it are the same
+          // words in the wrong order, not data.
+          std::size_t rest = stop_.at + 1;
+          for (std::size_t i = 0;
+               i + 1 < steps.size() && rest < words_.size() && steps[i]->answers_to(words_[rest]);
+               ++i) {
+            ++rest;
+          }
+          if (rest != stop_.at + steps.size()) rest = stop_.at + 1;
+          line.insert(line.end(), words_.begin() + static_cast<std::ptrdiff_t>(rest), words_.end());
           found.emplace_back(std::move(shown), std::move(line));
         });
     std::vector<std::string> paths;
     for (const auto& [shown, line] : found) paths.push_back(shown);
     for (auto& [shown, line] : found) {
-      const std::size_t edited = stop_.at + (line.size() - words_.size());
+      // The last word the edit wrote: the path's last name.
+      std::size_t edited = stop_.at;
+      while (edited + 1 < line.size() && line[edited] != word()) ++edited;
       offer(make_candidate(make_tip(Hint::NestedSubcommand, paths),
                            {RepairKind::InsertPath, stop_.at}, std::move(line), edited));
     }

@@ -129,6 +129,15 @@ inline std::vector<Damaged> damages(const Built& line, std::mt19937& random) {
     dropped[i].erase(at, 1);
     out.push_back({"drop", dropped, Damaged::Meaning::Parses});
   }
+  // A long option with one dash, and an option's name without dashes.
+  if (line.option_at != 0 && words[line.option_at].starts_with("--")) {
+    Line one_dash = words;
+    one_dash[line.option_at] = words[line.option_at].substr(1);
+    out.push_back({"one dash", one_dash, Damaged::Meaning::Same});
+    Line bare = words;
+    bare[line.option_at] = words[line.option_at].substr(2);
+    out.push_back({"no dashes", bare, Damaged::Meaning::Parses});
+  }
   // An option given before its command.
   if (line.option_at != 0 && depth > 0) {
     const std::size_t i = line.option_at;

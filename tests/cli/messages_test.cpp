@@ -204,6 +204,38 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       {{"live", "listpsyches"},
        "a similar subcommand exists: 'list-psyches'",
        "ulk live list-psyches"},
+      // One dash where two were meant, tried before the word is read as
+      // letters; never '--' before a word that names an option.
+      {{"send", "-deferred", "bob"},
+       "a similar argument exists: '--deferred'",
+       "ulk send --deferred bob"},
+      {{"stop", "-all"}, "a similar argument exists: '--all'", "ulk stop --all"},
+      {{"list", "-verbose"}, "a similar argument exists: '--verbose'", "ulk list --verbose"},
+      {{"poll", "me", "-timeout", "5"},
+       "a similar argument exists: '--timeout'",
+       "ulk poll me --timeout 5"},
+      {{"poll", "me", "-once"}, "a similar argument exists: '--once'", "ulk poll me --once"},
+      {{"new-alarm", "me", "5m", "-message-file", "n.txt"},
+       "a similar argument exists: '--message-file'",
+       "ulk new-alarm me 5m --message-file n.txt"},
+      {{"send", "-setup"}, ""},
+      // An option's name is never joined to another option as its value.
+      {{"send", "bob", "--reply-to", "--all"}, ""},
+      {{"live", "signoff", "x", "-m", "--all"}, ""},
+      {{"new-alarm", "x", "--message-file", "-V", "y"}, ""},
+      // Letters that are not all options are one word: data, never help.
+      {{"send", "bob", "-hi there"},
+       "to pass '-hi there' as the value of '<FROM>', put '--' before it",
+       "ulk send bob -- '-hi there'"},
+      // Command words are never made data, and two in the wrong order are
+      // swapped.
+      {{"live", "setup", "commune"}, ""},
+      {{"clear-psyche", "live"},
+       "a subcommand of that name exists: 'ulk live clear-psyche'",
+       "ulk live clear-psyche"},
+      {{"start", "live", "waffle"},
+       "a subcommand of that name exists: 'ulk live start'",
+       "ulk live start waffle"},
       // Other words that only look alike.
       {{"reset", "waffle"}, ""},
       {{"status", "me"}, ""},

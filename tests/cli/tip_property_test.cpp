@@ -100,10 +100,12 @@ TEST(TipProperty, NoTipMakesAnOptionIntoData) {
   // corrected line holds it after a '--'.
   std::vector<Built> lines;
   grammar_lines::lines_of(ulk::root_command(), Built{.words = {"ulk"}}, lines);
-  std::vector<std::string> options{"--help", "-h", "--version", "-V"};
+  std::vector<std::string> options{"--help", "-h", "--version", "-V", "-help", "-version"};
   for (const Built& line : lines) {
     for (const std::string& word : line.words) {
       if (word.starts_with("-")) options.push_back(word);
+      // And a long option with one dash, as it is often typed.
+      if (word.starts_with("--")) options.push_back(word.substr(1));
     }
   }
   for (const Built& line : lines) {
