@@ -147,7 +147,7 @@ StyledText sentence(const Fault& fault) {
     case Problem::ValueRequired:
       message.text("a value is required for ")
           .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(" but none was supplied");
+          .text(fault.reason.empty() ? " but none was supplied" : " but " + fault.reason);
       break;
     case Problem::UnexpectedValue:
       message.text("unexpected value ")

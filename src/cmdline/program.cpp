@@ -122,7 +122,8 @@ std::optional<int> answer_completion(const Console& console, const Command& root
                                      std::span<const NamedCompleter> completers) {
   if (!console.environment) return std::nullopt;
   const std::optional<std::string> asked = console.environment(completion_variable(root));
-  if (!asked) return std::nullopt;
+  // Set but empty is no request, as for NO_COLOR.
+  if (!asked || asked->empty()) return std::nullopt;
   const std::optional<Shell> shell = shell_named(*asked);
   if (!shell) {
     if (console.err.write) {

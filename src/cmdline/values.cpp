@@ -49,7 +49,8 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
 }  // namespace
 
 std::string expected_number(const Arg& arg) {
-  return "a whole number from 0 to " + std::to_string(largest(arg)) + " is expected, digits only";
+  return "a whole number from 0 to " + std::to_string(largest(arg)) +
+         " is expected, in digits, a '+' before them allowed";
 }
 
 bool is_negative_number(std::string_view word) {
@@ -58,8 +59,11 @@ bool is_negative_number(std::string_view word) {
 
 std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {
-    // An empty path names nothing: as if no value had been given.
-    if (word.empty()) return std::unexpected(Fault{.problem = Problem::ValueRequired, .arg = &arg});
+    // An empty path names nothing: a value is still required.
+    if (word.empty()) {
+      return std::unexpected(Fault{
+          .problem = Problem::ValueRequired, .arg = &arg, .reason = "the one given is empty"});
+    }
     return Value{std::filesystem::path(std::string(word))};
   }
   if (!is_utf8(word)) {

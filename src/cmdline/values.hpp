@@ -13,7 +13,7 @@ namespace cmdline::detail {
 [[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
 [[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
 // What a number argument takes: "a whole number from 0 to 4294967295 is
-// expected, digits only".
+// expected, in digits, a '+' before them allowed".
 [[nodiscard]] std::string expected_number(const Arg& arg);
 [[nodiscard]] bool is_negative_number(std::string_view word);
 

@@ -48,6 +48,11 @@ When unset or \fBdumb\fR: no colour.
 .TP
 .B COLUMNS
 The width help is wrapped to when the output is not a terminal; else 100.
+.TP
+.B ULK_COMPLETE
+When set to \fBbash\fR, \fBzsh\fR or \fBfish\fR: no command is run; with no
+words, the completion script for that shell is printed; after \fB\-\-\fR, the
+candidates for the words that follow. Set but empty: as if unset.
 )";
 
 // SOURCE_DATE_EPOCH as a UTC date; empty when it is not set.

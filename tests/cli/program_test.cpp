@@ -166,6 +166,10 @@ TEST(Program, ACompletionRequestIsAnsweredBeforeAnyParsing) {
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.out, std::string("\0start\0stop\0", 12));
   EXPECT_TRUE(answer.err.empty());
+  // Set but empty is no request.
+  const Shown empty = run({{{"ULK_COMPLETE", ""}}}, {"send", "bob"});
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_EQ(empty.out.rfind("Send {", 0), 0u) << empty.out;
   // A shell it does not know is a usage error, said on stderr.
   const Shown unknown = run({{{"ULK_COMPLETE", "tcsh"}}}, {"--", "ulk "});
   EXPECT_EQ(unknown.status, 2);

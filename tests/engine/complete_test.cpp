@@ -204,6 +204,13 @@ TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
   const auto fish =
       fields_of(cmdline::completion_answer(cmdline::Shell::Fish, root, run_words, "", hostile));
   EXPECT_EQ(fish, std::vector<std::string>{"alpha\tred\\u{1b}[31m\\nnext"});
+  // zsh shows descriptions in one column.
+  const std::vector<std::string_view> top{"prog", ""};
+  const auto listed = fields_of(cmdline::completion_answer(cmdline::Shell::Zsh, root, top, ""));
+  ASSERT_EQ(listed.size(), 9U);
+  EXPECT_EQ(listed[1], "run   -- Run one");
+  EXPECT_EQ(listed[4], "note  -- Take a note");
+  EXPECT_EQ(listed[7].substr(0, 9), "help  -- ");
   // A folder that cannot be listed gives no names.
   const std::vector<std::string_view> missing{"prog", "run", "x", "--file", "/nonexistent/x"};
   EXPECT_TRUE(cmdline::complete(root, missing, 4).empty());

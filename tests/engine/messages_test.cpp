@@ -71,7 +71,8 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
       {{.problem = Problem::UnexpectedArgument, .word = "-5", .arg = &count},
        ErrorKind::UnknownArgument,
        "unexpected argument '-5' found; negative numbers are not accepted for '--count "
-       "<COUNT>': a whole number from 0 to 18446744073709551615 is expected, digits only"},
+       "<COUNT>': a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' "
+       "before them allowed"},
       {{.problem = Problem::UnexpectedArgument,
         .word = "c",
         .taken = {{"a", &id}, {"b\n", &message}, {"x", &id}}},

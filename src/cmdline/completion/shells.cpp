@@ -170,12 +170,22 @@ std::string completion_answer(Shell shell, const Command& root,
   // What a shell prints as it stands is escaped as in messages: a file name
   // or a completer's value may hold bytes that act on the terminal. What it
   // inserts is the exact word.
+  // zsh lines the descriptions up in a column, as its own completions do.
+  std::size_t column = 0;
+  for (const Completion& candidate : found) {
+    if (!candidate.description.empty()) {
+      column = std::max(column, detail::display_width(detail::bounded(candidate.word).text));
+    }
+  }
   for (const Completion& candidate : found) {
     const std::string description = detail::bounded(candidate.description).text;
     if (shell == Shell::Zsh) {
       // zsh prints the display string verbatim.
       std::string shown = detail::bounded(candidate.word).text;
-      if (!description.empty()) shown += "  -- " + description;
+      if (!description.empty()) {
+        shown.append(column - detail::display_width(shown), ' ');
+        shown += "  -- " + description;
+      }
       record(out, candidate.word);
       record(out, shown);
       record(out, candidate.space ? "s" : "n");
