@@ -97,6 +97,13 @@ StyledText tip_of(const Tip& tip) {
     case Hint::OptionNotWord:
       message.quoted(tip.names[1], Emphasis::Valid).text(" is an option; give it with its dashes");
       break;
+    case Hint::FlagAlone:
+      message.quoted(tip.names.front(), Emphasis::Valid).text(" alone turns it on");
+      break;
+    case Hint::FlagLeftOut:
+      message.quoted(tip.names.front(), Emphasis::Literal)
+          .text(" is off unless given: leave it out");
+      break;
     case Hint::HelpBeforeCommand:
       message.text("for the help of ")
           .quoted(tip.names.front(), Emphasis::Literal)
@@ -124,7 +131,10 @@ StyledText sentence(const Fault& fault) {
             .emphasised(placeholder(*fault.taken[i].arg), Emphasis::Literal);
       }
       if (!fault.taken.empty()) {
-        message.text("; words that belong together need quotes");
+        message.text("; ").quoted(fault.command, Emphasis::Literal).text(" takes no more words");
+      }
+      if (fault.after_double_dash && fault.word.starts_with('-')) {
+        message.text("; after ").quoted("--", Emphasis::Literal).text(" every word is data");
       }
       if (fault.arg != nullptr) {
         message.text("; negative numbers are not accepted for ")
@@ -134,6 +144,13 @@ StyledText sentence(const Fault& fault) {
       break;
     case Problem::UnrecognizedSubcommand:
       message.text("unrecognized subcommand ").word(fault.word);
+      if (fault.in_help) {
+        message.text("; ")
+            .quoted(fault.command, Emphasis::Literal)
+            .text(" has no subcommands: ")
+            .quoted(builtin::help_command, Emphasis::Literal)
+            .text(" takes the names of commands only");
+      }
       break;
     case Problem::MissingSubcommand:
       message.quoted(fault.command, Emphasis::Literal)
@@ -154,7 +171,7 @@ StyledText sentence(const Fault& fault) {
           .word(fault.word)
           .text(" for ")
           .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(" found; no more were expected");
+          .text(" found; it takes no value");
       break;
     case Problem::RepeatedArgument:
       message.text("the argument ")
@@ -280,6 +297,9 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   if (suggestion.refuses_negative != nullptr) fault.arg = suggestion.refuses_negative;
   std::string command = shown_path(root, words, stop);
   fault.command = command;
+  fault.after_double_dash =
+      stop.double_dash != no_word && stop.at != no_word && stop.at > stop.double_dash;
+  fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.word = std::string(fault.word);
   if (fault.arg != nullptr) error.argument = display(*fault.arg);

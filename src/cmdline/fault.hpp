@@ -45,6 +45,8 @@ enum class Hint : std::uint8_t {
   SubcommandNotOption,  // names: the option as typed, then the subcommand
   OptionNotWord,        // names: the word, then the option spelled
   HelpBeforeCommand,    // names: the command path whose help is meant
+  FlagAlone,            // names: the flag spelled; the value given meant "on"
+  FlagLeftOut,          // names: the flag spelled; the value given meant "off"
 };
 
 struct Tip {
@@ -69,6 +71,10 @@ struct Fault {
   std::vector<std::string> names{};
   std::vector<const Arg*> args{};
   std::vector<Taken> taken{};
+  // Where the word stood: after '--' (data, whatever it looks like), or
+  // among the names after `help`, after a command that has no subcommands.
+  bool after_double_dash = false;
+  bool in_help = false;
 };
 
 // A command on the way from the root to where a parse stopped, and the index

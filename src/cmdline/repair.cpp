@@ -264,6 +264,9 @@ class Search {
       case Problem::UnrecognizedSubcommand:
         unknown_subcommand();
         break;
+      case Problem::UnexpectedValue:
+        flag_with_value();
+        break;
       default:
         break;
     }
@@ -708,21 +711,48 @@ class Search {
   // "ulk version", "ulk list all": an option of this command (or, for a
   // word where a subcommand stands, of one above) written without dashes.
   void option_without_dashes(bool with_parents) {
-    const std::string_view typed = word();
+    // "period=600" for "--period=600": the name before '=', for an option
+    // that takes a value.
+    const std::size_t equals = word().find('=');
+    const std::string_view typed = word().substr(0, equals);
+    const std::string_view value =
+        equals == std::string_view::npos ? std::string_view() : word().substr(equals);
     for (std::size_t level = stop_.levels.size(); level-- > 0;) {
       const Arg* found = nullptr;
       for_each_shown_option(*stop_.levels[level].command, [&](const Arg& arg) {
-        if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed) found = &arg;
+        if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed &&
+            (value.empty() || arg.takes_value())) {
+          found = &arg;
+        }
       });
       if (found != nullptr) {
         const std::string spelling = long_spelling(*found);
         offer(make_candidate(make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
                              {RepairKind::ReplaceWord, stop_.at},
-                             replaced(words_, stop_.at, 1, {made(spelling)}), stop_.at,
+                             replaced(words_, stop_.at, 1, {made(spelling + std::string(value))}),
+                             stop_.at,
                              found->action == Action::Help || found->action == Action::Version));
         return;
       }
       if (!with_parents) return;
+    }
+  }
+
+  // "--deferred=1": a flag given a value. "On" is the flag alone; "off" is
+  // the flag left out, which is for the user to do.
+  void flag_with_value() {
+    const Arg* flag = stop_.fault.arg;
+    const std::string_view spelling = option_spelling(word());
+    if (flag == nullptr || spelling.empty() || flag->hidden) return;
+    std::string value(stop_.fault.word);
+    std::ranges::transform(value, value.begin(), ascii_lower);
+    const std::string shown = spelled(*flag);
+    if (value == "1" || value == "true" || value == "yes" || value == "on") {
+      offer(make_candidate(make_tip(Hint::FlagAlone, names_of(shown)),
+                           {RepairKind::ReplaceWord, stop_.at},
+                           replaced(words_, stop_.at, 1, {made(shown)}), stop_.at));
+    } else if (value == "0" || value == "false" || value == "no" || value == "off") {
+      tip_only(make_tip(Hint::FlagLeftOut, names_of(shown)));
     }
   }
 

@@ -236,6 +236,15 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       {{"start", "live", "waffle"},
        "a subcommand of that name exists: 'ulk live start'",
        "ulk live start waffle"},
+      // A flag given a value: on is the flag alone; off is for the user to
+      // leave out. An option's name written as name=value.
+      {{"send", "--deferred=1", "bob"},
+       "'--deferred' alone turns it on",
+       "ulk send --deferred bob"},
+      {{"list", "--all=false"}, "'--all' is off unless given: leave it out"},
+      {{"live", "start", "waffle", "period=600"},
+       "'--period' is an option; give it with its dashes",
+       "ulk live start waffle --period=600"},
       // Other words that only look alike.
       {{"reset", "waffle"}, ""},
       {{"status", "me"}, ""},
@@ -268,6 +277,28 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
     }
     EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
+  }
+}
+
+TEST(Messages, SayWhatWasTakenAndWhatIsData) {
+  const std::pair<std::vector<std::string_view>, std::string_view> rows[] = {
+      // No advice to quote words into an argument that does not hold them.
+      {{"send", "bob", "hello", "there", "friend"},
+       "unexpected argument 'there' found\n"
+       "  'bob' was taken as <TARGET> and 'hello' as [FROM]; 'ulk send' takes no more words"},
+      {{"list", "--", "--all"}, "unexpected argument '--all' found; after '--' every word is data"},
+      {{"help", "send", "bob"},
+       "unrecognized subcommand 'bob'; 'ulk send' has no subcommands: 'help' takes the names of "
+       "commands only"},
+      {{"help", "live", "strat"}, "unrecognized subcommand 'strat'"},
+      {{"list", "--all=yes"}, "unexpected value 'yes' for '--all' found; it takes no value"},
+  };
+  for (const auto& [words, message] : rows) {
+    std::vector<std::string_view> line{"ulk"};
+    line.insert(line.end(), words.begin(), words.end());
+    const auto cli = ulk::parse_cli(std::span<const std::string_view>(line));
+    ASSERT_FALSE(cli) << joined(words);
+    EXPECT_EQ(cli.error().message, message) << joined(words);
   }
 }
 
@@ -322,8 +353,8 @@ TEST(Messages, AnswerTheNextQuestion) {
       // Which words were taken, and as what.
       {{"send", "bob", "hello", "world"},
        "error: unexpected argument 'world' found\n"
-       "  'bob' was taken as <TARGET> and 'hello' as [FROM]; words that belong together need "
-       "quotes\n\nUsage: ulk send [OPTIONS] <TARGET> [FROM]\n\n"
+       "  'bob' was taken as <TARGET> and 'hello' as [FROM]; 'ulk send' takes no more words"
+       "\n\nUsage: ulk send [OPTIONS] <TARGET> [FROM]\n\n"
        "For more information, try 'ulk send --help'.\n"},
       {{"new-alarm", "me", "5m", "--deferred"},
        "error: unexpected argument '--deferred' found\n\n"

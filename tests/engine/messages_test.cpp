@@ -49,7 +49,7 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
        "a value is required for '--count <COUNT>' but none was supplied"},
       {{.problem = Problem::UnexpectedValue, .word = "yes", .arg = &all},
        ErrorKind::TooManyValues,
-       "unexpected value 'yes' for '--all' found; no more were expected"},
+       "unexpected value 'yes' for '--all' found; it takes no value"},
       {{.problem = Problem::RepeatedArgument, .arg = &message},
        ErrorKind::ArgumentConflict,
        "the argument '-m <MESSAGE>' cannot be used multiple times"},
@@ -75,10 +75,11 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
        "before them allowed"},
       {{.problem = Problem::UnexpectedArgument,
         .word = "c",
+        .command = "prog run",
         .taken = {{"a", &id}, {"b\n", &message}, {"x", &id}}},
        ErrorKind::UnknownArgument,
        "unexpected argument 'c' found\n  'a' was taken as <ID>, 'b\\n' as [MESSAGE] and 'x' as "
-       "<ID>; words that belong together need quotes"},
+       "<ID>; 'prog run' takes no more words"},
   };
   for (const Row& row : rows) {
     const cmdline::Error error = cmdline::detail::error_of(row.fault);
