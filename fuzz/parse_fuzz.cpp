@@ -94,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!line.empty() && line.find('\n') == std::string::npos);
     const auto again = ulk::parse_cli(std::span<const std::string_view>(words));
     require(again && again->command && ulk::render(*again->command) == line);
+    // A notice is shown like an error, and the line it offers parses.
+    for (const cmdline::Notice& notice : cmdline::notices(root, words)) {
+      require_no_foreign_controls(cmdline::notice_text(notice), false);
+      if (!notice.corrected.empty()) require(ulk::parse_cli(notice.corrected).has_value());
+    }
     return 0;
   }
   const ulk::ParseError& error = cli.error();

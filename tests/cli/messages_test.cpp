@@ -302,6 +302,57 @@ TEST(Messages, SayWhatWasTakenAndWhatIsData) {
   }
 }
 
+// Lines that parse, but probably not as meant: the record stands, a notice
+// says what was read and the line of the other reading; '--' silences it.
+TEST(Notices, SayWhatWasProbablyMisread) {
+  struct Row {
+    std::vector<std::string_view> words;
+    std::string_view message;  // empty: no notice
+    std::string_view try_line{};
+  };
+  const Row rows[] = {
+      {{"live", "signoff", "me", "-message", "bye"},
+       "'-message' was read as '-m' with the value 'essage'; for '--message', write two dashes",
+       "ulk live signoff me --message bye"},
+      {{"stop", "all"},
+       "'all' was taken as [ID]; for the option '--all', give it with its dashes; '--' before the "
+       "word keeps it as data",
+       "ulk stop --all"},
+      {{"poll", "me", "once"},
+       "'once' was taken as [MODE]; for the option '--once', give it with its dashes; '--' before "
+       "the word keeps it as data",
+       "ulk poll me --once"},
+      {{"poll", "me", "timeout=5"},
+       "'timeout=5' was taken as [MODE]; for the option '--timeout', give it with its dashes; '--' "
+       "before the word keeps it as data",
+       "ulk poll me --timeout=5"},
+      {{"new-alarm", "me", "5m", "hi", "--message-file", "notes.txt"},
+       "'--message-file' was taken as part of a list; for the option '--message-file', give it "
+       "before the list",
+       "ulk new-alarm me 5m --message-file notes.txt hi"},
+      {{"stop", "--", "all"}, ""},
+      {{"poll", "me", "--", "once"}, ""},
+      {{"new-alarm", "me", "5m", "--", "hi", "--message-file", "x"}, ""},
+      {{"send", "bob", "hello"}, ""},
+      {{"live", "signoff", "me", "-m", "bye"}, ""},
+  };
+  const cmdline::Command root = ulk::root_command();
+  for (const Row& row : rows) {
+    std::vector<std::string_view> words{"ulk"};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    ASSERT_TRUE(ulk::parse_cli(std::span<const std::string_view>(words))) << joined(row.words);
+    const auto found = cmdline::notices(root, words);
+    if (row.message.empty()) {
+      EXPECT_TRUE(found.empty()) << joined(row.words) << found.front().message;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << joined(row.words);
+    EXPECT_EQ(found.front().message, row.message) << joined(row.words);
+    const std::string text = cmdline::notice_text(found.front());
+    EXPECT_NE(text.find("  try: " + std::string(row.try_line) + "\n"), std::string::npos) << text;
+  }
+}
+
 // Random words that are no slip of any name of the grammar: no line is
 // ever proposed with another name in their place.
 TEST(Tips, NoLineForAWordThatIsNoSlipOfAnyName) {

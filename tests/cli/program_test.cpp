@@ -166,6 +166,11 @@ TEST(Program, ACompletionRequestIsAnsweredBeforeAnyParsing) {
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.out, std::string("\0start\0stop\0", 12));
   EXPECT_TRUE(answer.err.empty());
+  // A line that parses but was probably misread: the record, and a warning.
+  const Shown misread = run({}, {"stop", "all"});
+  EXPECT_EQ(misread.status, 0);
+  EXPECT_EQ(misread.out, "Stop { id: Some(\"all\"), all: false }\n");
+  EXPECT_EQ(misread.err.rfind("warning: 'all' was taken as [ID]", 0), 0u) << misread.err;
   // Set but empty is no request.
   const Shown empty = run({{{"ULK_COMPLETE", ""}}}, {"send", "bob"});
   EXPECT_EQ(empty.status, 0);

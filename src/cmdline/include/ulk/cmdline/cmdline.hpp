@@ -216,6 +216,26 @@ struct Format {
 // it is the format it was made in).
 [[nodiscard]] std::string display_text(const Command& root, const Error& error, Format format);
 
+// ----------------------------------------------------------------- notices --
+
+// A line that parsed, but probably not as it was meant: a word read as an
+// option's letter with a value ("-message"), an option's name taken as data
+// ("all", "timeout=5"), an option swallowed by a list. The record stays as
+// parsed; the notice says so, with the other reading's whole line when that
+// line parses (empty otherwise). A word after '--' never gets one.
+struct Notice {
+  std::string message;  // one line, the user's words escaped and bounded
+  std::vector<Span> spans;
+  std::vector<std::string> corrected{};
+};
+
+// The notices of a line that parses (none for one that does not).
+[[nodiscard]] std::vector<Notice> notices(const Command& root,
+                                          std::span<const std::string_view> words);
+
+// "warning: ..." and, where there is one, the "try:" line.
+[[nodiscard]] std::string notice_text(const Notice& notice, Format format = {});
+
 // ---------------------------------------------------------- untrusted words --
 
 // Appends `bytes` so that nothing in them can act on a terminal or a log:

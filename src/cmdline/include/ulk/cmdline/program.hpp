@@ -85,7 +85,14 @@ template <class Parse>
       return std::unexpected(*answered);
     }
     auto parsed = parse(std::span<const std::string_view>(words));
-    if (parsed) return std::move(*parsed);
+    if (parsed) {
+      // What was probably misread is said, and the parse stands.
+      for (const Notice& notice : notices(root, words)) {
+        if (console.err.write)
+          console.err.write(notice_text(notice, format_for(console, console.err)));
+      }
+      return std::move(*parsed);
+    }
     return std::unexpected(show(console, root, parsed.error()));
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));

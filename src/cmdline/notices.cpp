@@ -1,0 +1,143 @@
+// Notices: a line that parsed, but probably not as it was meant. The
+// grammar reads it as it always has; the notice says what it read, and the
+// other reading, offered as a line to run only once it has been read again.
+#include <algorithm>
+
+#include "names.hpp"
+#include "quoting.hpp"
+#include "reader.hpp"
+#include "style.hpp"
+#include "text.hpp"
+
+namespace cmdline {
+
+namespace {
+
+using detail::Message;
+using detail::Reader;
+
+// The other reading, if it parses: the words with `at` replaced by `with`,
+// or moved before `before`.
+std::vector<std::string> checked(const Command& root, std::vector<std::string_view> line) {
+  if (!detail::read(root, line)) return {};
+  std::vector<std::string> out(line.begin(), line.end());
+  out.front() = std::string(detail::program_name(line, root));
+  if (!std::ranges::all_of(out, detail::retypable)) return {};
+  return out;
+}
+
+std::vector<std::string_view> replaced(std::span<const std::string_view> words, std::size_t at,
+                                       std::string_view with) {
+  std::vector<std::string_view> line(words.begin(), words.end());
+  line[at] = with;
+  return line;
+}
+
+// The option word at `at` (and its value, when it takes one) moved before
+// the word `to`.
+std::vector<std::string_view> moved(std::span<const std::string_view> words, std::size_t at,
+                                    std::size_t count, std::size_t to) {
+  std::vector<std::string_view> line(words.begin(),
+                                     words.begin() + static_cast<std::ptrdiff_t>(to));
+  line.insert(line.end(), words.begin() + static_cast<std::ptrdiff_t>(at),
+              words.begin() + static_cast<std::ptrdiff_t>(at + count));
+  for (std::size_t i = to; i < words.size(); ++i) {
+    if (i < at || i >= at + count) line.push_back(words[i]);
+  }
+  return line;
+}
+
+Notice notice(Message& message, std::vector<std::string> corrected) {
+  StyledText text = message.done();
+  Notice out{.message = std::move(text.text), .spans = std::move(text.spans)};
+  out.corrected = std::move(corrected);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Notice> notices(const Command& root, std::span<const std::string_view> words) {
+  std::vector<Notice> out;
+  Reader reader(root, words);
+  std::size_t list_start = detail::no_word;  // the first word of a trailing list
+  for (std::size_t at = 1; at < words.size(); ++at) {
+    const std::string_view word = words[at];
+    const Command& command = reader.command();
+    const bool in_list = reader.in_trailing_list();
+    // Only a word the user left to the parser to read: not an option's
+    // value, not after '--' (the user said it is data), not after `help`.
+    const bool free =
+        reader.pending() == nullptr && !reader.options_ended() && reader.help_target() == nullptr;
+    const Arg* positional = reader.free_positional();
+    if (reader.read_to(at + 1)) return {};  // a line that does not parse has no notices
+    if (reader.in_trailing_list() && list_start == detail::no_word) list_start = at;
+    if (!free || &reader.command() != &command) continue;
+    const detail::Word classified = detail::classify(word);
+    Message message;
+    if (in_list) {
+      // "--message-file notes.txt" after the first word of a message.
+      const Arg* arg = classified.kind == detail::WordKind::Long
+                           ? detail::find_long(command, classified.name)
+                           : nullptr;
+      if (arg == nullptr || arg->hidden) continue;
+      const std::size_t count =
+          detail::takes_next_word(*arg, word) && at + 1 < words.size() ? 2 : 1;
+      message.word(word)
+          .text(" was taken as part of a list; for the option ")
+          .quoted(detail::spelled(*arg), Emphasis::Literal)
+          .text(", give it before the list");
+      out.push_back(notice(message, checked(root, moved(words, at, count, list_start))));
+    } else if (classified.kind == detail::WordKind::Short && classified.name.size() > 1) {
+      // "-message": the letter '-m' with the value "essage".
+      const Arg* letter = detail::find_short(command, classified.name.front());
+      const Arg* arg = detail::find_long(command, classified.name);
+      if (letter == nullptr || !letter->takes_value() || arg == nullptr || arg->hidden) continue;
+      const std::string spelling = detail::long_spelling(*arg);
+      message.word(word)
+          .text(" was read as ")
+          .quoted(detail::short_spelling(*letter), Emphasis::Literal)
+          .text(" with the value ")
+          .word(classified.name.substr(1))
+          .text("; for ")
+          .quoted(spelling, Emphasis::Valid)
+          .text(", write two dashes");
+      out.push_back(notice(message, checked(root, replaced(words, at, spelling))));
+    } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
+      // "all" or "timeout=5" taken as a positional, where the command has
+      // the option '--all' or '--timeout'.
+      const std::size_t equals = word.find('=');
+      const Arg* arg = detail::find_long(command, word.substr(0, equals));
+      if (arg == nullptr || arg->hidden || arg->is_positional() ||
+          (equals != std::string_view::npos && !arg->takes_value())) {
+        continue;
+      }
+      const std::string spelling =
+          detail::long_spelling(*arg) +
+          std::string(equals == std::string_view::npos ? "" : word.substr(equals));
+      message.word(word)
+          .text(" was taken as ")
+          .emphasised(detail::placeholder(*positional), Emphasis::Literal)
+          .text("; for the option ")
+          .quoted(detail::long_spelling(*arg), Emphasis::Valid)
+          .text(", give it with its dashes; '--' before the word keeps it as data");
+      out.push_back(notice(message, checked(root, replaced(words, at, spelling))));
+    }
+  }
+  return out;
+}
+
+std::string notice_text(const Notice& notice, Format format) {
+  const detail::Paint paint(format.color);
+  std::string out =
+      paint.heading("warning:") + " " + paint.styled(notice.message, notice.spans) + "\n";
+  if (!notice.corrected.empty()) {
+    std::string line;
+    for (const std::string& word : notice.corrected) {
+      line += (line.empty() ? "" : " ") + detail::shell_quoted(word);
+    }
+    out += "  " + paint.tip("try:") + " " + paint.emphasis(Emphasis::Valid, line) + "\n";
+  }
+  return out;
+}
+
+}  // namespace cmdline
