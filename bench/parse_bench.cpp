@@ -103,6 +103,25 @@ int main(int argc, char** argv) {
       {"error/negative_number", {"ulk", "poll", "me", "--timeout", "-1"}},
       {"error/no_tip", {"ulk", "ring", "bob", "--timeout", "30"}},
   };
+  // Long unknown words: the error with its checked tips must cost no more
+  // than the words it reads.
+  static const auto letters = [](std::size_t size) {
+    std::string word;
+    for (std::size_t i = 0; i < size; ++i) word += static_cast<char>('a' + (i * 7) % 26);
+    return word;
+  };
+  static const std::string word_100 = letters(100);
+  static const std::string word_200 = letters(200);
+  static const std::string word_10000 = letters(10000);
+  static const std::string option_200 = "--" + letters(198);
+  const std::vector<std::pair<std::string, Words>> long_words = {
+      {"error/unknown_word/100", {"ulk", word_100}},
+      {"error/unknown_word/200", {"ulk", word_200}},
+      {"error/unknown_word/10000", {"ulk", word_10000}},
+      {"error/unknown_option/200", {"ulk", "poll", "me", option_200}},
+  };
+  for (const auto& [name, words] : long_words)
+    benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
   for (const auto& [name, words] : errors)
     benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
   benchmark::RegisterBenchmark("help/root", run_help, Words{"ulk", "--help"});

@@ -51,8 +51,8 @@ void for_each_shown_option(const Command& command, Visit visit) {
 }
 
 const Command* shown_subcommand(const Command& command, std::string_view name) {
-  for (const ShownCommand& sub : shown(command).subcommands) {
-    if (sub.command != nullptr && sub.name == name) return sub.command;
+  for (const Command& sub : command.subcommands) {
+    if (is_shown(sub) && sub.name == name) return &sub;
   }
   return nullptr;
 }
@@ -61,11 +61,11 @@ const Command* shown_subcommand(const Command& command, std::string_view name) {
 template <class Visit>
 void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,
                                Visit visit) {
-  for (const ShownCommand& sub : shown(command).subcommands) {
-    if (sub.command == nullptr) continue;
-    trail.push_back(sub.command);
-    visit(*sub.command, trail);
-    for_each_shown_descendant(*sub.command, trail, visit);
+  for (const Command& sub : command.subcommands) {
+    if (!is_shown(sub)) continue;
+    trail.push_back(&sub);
+    visit(sub, trail);
+    for_each_shown_descendant(sub, trail, visit);
     trail.pop_back();
   }
 }
@@ -200,14 +200,18 @@ struct Name {
 // when a hidden name is as near (a slip of it must not lead elsewhere), or
 // when two slips are needed and more than one name is that near.
 std::vector<std::string_view> slipped(std::string_view typed, const std::vector<Name>& names) {
+  const SlipCounter counter(typed);
   std::size_t best = 3;
+  std::vector<std::size_t> counts;
+  counts.reserve(names.size());
   for (const Name& name : names) {
-    const std::size_t count = slips(typed, name.name);
-    if (count <= slips_allowed(name.name)) best = std::min(best, count);
+    counts.push_back(counter.slips(name.name));
+    if (counts.back() < best && counts.back() <= slips_allowed(name.name)) best = counts.back();
   }
   std::vector<std::string_view> near;
-  for (const Name& name : names) {
-    if (best > 2 || slips(typed, name.name) != best) continue;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const Name& name = names[i];
+    if (best > 2 || counts[i] != best) continue;
     if (!name.shown) return {};
     if (std::ranges::find(near, name.name) == near.end()) near.push_back(name.name);
   }
@@ -769,11 +773,11 @@ class Search {
       return;
     }
     std::vector<Name> names;
-    for (const ShownCommand& sub : shown(command_).subcommands) names.push_back({sub.name, true});
     for (const Command& sub : command_.subcommands) {
-      if (sub.hidden) names.push_back({sub.name, false});
+      names.push_back({sub.name, is_shown(sub)});
       if (!sub.hidden_alias.empty()) names.push_back({sub.hidden_alias, false});
     }
+    if (builtin::has_help_command(command_)) names.push_back({builtin::help_command, true});
     const std::vector<std::string_view> near = slipped(typed, names);
     const std::vector<std::string> listed(near.begin(), near.end());
     if (near.size() == 1) {

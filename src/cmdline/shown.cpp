@@ -12,7 +12,7 @@ Shown shown(const Command& command) {
   }
   for (const Arg* builtin : builtin::options_of(command)) out.options.push_back(builtin);
   for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) out.subcommands.push_back({sub.name, sub.about, &sub});
+    if (is_shown(sub)) out.subcommands.push_back({sub.name, sub.about, &sub});
   }
   if (builtin::has_help_command(command)) {
     out.subcommands.push_back({builtin::help_command, builtin::help_command_about, nullptr});

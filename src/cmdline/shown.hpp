@@ -24,6 +24,10 @@ struct Shown {
   std::vector<ShownCommand> subcommands;  // shown ones, then `help` where the command has it
 };
 
+// Whether a subcommand is shown: the one rule the view and the walks over
+// shown commands both follow.
+[[nodiscard]] inline bool is_shown(const Command& sub) { return !sub.hidden; }
+
 [[nodiscard]] Shown shown(const Command& command);
 
 // An option as help, the manual page and the reference write it, in parts

@@ -3,7 +3,9 @@
 // to look alike ("reset" for "reboot") is no slip.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace cmdline::detail {
@@ -20,5 +22,18 @@ namespace cmdline::detail {
 
 // The slips `is_slip` allows for `name`.
 [[nodiscard]] std::size_t slips_allowed(std::string_view name);
+
+// `slips` of one typed word against many names, the word folded once.
+class SlipCounter {
+ public:
+  explicit SlipCounter(std::string_view typed);
+  [[nodiscard]] std::size_t slips(std::string_view name) const;
+
+ private:
+  std::array<char, 64> folded_{};
+  std::size_t size_ = 0;
+  std::uint64_t letters_ = 0;
+  bool too_long_ = false;
+};
 
 }  // namespace cmdline::detail

@@ -109,6 +109,22 @@ Bounded bounded(std::string_view word, std::size_t limit) {
   Bounded shown;
   std::size_t characters = 0;
   for (std::size_t at = 0; at < word.size();) {
+    // A run of printable ASCII is shown as it is, in one piece.
+    std::size_t end = at;
+    while (end < word.size() && word[end] >= 0x20 && word[end] < 0x7f && word[end] != '\\') ++end;
+    if (end > at) {
+      const std::size_t room = limit - characters;
+      if (end - at > room) {
+        shown.text.append(word.substr(at, room));
+        shown.text += "\xE2\x80\xA6";  // …
+        shown.cut = true;
+        return shown;
+      }
+      shown.text.append(word.substr(at, end - at));
+      characters += end - at;
+      at = end;
+      if (at == word.size()) break;
+    }
     const Character character = decode(word, at);
     const std::size_t size_before = shown.text.size();
     characters += append_character(shown.text, character, word.substr(at, character.size), '\0');

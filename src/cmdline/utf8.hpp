@@ -43,6 +43,10 @@ void for_each_character(std::string_view text, Visit visit) {
 
 [[nodiscard]] inline bool is_utf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
     const Character character = decode(text, at);
     if (!character.valid) return false;
     at += character.size;

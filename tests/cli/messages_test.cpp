@@ -245,6 +245,13 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       {{"live", "start", "waffle", "period=600"},
        "'--period' is an option; give it with its dashes",
        "ulk live start waffle --period=600"},
+      // A line that parses must still mean what was typed.
+      {{"send", "alice", "--target", "bob"}, ""},
+      {{"send", "--target", "-h"}, ""},
+      {{"sned", "--help"}, "a similar subcommand exists: 'send'", "ulk send --help"},
+      {{"SNED", "--DEFERED", "--reply_to", "x", "bob"},
+       "a similar subcommand exists: 'send'",
+       "ulk send --deferred --reply-to x bob"},
       // Other words that only look alike.
       {{"reset", "waffle"}, ""},
       {{"status", "me"}, ""},

@@ -208,6 +208,21 @@ TEST(Engine, ConflictsBindBothWaysAndNameTheArgumentsInCommandLineOrder) {
   });
 }
 
+TEST(Engine, AParentsOptionWithAValueIsMovedWithItsValue) {
+  static constexpr Arg top_args[] = {{.id = "config", .long_name = "config"}};
+  static constexpr Arg go_args[] = {{.id = "target", .required = true}};
+  static constexpr Command go[] = {{.name = "go", .args = go_args}};
+  static constexpr Command top{.name = "top", .args = top_args, .subcommands = go};
+  const std::vector<std::string_view> words{"top", "go", "--config", "c.toml", "x"};
+  const auto matches = cmdline::parse(top, words);
+  ASSERT_FALSE(matches);
+  ASSERT_FALSE(matches.error().tips.empty());
+  EXPECT_EQ(matches.error().tips[0].text,
+            "'--config' is an argument of 'top', not of its subcommands");
+  EXPECT_EQ(matches.error().corrected,
+            (std::vector<std::string>{"top", "--config", "c.toml", "go", "x"}));
+}
+
 TEST(Engine, AnErrorAgainstASubcommandNamesItsFullPath) {
   const std::vector<std::string_view> path{"run"};
   const cmdline::Error error = cmdline::format_error(
