@@ -387,12 +387,20 @@ Error format_error(Error error, const Command& root, std::span<const std::string
 std::string error_text(const Error& error, Format format) {
   if (error.is_display()) return error.message;
   const detail::Paint paint(format.color);
-  std::string out =
-      paint.error("error:") + " " + paint.styled(error.message, error.message_spans) + "\n";
+  // Prose wraps at the width shown, under its first word; a line to run
+  // never does.
+  constexpr std::size_t tip_heading = std::string_view("  tip: ").size();
+  // The first line of a message is its sentence, kept whole as it always
+  // was; the lines after it are prose.
+  const StyledText message =
+      detail::wrapped({error.message, error.message_spans}, format.width, detail::unbroken, 4);
+  std::string out = paint.error("error:") + " " + paint.styled(message) + "\n";
   if (!error.tips.empty()) {
     out += '\n';
-    for (const StyledText& tip : error.tips)
-      out += "  " + paint.tip("tip:") + " " + paint.styled(tip) + "\n";
+    for (const StyledText& tip : error.tips) {
+      out += "  " + paint.tip("tip:") + " " +
+             paint.styled(detail::wrapped(tip, format.width, tip_heading, tip_heading)) + "\n";
+    }
     if (!error.corrected.empty()) {
       std::string line;
       for (const std::string& word : error.corrected) {

@@ -101,28 +101,7 @@ Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
 StyledText wrapped_usage(StyledText usage, std::size_t width) {
   // Continuation lines start under the first word after "Usage: ".
   constexpr std::size_t indent = std::string_view("Usage: ").size();
-  const std::size_t room = width > indent ? width - indent : 1;
-  std::string& text = usage.text;
-  std::size_t line_start = 0;  // where the current line's words begin
-  std::size_t last_blank = std::string::npos;
-  for (std::size_t at = 0; at <= text.size(); ++at) {
-    if (at < text.size() && text[at] != ' ') continue;
-    // A word ends at `at`: break before it when the line would pass the room.
-    const std::size_t used =
-        display_width(std::string_view(text).substr(line_start, at - line_start));
-    if (used > room && last_blank != std::string::npos && last_blank >= line_start) {
-      text[last_blank] = '\n';
-      text.insert(last_blank + 1, indent, ' ');
-      for (Span& span : usage.spans) {
-        if (span.begin > last_blank) span.begin += indent;
-        if (span.end > last_blank) span.end += indent;
-      }
-      line_start = last_blank + 1 + indent;
-      at += indent;
-    }
-    last_blank = at < text.size() ? at : last_blank;
-  }
-  return usage;
+  return wrapped(std::move(usage), width, indent, indent);
 }
 
 namespace {

@@ -309,6 +309,26 @@ TEST(Messages, SayWhatWasTakenAndWhatIsData) {
   }
 }
 
+TEST(Messages, ProseWrapsAtTheShownWidthALineToRunNever) {
+  for (const std::vector<std::string_view> words :
+       {std::vector<std::string_view>{"ulk", "send", "bob", "hello", "there", "friend"},
+        {"ulk", "live", "signoff", "me", "-m", "-- wrap up the long message now"},
+        {"ulk", "--verbose", "list"}}) {
+    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+    ASSERT_FALSE(cli);
+    const std::string text = cmdline::error_text(cli.error(), {.width = 40});
+    std::size_t start = text.find('\n') + 1;  // the sentence itself stays whole
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      const std::string line = text.substr(start, end - start);
+      if (line.starts_with("  try: ") || line.starts_with("For more")) continue;
+      EXPECT_LE(line.size(), 40u) << line << "\n" << text;
+    }
+    if (!cli.error().corrected.empty()) {
+      EXPECT_NE(text.find("  try: " + std::string(words[0])), std::string::npos) << text;
+    }
+  }
+}
+
 // Lines that parse, but probably not as meant: the record stands, a notice
 // says what was read and the line of the other reading; '--' silences it.
 TEST(Notices, SayWhatWasProbablyMisread) {
