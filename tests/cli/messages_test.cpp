@@ -310,7 +310,7 @@ TEST(Messages, SayWhatWasTakenAndWhatIsData) {
 }
 
 TEST(Messages, ProseWrapsAtTheShownWidthALineToRunNever) {
-  for (const std::vector<std::string_view> words :
+  for (const std::vector<std::string_view>& words :
        {std::vector<std::string_view>{"ulk", "send", "bob", "hello", "there", "friend"},
         {"ulk", "live", "signoff", "me", "-m", "-- wrap up the long message now"},
         {"ulk", "--verbose", "list"}}) {
