@@ -211,6 +211,25 @@ TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
   EXPECT_EQ(listed[1], "run   -- Run one");
   EXPECT_EQ(listed[4], "note  -- Take a note");
   EXPECT_EQ(listed[7].substr(0, 9), "help  -- ");
+  // fish hides what starts with '.' until a dot is typed, and reads a tab
+  // as a description's start: "./-rf" is given by the whole path, and a
+  // name with a tab is not offered rather than offered cut.
+  {
+    const auto before = std::filesystem::current_path();
+    const auto dashed = std::filesystem::temp_directory_path() / "complete_test_fish";
+    std::filesystem::remove_all(dashed);
+    std::filesystem::create_directories(dashed);
+    for (const char* name : {"-rf", "tab\there", "body"}) std::ofstream(dashed / name) << "";
+    std::filesystem::current_path(dashed);
+    const std::vector<std::string_view> empty{"prog", "run", "x", "--file", ""};
+    EXPECT_EQ(fields_of(cmdline::completion_answer(cmdline::Shell::Fish, root, empty, "")),
+              (std::vector<std::string>{dashed.string() + "/-rf", "body"}));
+    const std::vector<std::string_view> dotted{"prog", "run", "x", "--file", "./"};
+    EXPECT_EQ(fields_of(cmdline::completion_answer(cmdline::Shell::Fish, root, dotted, "")),
+              (std::vector<std::string>{"./-rf", "./body"}));
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(dashed);
+  }
   // A folder that cannot be listed gives no names.
   const std::vector<std::string_view> missing{"prog", "run", "x", "--file", "/nonexistent/x"};
   EXPECT_TRUE(cmdline::complete(root, missing, 4).empty());

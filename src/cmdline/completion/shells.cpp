@@ -2,6 +2,9 @@
 // command and asks the program at every Tab, and the program's answer in the
 // form each shim reads. The shims hold no grammar: every candidate comes
 // from `complete`, so they cannot disagree with the parser.
+#include <limits.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "../quoting.hpp"
@@ -118,6 +121,13 @@ std::string fish_completion(const Command& root) {
 
 namespace {
 
+// The current folder's path, or "." when it cannot be read.
+std::string current_folder() {
+  char path[PATH_MAX];
+  if (::getcwd(path, sizeof path) == nullptr) return ".";
+  return path;
+}
+
 void record(std::string& out, std::string_view field) {
   out += field;
   out += '\0';
@@ -190,7 +200,16 @@ std::string completion_answer(Shell shell, const Command& root,
       record(out, shown);
       record(out, candidate.space ? "s" : "n");
     } else {
-      record(out, description.empty() ? candidate.word : candidate.word + "\t" + description);
+      // fish reads a tab as the start of the description: a name holding
+      // one cannot be offered whole, and a wrong name is worse than none.
+      if (candidate.word.find('\t') != std::string::npos) continue;
+      // fish hides a candidate that starts with '.' until a dot is typed:
+      // "./-rf" is given by the current folder's whole path instead.
+      const bool hidden = !views.back().starts_with('.');
+      const std::string word = hidden && candidate.file && candidate.word.starts_with("./-")
+                                   ? current_folder() + candidate.word.substr(1)
+                                   : candidate.word;
+      record(out, description.empty() ? word : word + "\t" + description);
     }
   }
   return out;
