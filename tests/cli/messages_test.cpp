@@ -33,6 +33,22 @@ std::string try_line(const ulk::ParseError& error) {
   return text.substr(at + 7, text.find('\n', at) - at - 7);
 }
 
+// The line fails, with the row's first tip (or none) and its line to run.
+void check_tip(const TipRow& row) {
+  std::vector<std::string_view> words{"ulk"};
+  words.insert(words.end(), row.words.begin(), row.words.end());
+  const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
+  ASSERT_FALSE(cli) << joined(row.words);
+  const auto& tips = cli.error().tips;
+  if (row.tip.empty()) {
+    EXPECT_TRUE(tips.empty()) << joined(row.words) << "\n" << cmdline::error_text(cli.error());
+  } else {
+    ASSERT_FALSE(tips.empty()) << joined(row.words);
+    EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
+  }
+  EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
+}
+
 TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
   const TipRow rows[] = {
       // Lines where a rule of thumb once led an agent astray.
@@ -145,20 +161,7 @@ TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
       {{"_psyche-wrappe"}, ""},
       {{"--", "_psyche-wrapper"}, ""},
   };
-  for (const TipRow& row : rows) {
-    std::vector<std::string_view> words{"ulk"};
-    words.insert(words.end(), row.words.begin(), row.words.end());
-    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
-    ASSERT_FALSE(cli) << joined(row.words);
-    const auto& tips = cli.error().tips;
-    if (row.tip.empty()) {
-      EXPECT_TRUE(tips.empty()) << joined(row.words) << "\n" << cmdline::error_text(cli.error());
-    } else {
-      ASSERT_FALSE(tips.empty()) << joined(row.words);
-      EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
-    }
-    EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
-  }
+  for (const TipRow& row : rows) check_tip(row);
 }
 
 TEST(Tips, ACorrectedLineIsOnlyOfferedWhereEveryWordCanBeTypedAsShown) {
@@ -271,20 +274,7 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       // A word that only starts like a name is no slip of it.
       {{send_and_more}, ""},
   };
-  for (const TipRow& row : rows) {
-    std::vector<std::string_view> words{"ulk"};
-    words.insert(words.end(), row.words.begin(), row.words.end());
-    const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
-    ASSERT_FALSE(cli) << joined(row.words);
-    const auto& tips = cli.error().tips;
-    if (row.tip.empty()) {
-      EXPECT_TRUE(tips.empty()) << joined(row.words) << "\n" << cmdline::error_text(cli.error());
-    } else {
-      ASSERT_FALSE(tips.empty()) << joined(row.words);
-      EXPECT_EQ(tips.front().text, row.tip) << joined(row.words);
-    }
-    EXPECT_EQ(try_line(cli.error()), row.try_line) << joined(row.words);
-  }
+  for (const TipRow& row : rows) check_tip(row);
 }
 
 TEST(Messages, SayWhatWasTakenAndWhatIsData) {
