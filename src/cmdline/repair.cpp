@@ -472,9 +472,10 @@ class Search {
   // (or a group of letters that are all options somewhere).
   bool reads_as_option_name(std::string_view typed) const {
     if (names_any_option(root_, typed)) return true;
-    const std::string_view name = typed.substr(typed.find_first_not_of('-'));
-    const std::string_view bare = name.substr(0, name.find('='));
-    return typed.starts_with('-') && !bare.empty() &&
+    const std::size_t start = typed.find_first_not_of('-');
+    if (start == std::string_view::npos || start == 0) return false;
+    const std::string_view bare = typed.substr(start, typed.find('=', start) - start);
+    return !bare.empty() &&
            any_command(root_, [&](const Command& c) { return find_long(c, bare) != nullptr; });
   }
 

@@ -224,6 +224,9 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       {{"send", "-setup"}, ""},
       // An option's name is never joined to another option as its value.
       {{"send", "bob", "--reply-to", "--all"}, ""},
+      {{"send", "bob", "--reply-to", "---"},
+       "to pass '---' as the value of '--reply-to', join them with '='",
+       "ulk send bob --reply-to=---"},
       {{"live", "signoff", "x", "-m", "--all"}, ""},
       {{"new-alarm", "x", "--message-file", "-V", "y"}, ""},
       // Letters that are not all options are one word: data, never help.
