@@ -122,6 +122,11 @@ TEST(AllocationFailure, EveryErrorLineEndsInAStatus) {
       {"ulk", "poll", "me", "--timeout", "-1"},
       {"ulk", "--help"},
       {"ulk", "setup", "me"},
+      {"ulk", "stop", "all"},
+      {"ulk", "send", "-deferred", "bob"},
+      {"ulk", "list", "--all=1"},
+      {"ulk", "live", "strat", "bob", "--bogus"},
+      {"ulk", "clear-psyche", "live"},
   };
   for (const auto& line : lines) EXPECT_GT(fail_each_allocation(line), 0U);
 }
