@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "error_layout.hpp"
 #include "help.hpp"
 #include "names.hpp"
 #include "quoting.hpp"
@@ -16,6 +17,8 @@
 #include "values.hpp"
 
 namespace cmdline {
+
+using Layout = detail::ErrorLayout;
 
 namespace detail {
 
@@ -253,9 +256,9 @@ ErrorKind kind_of(Problem problem) {
 Error error_of(const Fault& fault) {
   StyledText message = sentence(fault);
   Error error = raw_error(kind_of(fault.problem), std::move(message.text));
-  error.message_spans = std::move(message.spans);
+  Layout::message_spans(error) = std::move(message.spans);
   // A value error says everything in its first line.
-  error.show_usage =
+  Layout::show_usage(error) =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;
   return error;
 }
@@ -283,7 +286,7 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
   const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
   std::string text = help_text(root, path, help_path.front());
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
-  error.help_path = std::move(help_path);
+  Layout::help_path(error) = std::move(help_path);
   return error;
 }
 
@@ -304,11 +307,11 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   error.word = std::string(fault.word);
   if (fault.arg != nullptr) error.argument = display(*fault.arg);
   error.command = std::move(command);
-  if (error.show_usage) {
+  if (Layout::show_usage(error)) {
     StyledText usage = stop.help_usage ? help_command_usage(error.command)
                                        : detail::usage(*stop.levels.back().command, error.command);
-    error.usage = std::move(usage.text);
-    error.usage_spans = std::move(usage.spans);
+    Layout::usage(error) = std::move(usage.text);
+    Layout::usage_spans(error) = std::move(usage.spans);
   }
   if (auto& fix = suggestion.correction) {
     for (const Tip& tip : fix->tips) error.tips.push_back(tip_of(tip));
@@ -376,10 +379,10 @@ Error format_error(Error error, const Command& root, std::span<const std::string
     shown += sub->name;
   }
   if (error.command.empty()) error.command = shown;
-  if (error.usage.empty()) {
+  if (Layout::usage(error).empty()) {
     StyledText usage = detail::usage(*command, shown);
-    error.usage = std::move(usage.text);
-    error.usage_spans = std::move(usage.spans);
+    Layout::usage(error) = std::move(usage.text);
+    Layout::usage_spans(error) = std::move(usage.spans);
   }
   return error;
 }
@@ -392,8 +395,8 @@ std::string error_text(const Error& error, Format format) {
   constexpr std::size_t tip_heading = std::string_view("  tip: ").size();
   // The first line of a message is its sentence, kept whole as it always
   // was; the lines after it are prose.
-  const StyledText message =
-      detail::wrapped({error.message, error.message_spans}, format.width, detail::unbroken, 4);
+  const StyledText message = detail::wrapped({error.message, Layout::message_spans(error)},
+                                             format.width, detail::unbroken, 4);
   std::string out = paint.error("error:") + " " + paint.styled(message) + "\n";
   if (!error.tips.empty()) {
     out += '\n';
@@ -409,8 +412,9 @@ std::string error_text(const Error& error, Format format) {
       out += "  " + paint.tip("try:") + " " + paint.emphasis(Emphasis::Valid, line) + "\n";
     }
   }
-  if (error.show_usage && !error.usage.empty()) {
-    const StyledText usage = detail::wrapped_usage({error.usage, error.usage_spans}, format.width);
+  if (Layout::show_usage(error) && !Layout::usage(error).empty()) {
+    const StyledText usage =
+        detail::wrapped_usage({Layout::usage(error), Layout::usage_spans(error)}, format.width);
     out += "\n" + paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
   }
   // The help of the command concerned, where its name can be typed as shown.
@@ -425,11 +429,12 @@ std::string display_text(const Command& root, const Error& error, Format format)
   const bool help = error.is_display() && error.kind != ErrorKind::DisplayVersion;
   const Format made{};
   const bool as_made = format.color == made.color && format.width == made.width;
-  if (!help || error.help_path.empty() || (as_made && !error.message.empty())) {
+  if (!help || Layout::help_path(error).empty() || (as_made && !error.message.empty())) {
     return error_text(error, format);
   }
-  const std::vector<std::string_view> path(error.help_path.begin() + 1, error.help_path.end());
-  return help_text(root, path, error.help_path.front(), format);
+  const std::vector<std::string_view> path(Layout::help_path(error).begin() + 1,
+                                           Layout::help_path(error).end());
+  return help_text(root, path, Layout::help_path(error).front(), format);
 }
 
 }  // namespace cmdline

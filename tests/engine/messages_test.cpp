@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "error_layout.hpp"
 #include "errors.hpp"
 #include "matches_builder.hpp"
 #include "style.hpp"
@@ -193,10 +194,10 @@ TEST(Messages, ErrorTextShowsNoControlOfItsOwnWords) {
 TEST(Messages, TheErrorLayoutTakesAnyErrorValue) {
   // Spans need not fit the message: a hand-made error is shown, not thrown on.
   cmdline::Error error = cmdline::raw_error(ErrorKind::UnknownArgument, "short");
-  error.message_spans = {{2, 400, cmdline::Emphasis::Invalid},
-                         {9, 3, cmdline::Emphasis::Valid},
-                         {1, 3, cmdline::Emphasis::Literal},
-                         {0, 2, cmdline::Emphasis::Literal}};
+  cmdline::detail::ErrorLayout::message_spans(error) = {{2, 400, cmdline::Emphasis::Invalid},
+                                                        {9, 3, cmdline::Emphasis::Valid},
+                                                        {1, 3, cmdline::Emphasis::Literal},
+                                                        {0, 2, cmdline::Emphasis::Literal}};
   error.tips = {{"tip", {{5, 1, cmdline::Emphasis::Valid}}}};
   EXPECT_EQ(cmdline::error_text(error, {.color = true}),
             "\x1b[1;31merror:\x1b[0m s\x1b[1mho\x1b[0mrt\n\n  \x1b[1;32mtip:\x1b[0m tip\n\nFor "

@@ -158,17 +158,14 @@ struct Repair {
 // A parse failure as a value. For the display kinds `message` is the complete
 // help or version text; for every other kind it is one sentence (the missing
 // required error lists the missing arguments on the lines below it).
+namespace detail {
+struct ErrorLayout;
+}  // namespace detail
+
 struct Error {
   ErrorKind kind{};
   std::string message;
-  std::vector<Span> message_spans;
   std::vector<StyledText> tips;
-  std::string usage;  // "ulk poll [OPTIONS] <ID> [MODE]"; empty until formatted
-  std::vector<Span> usage_spans;
-  bool show_usage = true;  // value errors say everything in their first line
-  // For a help outcome: the program name, then the words that name the
-  // command whose help it is, so that it can be shown again at another width.
-  std::vector<std::string> help_path;
   // The facts, for a program that reads them rather than the text. `word` is
   // the user's word at fault as typed (untrusted; empty when none), and
   // `argument` the argument concerned as messages name it. `command` is the
@@ -191,6 +188,19 @@ struct Error {
   [[nodiscard]] bool is_success_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion;
   }
+
+ private:
+  // How the error is shown, the engine's own business (error_layout.hpp):
+  // which words of the message are set apart, the usage of the command
+  // concerned and whether it is shown (value errors say everything in their
+  // first line), and for a help outcome the program name and the words that
+  // name the command, so that it can be laid out again at another width.
+  friend struct detail::ErrorLayout;
+  std::vector<Span> message_spans_;
+  std::string usage_;
+  std::vector<Span> usage_spans_;
+  bool show_usage_ = true;
+  std::vector<std::string> help_path_;
 };
 
 [[nodiscard]] Error raw_error(ErrorKind kind, std::string message);
