@@ -62,7 +62,7 @@ std::vector<Level> Reader::levels() const {
 }
 
 const Command* Reader::help_target() const {
-  return in_help_ ? help_walk_.back().command : nullptr;
+  return help_walk_.empty() ? nullptr : help_walk_.back().command;
 }
 
 const Arg* Reader::free_positional() const {
@@ -88,7 +88,7 @@ std::optional<Stop> Reader::read_to(std::size_t end) {
 
 std::optional<Stop> Reader::word(std::size_t at) {
   const std::string_view word = words_[at];
-  if (in_help_) return help_word(at);
+  if (!help_walk_.empty()) return help_word(at);
   if (pending_ != nullptr) return value_of_pending(word, at);
   if (trailing_ != nullptr) return store(*trailing_, word, at);
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
@@ -104,7 +104,6 @@ std::optional<Stop> Reader::word(std::size_t at) {
       break;
   }
   if (!options_ended() && builtin::has_help_command(command()) && word == builtin::help_command) {
-    in_help_ = true;
     help_walk_ = levels();
     return std::nullopt;
   }
@@ -286,7 +285,7 @@ std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
 }
 
 std::expected<Matches, Stop> Reader::finish() {
-  if (in_help_) return std::unexpected(help(Problem::HelpRequested, help_walk_));
+  if (!help_walk_.empty()) return std::unexpected(help(Problem::HelpRequested, help_walk_));
   if (pending_ != nullptr) {
     return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
   }
@@ -316,6 +315,20 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
   if (auto missing = missing_required()) return missing;
   fill_defaults();
   return std::nullopt;
+}
+
+bool Reader::conflicts_with_given(const Arg& arg) const {
+  const Command& command = this->command();
+  if (!arg.conflicts_with.empty() && given(arg.conflicts_with)) return true;
+  if (command.group && !command.group->multiple &&
+      std::ranges::find(command.group->members, arg.id) != command.group->members.end() &&
+      std::ranges::any_of(command.group->members,
+                          [&](std::string_view id) { return id != arg.id && given(id); })) {
+    return true;
+  }
+  return std::ranges::any_of(command.args, [&](const Arg& other) {
+    return other.conflicts_with == arg.id && given(other.id);
+  });
 }
 
 std::optional<Stop> Reader::first_conflict() const {

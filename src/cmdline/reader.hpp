@@ -68,6 +68,9 @@ class Reader {
   [[nodiscard]] const Arg* free_positional() const;
   // Whether the command read last was given `id` on the line.
   [[nodiscard]] bool given(std::string_view id) const;
+  // Whether `arg`, given now, would conflict with an argument already given
+  // to the command read last: the rule the end checks apply.
+  [[nodiscard]] bool conflicts_with_given(const Arg& arg) const;
 
  private:
   struct Open {
@@ -107,8 +110,8 @@ class Reader {
   std::size_t pending_at_ = no_word;
   std::size_t double_dash_ = no_word;
   const Arg* trailing_ = nullptr;
-  bool in_help_ = false;
-  std::vector<Level> help_walk_;  // after `help`: the levels read, then the commands named
+  std::vector<Level>
+      help_walk_;  // after `help`: the levels read, then the commands named; empty before
 };
 
 // The whole line read: matches, or where and why it stopped. Computes no

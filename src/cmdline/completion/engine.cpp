@@ -124,28 +124,10 @@ void add_subcommands(std::vector<Completion>& out, const Command& command, std::
   }
 }
 
-bool conflicts_with_given(const Reader& at, const Arg& arg) {
-  if (!arg.conflicts_with.empty() && at.given(arg.conflicts_with)) return true;
-  // A group that takes one member, another of whose members is given.
-  if (const auto& group = at.command().group; group && !group->multiple) {
-    const auto is_member = [&](std::string_view id) {
-      return std::ranges::find(group->members, id) != group->members.end();
-    };
-    if (is_member(arg.id) && std::ranges::any_of(group->members, [&](std::string_view id) {
-          return id != arg.id && at.given(id);
-        })) {
-      return true;
-    }
-  }
-  return std::ranges::any_of(at.command().args, [&](const Arg& other) {
-    return other.conflicts_with == arg.id && at.given(other.id);
-  });
-}
-
 void add_options(std::vector<Completion>& out, const Reader& at, std::string_view typed) {
   for (const Arg* arg : detail::shown(at.command()).options) {
     if (at.given(arg->id) && arg->action != Action::Append) continue;
-    if (conflicts_with_given(at, *arg)) continue;
+    if (at.conflicts_with_given(*arg)) continue;
     for (const std::string& spelling :
          {detail::long_spelling(*arg), detail::short_spelling(*arg)}) {
       if (!spelling.empty() && spelling.starts_with(typed)) {
