@@ -405,11 +405,8 @@ std::string error_text(const Error& error, Format format) {
              paint.styled(detail::wrapped(tip, format.width, tip_heading, tip_heading)) + "\n";
     }
     if (!error.corrected.empty()) {
-      std::string line;
-      for (const std::string& word : error.corrected) {
-        line += (line.empty() ? "" : " ") + detail::shell_quoted(word);
-      }
-      out += "  " + paint.tip("try:") + " " + paint.emphasis(Emphasis::Valid, line) + "\n";
+      out += "  " + paint.tip("try:") + " " +
+             paint.emphasis(Emphasis::Valid, detail::shell_line(error.corrected)) + "\n";
     }
   }
   if (Layout::show_usage(error) && !Layout::usage(error).empty()) {

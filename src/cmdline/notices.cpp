@@ -3,6 +3,7 @@
 // other reading, offered as a line to run only once it has been read again.
 #include <algorithm>
 
+#include "line_edits.hpp"
 #include "names.hpp"
 #include "quoting.hpp"
 #include "reader.hpp"
@@ -16,35 +17,10 @@ namespace {
 using detail::Message;
 using detail::Reader;
 
-// The other reading, if it parses: the words with `at` replaced by `with`,
-// or moved before `before`.
-std::vector<std::string> checked(const Command& root, std::vector<std::string_view> line) {
+// The other reading's line, where it parses and can be typed as shown.
+std::vector<std::string> checked(const Command& root, const detail::Words& line) {
   if (!detail::read(root, line)) return {};
-  std::vector<std::string> out(line.begin(), line.end());
-  out.front() = std::string(detail::program_name(line, root));
-  if (!std::ranges::all_of(out, detail::retypable)) return {};
-  return out;
-}
-
-std::vector<std::string_view> replaced(std::span<const std::string_view> words, std::size_t at,
-                                       std::string_view with) {
-  std::vector<std::string_view> line(words.begin(), words.end());
-  line[at] = with;
-  return line;
-}
-
-// The option word at `at` (and its value, when it takes one) moved before
-// the word `to`.
-std::vector<std::string_view> moved(std::span<const std::string_view> words, std::size_t at,
-                                    std::size_t count, std::size_t to) {
-  std::vector<std::string_view> line(words.begin(),
-                                     words.begin() + static_cast<std::ptrdiff_t>(to));
-  line.insert(line.end(), words.begin() + static_cast<std::ptrdiff_t>(at),
-              words.begin() + static_cast<std::ptrdiff_t>(at + count));
-  for (std::size_t i = to; i < words.size(); ++i) {
-    if (i < at || i >= at + count) line.push_back(words[i]);
-  }
-  return line;
+  return detail::offered_line(root, line);
 }
 
 Notice notice(Message& message, std::vector<std::string> corrected) {
@@ -58,6 +34,7 @@ Notice notice(Message& message, std::vector<std::string> corrected) {
 
 std::vector<Notice> notices(const Command& root, std::span<const std::string_view> words) {
   std::vector<Notice> out;
+  const detail::Words line(words.begin(), words.end());
   Reader reader(root, words);
   std::size_t list_start = detail::no_word;  // the first word of a trailing list
   for (std::size_t at = 1; at < words.size(); ++at) {
@@ -86,7 +63,7 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .text(" was taken as part of a list; for the option ")
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
-      out.push_back(notice(message, checked(root, moved(words, at, count, list_start))));
+      out.push_back(notice(message, checked(root, detail::moved(line, at, count, list_start))));
     } else if (classified.kind == detail::WordKind::Short && classified.name.size() > 1) {
       // "-message": the letter '-m' with the value "essage".
       const Arg* letter = detail::find_short(command, classified.name.front());
@@ -101,7 +78,7 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .text("; for ")
           .quoted(spelling, Emphasis::Valid)
           .text(", write two dashes");
-      out.push_back(notice(message, checked(root, replaced(words, at, spelling))));
+      out.push_back(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))));
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -120,7 +97,7 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .text("; for the option ")
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
           .text(", give it with its dashes; '--' before the word keeps it as data");
-      out.push_back(notice(message, checked(root, replaced(words, at, spelling))));
+      out.push_back(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))));
     }
   }
   return out;
@@ -131,11 +108,8 @@ std::string notice_text(const Notice& notice, Format format) {
   std::string out =
       paint.heading("warning:") + " " + paint.styled(notice.message, notice.spans) + "\n";
   if (!notice.corrected.empty()) {
-    std::string line;
-    for (const std::string& word : notice.corrected) {
-      line += (line.empty() ? "" : " ") + detail::shell_quoted(word);
-    }
-    out += "  " + paint.tip("try:") + " " + paint.emphasis(Emphasis::Valid, line) + "\n";
+    out += "  " + paint.tip("try:") + " " +
+           paint.emphasis(Emphasis::Valid, detail::shell_line(notice.corrected)) + "\n";
   }
   return out;
 }

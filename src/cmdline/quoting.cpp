@@ -48,6 +48,12 @@ std::string shell_quoted(std::string_view word) {
   return single_quoted(word);
 }
 
+std::string shell_line(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) line += (line.empty() ? "" : " ") + shell_quoted(word);
+  return line;
+}
+
 std::string bash_escaped(std::string_view word) {
   std::string out;
   for (char c : word) {

@@ -13,6 +13,10 @@ namespace cmdline::detail {
 // else in single quotes ('\'' for a quote); "--name=" stays outside them.
 [[nodiscard]] std::string shell_quoted(std::string_view word);
 
+// A whole line of words, each quoted so, between blanks: what a "try:" line
+// shows.
+[[nodiscard]] std::string shell_line(const std::vector<std::string>& words);
+
 // A word as readline inserts it for bash: special characters escaped with a
 // backslash.
 [[nodiscard]] std::string bash_escaped(std::string_view word);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "line_edits.hpp"
 #include "matches_builder.hpp"
 #include "names.hpp"
 #include "quoting.hpp"
@@ -26,8 +27,6 @@
 namespace cmdline::detail {
 
 namespace {
-
-using Words = std::vector<std::string_view>;
 
 // A proposed line, and what must hold once it is parsed.
 struct Candidate {
@@ -120,31 +119,6 @@ bool names_any_option(const Command& root, std::string_view word) {
   // A group: only if every letter is a flag somewhere.
   return std::ranges::all_of(classified.name,
                              [&](char letter) { return is_short_flag_anywhere(root, letter); });
-}
-
-// --- the words, as the line is edited
-
-Words replaced(const Words& words, std::size_t at, std::size_t count,
-               std::initializer_list<std::string_view> with) {
-  Words out(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(at));
-  out.insert(out.end(), with.begin(), with.end());
-  out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(at + count), words.end());
-  return out;
-}
-
-// The words [at, at + count) taken out and put back before the word `to`
-// (an index of the line before the move).
-Words moved(const Words& words, std::size_t at, std::size_t count, std::size_t to) {
-  Words out;
-  out.reserve(words.size());
-  for (std::size_t i = 0; i <= words.size(); ++i) {
-    if (i == to) {
-      out.insert(out.end(), words.begin() + static_cast<std::ptrdiff_t>(at),
-                 words.begin() + static_cast<std::ptrdiff_t>(at + count));
-    }
-    if (i < words.size() && (i < at || i >= at + count)) out.push_back(words[i]);
-  }
-  return out;
 }
 
 // Tips and candidates are built member by member, from values made first,
@@ -395,9 +369,7 @@ class Search {
       correction.words = std::move(rest->words);
     } else {
       // Only a line that can be typed as shown is offered (and copied).
-      Words line = candidate.words;
-      line.front() = program_name(candidate.words, root_);
-      if (std::ranges::all_of(line, retypable)) correction.words.assign(line.begin(), line.end());
+      correction.words = offered_line(root_, candidate.words);
     }
     found_ = std::move(correction);
   }
