@@ -422,21 +422,13 @@ class Search {
     const std::string_view name =
         typed.substr(1, equals == std::string_view::npos ? equals : equals - 1);
     if (name.size() < 2) return false;
-    const std::string_view rest = equals == std::string_view::npos ? "" : typed.substr(equals);
     const Arg* arg = find_long(command_, name);
     if (arg == nullptr) {
-      std::vector<Name> names;
-      for (const Arg& a : command_.args) {
-        if (!a.long_name.empty()) names.push_back({a.long_name, !a.hidden});
-      }
-      const std::vector<std::string_view> near = slipped(name, names);
+      const std::vector<std::string_view> near = slipped(name, long_names());
       if (near.size() == 1) arg = find_long(command_, near.front());
     }
     if (arg == nullptr || arg->hidden) return false;
-    const std::string spelling = long_spelling(*arg);
-    offer(make_candidate(
-        make_tip(Hint::SimilarArgument, names_of(spelling)), {RepairKind::ReplaceWord, stop_.at},
-        replaced(words_, stop_.at, 1, {made(spelling + std::string(rest))}), stop_.at));
+    offer_option(*arg);
     return true;
   }
 
@@ -618,17 +610,21 @@ class Search {
       offer_option(*arg, short_spelling(*arg));
       return true;
     }
-    // Every long name of the command, hidden ones too: a slip of a hidden
-    // name leads nowhere.
+    const std::vector<std::string_view> near = slipped(option.name, long_names());
+    if (near.size() == 1) offer_option(*find_long(command_, near.front()));
+    // Several as near: none is offered, and the word is still no data.
+    return !near.empty();
+  }
+
+  // Every long name of the command, hidden ones too (a slip of a hidden
+  // name leads nowhere), and the built-ins.
+  std::vector<Name> long_names() const {
     std::vector<Name> names;
     for (const Arg& arg : command_.args) {
       if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
     }
     for (const Arg* arg : builtin::options_of(command_)) names.push_back({arg->long_name, true});
-    const std::vector<std::string_view> near = slipped(option.name, names);
-    if (near.size() == 1) offer_option(*find_long(command_, near.front()));
-    // Several as near: none is offered, and the word is still no data.
-    return !near.empty();
+    return names;
   }
 
   // The word replaced by `arg`, its "=value" kept.

@@ -222,6 +222,8 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
        "a similar argument exists: '--message-file'",
        "ulk new-alarm me 5m --message-file n.txt"},
       {{"send", "-setup"}, ""},
+      {{"send", "-help"}, "a similar argument exists: '--help'", "ulk send --help"},
+      {{"-version"}, "a similar argument exists: '--version'", "ulk --version"},
       // An option's name is never joined to another option as its value.
       {{"send", "bob", "--reply-to", "--all"}, ""},
       {{"send", "bob", "--reply-to", "---"},
