@@ -180,37 +180,43 @@ std::string completion_answer(Shell shell, const Command& root,
   // What a shell prints as it stands is escaped as in messages: a file name
   // or a completer's value may hold bytes that act on the terminal. What it
   // inserts is the exact word.
-  // zsh lines the descriptions up in a column, as its own completions do.
-  std::size_t column = 0;
-  for (const Completion& candidate : found) {
-    if (!candidate.description.empty()) {
-      column = std::max(column, detail::display_width(detail::bounded(candidate.word).text));
-    }
-  }
-  for (const Completion& candidate : found) {
-    const std::string description = detail::bounded(candidate.description).text;
-    if (shell == Shell::Zsh) {
-      // zsh prints the display string verbatim.
-      std::string shown = detail::bounded(candidate.word).text;
-      if (!description.empty()) {
-        shown.append(column - detail::display_width(shown), ' ');
-        shown += "  -- " + description;
+  if (shell == Shell::Zsh) {
+    // zsh prints the display string verbatim, and lines the descriptions up
+    // in a column, as its own completions do.
+    std::vector<std::string> shown;
+    std::size_t column = 0;
+    for (const Completion& candidate : found) {
+      shown.push_back(detail::bounded(candidate.word).text);
+      if (!candidate.description.empty()) {
+        column = std::max(column, detail::display_width(shown.back()));
       }
-      record(out, candidate.word);
-      record(out, shown);
-      record(out, candidate.space ? "s" : "n");
-    } else {
-      // fish reads a tab as the start of the description: a name holding
-      // one cannot be offered whole, and a wrong name is worse than none.
-      if (candidate.word.find('\t') != std::string::npos) continue;
-      // fish hides a candidate that starts with '.' until a dot is typed:
-      // "./-rf" is given by the current folder's whole path instead.
-      const bool hidden = !views.back().starts_with('.');
-      const std::string word = hidden && candidate.file && candidate.word.starts_with("./-")
-                                   ? current_folder() + candidate.word.substr(1)
-                                   : candidate.word;
-      record(out, description.empty() ? word : word + "\t" + description);
     }
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (!found[i].description.empty()) {
+        shown[i].append(column - detail::display_width(shown[i]), ' ');
+        shown[i] += "  -- " + detail::bounded(found[i].description).text;
+      }
+      record(out, found[i].word);
+      record(out, shown[i]);
+      record(out, found[i].space ? "s" : "n");
+    }
+    return out;
+  }
+  const bool dot_typed = views.back().starts_with('.');
+  std::string folder;  // read once, where a name needs it
+  for (const Completion& candidate : found) {
+    // fish reads a tab as the start of the description: a name holding one
+    // cannot be offered whole, and a wrong name is worse than none.
+    if (candidate.word.find('\t') != std::string::npos) continue;
+    // fish hides a candidate that starts with '.' until a dot is typed:
+    // "./-rf" is given by the current folder's whole path instead.
+    std::string word = candidate.word;
+    if (!dot_typed && candidate.file && word.starts_with("./-")) {
+      if (folder.empty()) folder = current_folder();
+      word = folder + word.substr(1);
+    }
+    const std::string description = detail::bounded(candidate.description).text;
+    record(out, description.empty() ? word : word + "\t" + description);
   }
   return out;
 }

@@ -87,9 +87,11 @@ template <class Parse>
     auto parsed = parse(std::span<const std::string_view>(words));
     if (parsed) {
       // What was probably misread is said, and the parse stands.
-      for (const Notice& notice : notices(root, words)) {
-        if (console.err.write)
-          console.err.write(notice_text(notice, format_for(console, console.err)));
+      if (console.err.write) {
+        const Format format = format_for(console, console.err);
+        for (const Notice& notice : notices(root, words)) {
+          console.err.write(notice_text(notice, format));
+        }
       }
       return std::move(*parsed);
     }
