@@ -187,7 +187,7 @@ StyledText sentence(const Fault& fault) {
           .text(" cannot be used with ")
           .quoted(display(*fault.other), Emphasis::Literal);
       break;
-    case Problem::InvalidNumber:
+    case Problem::InvalidValue:
       message.text("invalid value ")
           .word(fault.word)
           .text(" for ")
@@ -237,7 +237,7 @@ ErrorKind kind_of(Problem problem) {
     case Problem::RepeatedArgument:
     case Problem::Conflict:
       return ErrorKind::ArgumentConflict;
-    case Problem::InvalidNumber:
+    case Problem::InvalidValue:
       return ErrorKind::ValueValidation;
     case Problem::InvalidUtf8:
       return ErrorKind::InvalidUtf8;
@@ -259,8 +259,12 @@ Error error_of(const Fault& fault) {
   Layout::message_spans(error) = std::move(message.spans);
   // A value error says everything in its first line.
   Layout::show_usage(error) =
-      fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidNumber;
+      fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidValue;
   return error;
+}
+
+int usage_status(const Command& command) {
+  return command.usage_status == 0 ? 2 : command.usage_status;
 }
 
 namespace {
@@ -307,6 +311,7 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   error.word = std::string(fault.word);
   if (fault.arg != nullptr) error.argument = display(*fault.arg);
   error.command = std::move(command);
+  error.status = usage_status(*stop.levels.back().command);
   if (Layout::show_usage(error)) {
     StyledText usage = stop.help_usage ? help_command_usage(error.command)
                                        : detail::usage(*stop.levels.back().command, error.command);
@@ -361,6 +366,7 @@ Error raw_error(ErrorKind kind, std::string message) {
   Error error;
   error.kind = kind;
   error.message = std::move(message);
+  if (error.is_success_display()) error.status = 0;
   return error;
 }
 
@@ -379,6 +385,7 @@ Error format_error(Error error, const Command& root, std::span<const std::string
     shown += sub->name;
   }
   if (error.command.empty()) error.command = shown;
+  if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {
     StyledText usage = detail::usage(*command, shown);
     Layout::usage(error) = std::move(usage.text);

@@ -16,6 +16,8 @@ namespace cmdline::detail {
 [[nodiscard]] Error error_for(const Command& root, std::span<const std::string_view> words,
                               const Stop& stop);
 
+// The status after a usage error in `command`.
+[[nodiscard]] int usage_status(const Command& command);
 [[nodiscard]] ErrorKind kind_of(Problem problem);
 // The error for `fault`, without a usage line (error_for adds the usage of
 // the command concerned).

@@ -22,7 +22,7 @@ enum class Problem : std::uint8_t {
   UnexpectedValue,         // word, arg
   RepeatedArgument,        // arg
   Conflict,                // arg, other, in command-line order
-  InvalidNumber,           // word, arg, reason
+  InvalidValue,            // word, arg, reason: what the argument takes
   InvalidUtf8,             // word, and arg unless the word stood for a subcommand
   MissingRequired,         // args
   // Not problems: a parse that ends in a display stops with one of these.

@@ -97,4 +97,12 @@ bool names_shown_command(const Command& root, std::string_view name) {
   });
 }
 
+std::string variable_for(const Command& root, std::string_view what) {
+  std::string out;
+  for (const char c : root.name) out += c == '-' ? '_' : ascii_upper(c);
+  out += '_';
+  out += what;
+  return out;
+}
+
 }  // namespace cmdline::detail

@@ -47,6 +47,10 @@ template <class Test>
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,
                                             const Command& root);
+// The environment variable by which a program built on `root` is asked
+// for something: "ULK_" and `what` for the root "ulk".
+[[nodiscard]] std::string variable_for(const Command& root, std::string_view what);
+
 // A command as messages name it: the program's name escaped, then the names
 // of `levels` 1 to `through`.
 [[nodiscard]] std::string command_path(const Command& root, std::span<const std::string_view> words,

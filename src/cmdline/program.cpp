@@ -14,6 +14,7 @@
 
 #include "names.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
 
 namespace cmdline {
 
@@ -97,13 +98,59 @@ int print(const Console& console, std::string_view text) {
   return status_write_failed;
 }
 
+std::string output_variable(const Command& root) { return detail::variable_for(root, "OUTPUT"); }
+
+bool wants_json(const Console& console, const Command& root) {
+  return setting(console, output_variable(root)) == "json";
+}
+
 int show(const Console& console, const Command& root, const Error& error) {
   if (error.is_success_display()) {
     return print(console, display_text(root, error, format_for(console, console.out)));
   }
-  const std::string text = display_text(root, error, format_for(console, console.err));
+  const std::string text = wants_json(console, root)
+                               ? error_json(error)
+                               : display_text(root, error, format_for(console, console.err));
   if (console.err.write) console.err.write(text);
-  return status_usage;
+  return error.status;
+}
+
+void show_notices(const Console& console, const Command& root,
+                  std::span<const std::string_view> words) {
+  if (!console.err.write) return;
+  const bool json = wants_json(console, root);
+  const Format format = format_for(console, console.err);
+  for (const Notice& notice : notices(root, words)) {
+    console.err.write(json ? notice_json(notice) : notice_text(notice, format));
+  }
+}
+
+std::string grammar_variable(const Command& root) {
+  return detail::variable_for(root, "GRAMMAR");
+}
+
+std::optional<int> answer_grammar(const Console& console, const Command& root,
+                                  std::span<const std::string_view> words) {
+  const std::string asked = setting(console, grammar_variable(root));
+  // Set but empty is no request, as for the completion variable.
+  if (asked.empty()) return std::nullopt;
+  const std::span<const std::string_view> path = words.empty() ? words : words.subspan(1);
+  std::expected<std::string, Error> answer;
+  if (asked == "json") {
+    answer = grammar_json(root, path);
+  } else if (asked == "schema") {
+    answer = call_schema(root, path);
+  } else if (asked == "tools" && path.empty()) {
+    answer = tool_list(root);
+  } else {
+    if (console.err.write) {
+      console.err.write("error: " + grammar_variable(root) +
+                        " asks for json, schema (with a command's names) or tools\n");
+    }
+    return status_usage;
+  }
+  if (!answer) return show(console, root, answer.error());
+  return print(console, *answer);
 }
 
 int out_of_memory(const Console& console) {

@@ -294,7 +294,7 @@ class Search {
     // The repair put a negative number where it was meant, and its
     // argument refused it: that is the reason to tell, if nothing works.
     if (depth_ == 0 && candidate.value_at != no_word && next.at == candidate.value_at &&
-        next.fault.problem == Problem::InvalidNumber && is_negative_number(word())) {
+        next.fault.problem == Problem::InvalidValue && is_negative_number(word())) {
       context_.refuses_negative = next.fault.arg;
     }
     // A later word fails too: repair it as well, up to three edits in all.

@@ -11,12 +11,12 @@
 
 namespace cmdline::detail {
 
-namespace {
-
-std::uint64_t largest(const Arg& arg) {
+std::uint64_t largest_number(const Arg& arg) {
   return arg.kind == ValueKind::U32 ? std::numeric_limits<std::uint32_t>::max()
                                     : std::numeric_limits<std::uint64_t>::max();
 }
+
+namespace {
 
 bool all_digits(std::string_view text) {
   return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
@@ -28,7 +28,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
   const auto refused = [&](std::string_view problem) {
     std::string reason(problem);
     if (!reason.empty()) reason += "; ";
-    return std::unexpected(Fault{.problem = Problem::InvalidNumber,
+    return std::unexpected(Fault{.problem = Problem::InvalidValue,
                                  .word = word,
                                  .arg = &arg,
                                  .reason = reason + expected_number(arg)});
@@ -39,7 +39,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
   if (!all_digits(digits)) return refused("");
   std::uint64_t number = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (ec != std::errc() || end != digits.data() + digits.size() || number > largest(arg)) {
+  if (ec != std::errc() || end != digits.data() + digits.size() || number > largest_number(arg)) {
     return refused("the number is too large");
   }
   if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(number)};
@@ -49,7 +49,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
 }  // namespace
 
 std::string expected_number(const Arg& arg) {
-  return "a whole number from 0 to " + std::to_string(largest(arg)) +
+  return "a whole number from 0 to " + std::to_string(largest_number(arg)) +
          " is expected, in digits, a '+' before them allowed";
 }
 

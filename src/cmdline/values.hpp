@@ -14,6 +14,8 @@ namespace cmdline::detail {
 [[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
 // What a number argument takes: "a whole number from 0 to 4294967295 is
 // expected, in digits, a '+' before them allowed".
+// The largest number a number argument takes.
+[[nodiscard]] std::uint64_t largest_number(const Arg& arg);
 [[nodiscard]] std::string expected_number(const Arg& arg);
 [[nodiscard]] bool is_negative_number(std::string_view word);
 

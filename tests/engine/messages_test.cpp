@@ -57,7 +57,7 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
       {{.problem = Problem::Conflict, .arg = &all, .other = &count},
        ErrorKind::ArgumentConflict,
        "the argument '--all' cannot be used with '--count <COUNT>'"},
-      {{.problem = Problem::InvalidNumber, .word = "1e3", .arg = &count, .reason = "why"},
+      {{.problem = Problem::InvalidValue, .word = "1e3", .arg = &count, .reason = "why"},
        ErrorKind::ValueValidation,
        "invalid value '1e3' for '--count <COUNT>': why"},
       {{.problem = Problem::InvalidUtf8, .word = "a\xff", .arg = &id},

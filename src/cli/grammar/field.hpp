@@ -55,6 +55,7 @@ struct CommandSettings {
   bool hidden = false;
   bool subcommand_required = false;
   bool help_when_empty = false;
+  std::uint8_t usage_status = 0;  // 0: the usual 2
 };
 
 // The value completer a program registers for the ids of the perches it
@@ -181,6 +182,7 @@ template <class Record>
       .hidden = s.hidden,
       .subcommand_required = s.subcommand_required,
       .help_when_empty = s.help_when_empty,
+      .usage_status = s.usage_status,
       .args = args_of<Record>,
   };
   if constexpr (requires { Spec<Record>::add_subcommands; }) {

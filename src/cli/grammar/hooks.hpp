@@ -6,6 +6,11 @@
 
 namespace ulk::grammar {
 
+// A hook's runner reads status 2 as "block the tool call and tell the
+// model": a stale option in a hook's command line must be reported, never
+// stop all work.
+inline constexpr std::uint8_t hook_usage_status = 1;
+
 template <>
 struct Spec<commands::HookSubagentStart> {
   static constexpr std::string_view variant = "HookSubagentStart";
@@ -13,6 +18,7 @@ struct Spec<commands::HookSubagentStart> {
       .name = "hook-subagent-start",
       .about = "Hidden: SubagentStart hook handler (reads stdin JSON)",
       .hidden = true,
+      .usage_status = hook_usage_status,
   };
   static constexpr std::tuple<> fields{};
 };
@@ -24,6 +30,7 @@ struct Spec<commands::HookSubagentStop> {
       .name = "hook-subagent-stop",
       .about = "Hidden: SubagentStop hook handler (reads stdin JSON)",
       .hidden = true,
+      .usage_status = hook_usage_status,
   };
   static constexpr std::tuple<> fields{};
 };
@@ -82,6 +89,7 @@ struct Spec<commands::HookCheck> {
       .name = "hook-check",
       .about = "Hidden: PreToolUse hook handler (reads stdin JSON)",
       .hidden = true,
+      .usage_status = hook_usage_status,
   };
   static constexpr std::tuple<> fields{};
 };
@@ -93,6 +101,7 @@ struct Spec<commands::HookIdle> {
       .name = "hook-idle",
       .about = "Hidden: Notification|idle_prompt hook handler (reads stdin JSON)",
       .hidden = true,
+      .usage_status = hook_usage_status,
   };
   static constexpr std::tuple<> fields{};
 };
@@ -104,6 +113,7 @@ struct Spec<commands::HookPrompt> {
       .name = "hook-prompt",
       .about = "Hidden: UserPromptSubmit hook handler (reads stdin JSON)",
       .hidden = true,
+      .usage_status = hook_usage_status,
   };
   static constexpr std::tuple<> fields{};
 };

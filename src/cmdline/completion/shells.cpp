@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "../names.hpp"
 #include "../quoting.hpp"
 #include "../text.hpp"
 #include "ulk/cmdline/complete.hpp"
@@ -80,11 +81,7 @@ std::string function_name(std::string_view command) {
 }  // namespace
 
 std::string completion_variable(const Command& root) {
-  std::string out;
-  for (char c : root.name) {
-    out += c == '-' ? '_' : detail::ascii_upper(c);
-  }
-  return out + "_COMPLETE";
+  return detail::variable_for(root, "COMPLETE");
 }
 
 std::optional<Shell> shell_named(std::string_view name) {

@@ -19,6 +19,7 @@
 
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
 #include "ulk/cmdline/standard.hpp"
 #include "ulk/records.hpp"
 
@@ -61,6 +62,14 @@ inline constexpr std::string_view perch_ids_completer = "perch-ids";
 [[nodiscard]] std::expected<LiveCommands, ParseError> live_command_from_matches(
     cmdline::Matches& matches);
 [[nodiscard]] bool is_command_name(std::string_view name);
+
+// A record as one JSON object, {"Send": {"target": "bob", ...}}; no
+// command is null. Texts are escaped as every JSON document of the engine.
+[[nodiscard]] std::string render_json(const Cli& cli);
+
+// The structured call that gives `command` back: the command names and the
+// leaf record's fields (cmdline::call_words turns it into a command line).
+[[nodiscard]] cmdline::Call call_of(const Commands& command);
 
 // The one-line textual form of records and of single field values.
 [[nodiscard]] std::string render(const Commands& command);

@@ -80,6 +80,10 @@ struct Command {
   bool hidden = false;
   bool subcommand_required = false;
   bool help_when_empty = false;
+  // The status a program exits with after a usage error in this command;
+  // 0: the usual 2. A command run by another program's hook, where 2 means
+  // something else, says 1.
+  std::uint8_t usage_status = 0;
   std::optional<ArgGroup> group{};
   std::span<const Arg> args{};
   std::span<const Command> subcommands{};
@@ -178,6 +182,10 @@ struct Error {
   // program name first, which parses with the same grammar. Empty: none.
   std::vector<Repair> repairs;
   std::vector<std::string> corrected;
+  // The status a program exits with once it has shown the error: 0 for help
+  // and version, else the usage status of the command concerned (2 unless
+  // its grammar says otherwise).
+  int status = 2;
 
   [[nodiscard]] bool is_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||

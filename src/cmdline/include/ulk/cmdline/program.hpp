@@ -1,9 +1,12 @@
 // The front of a program's main: the terminal behaviour users expect, in
 // one call. Help and version on stdout with status 0; a usage error on
-// stderr with status 2; 1 when output cannot be written; 3 when memory runs
-// out; colour and width as the terminal and the environment ask; and a
-// completion request (NAME_COMPLETE=bash|zsh|fish) answered before any
-// parsing. Nothing here exits: the status is handed back to `main`.
+// stderr with status 2 (or the status its command's grammar gives); 1 when
+// output cannot be written; 3 when memory runs out; colour and width as the
+// terminal and the environment ask; a completion request
+// (NAME_COMPLETE=bash|zsh|fish) and a grammar request
+// (NAME_GRAMMAR=json|schema|tools) answered before any parsing; and errors
+// and notices as JSON objects when NAME_OUTPUT=json. Nothing here exits: the
+// status is handed back to `main`.
 #pragma once
 
 #include <expected>
@@ -55,8 +58,15 @@ inline constexpr int status_out_of_memory = 3;
 // Writes `text` to stdout: status 0, or 1 (said on stderr) when it cannot.
 [[nodiscard]] int print(const Console& console, std::string_view text);
 
+// Whether the caller asked for data rather than prose (NAME_OUTPUT=json):
+// errors and notices are then one JSON object a line on stderr, and a
+// program prints its own result as JSON.
+[[nodiscard]] std::string output_variable(const Command& root);  // "ULK_OUTPUT"
+[[nodiscard]] bool wants_json(const Console& console, const Command& root);
+
 // Shows a parse that did not give matches: help or version on stdout
-// (status 0), anything else on stderr (status 2); 1 when stdout fails.
+// (status 0), anything else on stderr (the error's status); 1 when stdout
+// fails.
 [[nodiscard]] int show(const Console& console, const Command& root, const Error& error);
 
 // Says that memory ran out, allocating nothing; status 3.
@@ -68,6 +78,18 @@ inline constexpr int status_out_of_memory = 3;
 [[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
                                                    std::span<const std::string_view> words,
                                                    std::span<const NamedCompleter> completers);
+
+// A grammar request, if the environment makes one (NAME_GRAMMAR): `json`,
+// the grammar document of the program or of the command the words name;
+// `schema`, the JSON Schema of a call of that command; `tools`, the MCP
+// tool list. Returns the status once answered; nothing when none was made.
+[[nodiscard]] std::string grammar_variable(const Command& root);  // "ULK_GRAMMAR"
+[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
+                                                std::span<const std::string_view> words);
+
+// The notices of a line that parsed, on stderr, as prose or JSON.
+void show_notices(const Console& console, const Command& root,
+                  std::span<const std::string_view> words);
 
 // The whole front of a main: completion, parse, and what to show. `parse`
 // turns the words into the program's own value or an Error (help is laid
@@ -84,15 +106,11 @@ template <class Parse>
     if (auto answered = answer_completion(console, root, words, completers)) {
       return std::unexpected(*answered);
     }
+    if (auto answered = answer_grammar(console, root, words)) return std::unexpected(*answered);
     auto parsed = parse(std::span<const std::string_view>(words));
     if (parsed) {
       // What was probably misread is said, and the parse stands.
-      if (console.err.write) {
-        const Format format = format_for(console, console.err);
-        for (const Notice& notice : notices(root, words)) {
-          console.err.write(notice_text(notice, format));
-        }
-      }
+      show_notices(console, root, words);
       return std::move(*parsed);
     }
     return std::unexpected(show(console, root, parsed.error()));

@@ -1,0 +1,336 @@
+// Structured calls: a JSON object of argument values becomes the command
+// line that says the same, so the parser judges a call as it judges any
+// line; and a line that parses becomes its call.
+#include <algorithm>
+
+#include "../errors.hpp"
+#include "json_text.hpp"
+#include "../names.hpp"
+#include "../shown.hpp"
+#include "shown_path.hpp"
+#include "ulk/cmdline/data.hpp"
+
+namespace cmdline {
+
+namespace {
+
+using detail::Fault;
+using detail::Json;
+using detail::Problem;
+
+// A value of the call as far as a call can use it: scalars, and arrays of
+// scalars. What lies deeper is only ever a wrong type, so it is skipped
+// rather than kept: any depth costs nothing.
+struct CallValue {
+  enum class Type : std::uint8_t { Null, Boolean, Number, String, Array, Object };
+  Type type = Type::Null;
+  bool flag = false;
+  std::string text;  // a string, or a number exactly as written
+  std::vector<CallValue> items{};
+};
+
+struct Member {
+  std::string key;
+  CallValue value;
+};
+
+// Reads the arguments object through nlohmann's event interface, which
+// hands over a number too large for any C++ type as the digits written.
+class CallReader {
+ public:
+  using Event = nlohmann::json;
+  std::vector<Member> members;
+  bool object = false;  // the text is one JSON object
+  std::size_t failed_at = 0;
+  bool failed = false;
+
+  bool null() { return scalar({}); }
+  bool boolean(bool value) {
+    CallValue v{.type = CallValue::Type::Boolean, .flag = value, .text = value ? "true" : "false"};
+    return scalar(std::move(v));
+  }
+  bool number_integer(Event::number_integer_t value) { return number(std::to_string(value)); }
+  bool number_unsigned(Event::number_unsigned_t value) { return number(std::to_string(value)); }
+  bool number_float(Event::number_float_t /*value*/, const Event::string_t& written) {
+    return number(written);
+  }
+  bool string(Event::string_t& value) {
+    return scalar(CallValue{.type = CallValue::Type::String, .text = std::move(value)});
+  }
+  bool binary(Event::binary_t& /*value*/) { return scalar({}); }
+  bool start_object(std::size_t /*size*/) { return open(CallValue::Type::Object); }
+  bool key(Event::string_t& name) {
+    if (depth_ == 1) members.push_back(Member{.key = std::move(name), .value = {}});
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t /*size*/) { return open(CallValue::Type::Array); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t position, const std::string& /*last_token*/,
+                   const nlohmann::detail::exception& /*error*/) {
+    failed = true;
+    failed_at = position;
+    return false;
+  }
+
+ private:
+  bool number(std::string written) {
+    return scalar(CallValue{.type = CallValue::Type::Number, .text = std::move(written)});
+  }
+  bool scalar(CallValue value) {
+    if (depth_ == 1 && !members.empty()) {
+      members.back().value = std::move(value);
+    } else if (depth_ == 2 && !members.empty() &&
+               members.back().value.type == CallValue::Type::Array) {
+      members.back().value.items.push_back(std::move(value));
+    }
+    return true;
+  }
+  bool open(CallValue::Type type) {
+    if (depth_ == 0) {
+      object = type == CallValue::Type::Object;
+    } else {
+      CallValue value;
+      value.type = type;
+      scalar(std::move(value));
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  std::size_t depth_ = 0;
+};
+
+// A value as a message shows it: scalars as written, containers by shape.
+std::string written(const CallValue& value) {
+  switch (value.type) {
+    case CallValue::Type::Null:
+      return "null";
+    case CallValue::Type::Array:
+      return "[...]";
+    case CallValue::Type::Object:
+      return "{...}";
+    default:
+      return value.text;
+  }
+}
+
+std::string_view takes(const Arg& arg) {
+  switch (arg.kind) {
+    case ValueKind::Flag:
+      return "true or false is expected";
+    case ValueKind::Path:
+      return "a file path, as a string, is expected";
+    case ValueKind::U64:
+    case ValueKind::U32:
+      return "a whole number is expected";
+    case ValueKind::Text:
+      break;
+  }
+  return "a string is expected";
+}
+
+class Builder {
+ public:
+  Builder(const Command& root, const detail::CommandAt& at) : root_(root), at_(at) {}
+
+  // The error, shown against the called command as its command line's
+  // errors are.
+  Error fail(Fault fault, std::string word) const {
+    Error error = detail::error_of(fault);
+    error.word = std::move(word);
+    if (fault.arg != nullptr) error.argument = detail::display(*fault.arg);
+    return format_error(std::move(error), root_, at_.path);
+  }
+  Error wrong_type(const Arg& arg, const CallValue& value) const {
+    const std::string shown = written(value);
+    return fail(Fault{.problem = Problem::InvalidValue,
+                      .word = shown,
+                      .arg = &arg,
+                      .reason = std::string(takes(arg))},
+                shown);
+  }
+
+  // The word the command line carries for one value, or the error.
+  std::expected<std::string, Error> word_of(const Arg& arg, const CallValue& value) const {
+    using Type = CallValue::Type;
+    switch (arg.kind) {
+      case ValueKind::U64:
+      case ValueKind::U32:
+        // A number as written, or a string as typed: the parser judges it,
+        // with the words the command line gets.
+        if (value.type == Type::Number || value.type == Type::String) return value.text;
+        break;
+      case ValueKind::Text:
+      case ValueKind::Path:
+        if (value.type == Type::String) return value.text;
+        break;
+      case ValueKind::Flag:
+        break;
+    }
+    return std::unexpected(wrong_type(arg, value));
+  }
+
+  std::optional<Error> add(const Arg& arg, const CallValue& value) {
+    using Type = CallValue::Type;
+    if (value.type == Type::Null) return std::nullopt;
+    if (arg.kind == ValueKind::Flag) {
+      if (value.type == Type::Boolean) {
+        if (value.flag) options_.push_back(detail::spelled(arg));
+        return std::nullopt;
+      }
+      // "yes" or 1: the command line's "--all=yes", and its error.
+      if ((value.type == Type::String || value.type == Type::Number) && !arg.long_name.empty()) {
+        options_.push_back(detail::long_spelling(arg) + "=" + value.text);
+        return std::nullopt;
+      }
+      return wrong_type(arg, value);
+    }
+    std::vector<std::string> words;
+    if (arg.action == Action::Append) {
+      if (value.type != Type::Array) return wrong_type(arg, value);
+      for (const CallValue& item : value.items) {
+        auto word = word_of(arg, item);
+        if (!word) return std::move(word.error());
+        words.push_back(std::move(*word));
+      }
+    } else {
+      auto word = word_of(arg, value);
+      if (!word) return std::move(word.error());
+      words.push_back(std::move(*word));
+    }
+    if (arg.is_positional()) {
+      positional_words_[position_of(arg)] = std::move(words);
+      return std::nullopt;
+    }
+    // Joined, so that a value that begins with '-' stays a value.
+    for (std::string& word : words) {
+      options_.push_back(arg.long_name.empty() ? detail::short_spelling(arg) + word
+                                               : detail::long_spelling(arg) + "=" + word);
+    }
+    return std::nullopt;
+  }
+
+  std::expected<std::vector<std::string>, Error> line(std::string_view program) {
+    std::vector<std::string> words{std::string(program)};
+    for (const std::string_view name : at_.path) words.emplace_back(name);
+    std::ranges::move(options_, std::back_inserter(words));
+    // Positionals in their order, after '--': a value that begins with '-'
+    // is data. One left out before one given would shift the others.
+    const detail::Shown view = detail::shown(*at_.command);
+    bool dashes = false;
+    const Arg* left_out = nullptr;
+    for (std::size_t i = 0; i < view.positionals.size(); ++i) {
+      auto found = positional_words_.find(i);
+      if (found == positional_words_.end() || found->second.empty()) {
+        if (left_out == nullptr) left_out = view.positionals[i];
+        continue;
+      }
+      if (left_out != nullptr) {
+        return std::unexpected(
+            fail(Fault{.problem = Problem::MissingRequired, .args = {left_out}}, ""));
+      }
+      if (!dashes) words.emplace_back("--");
+      dashes = true;
+      std::ranges::move(found->second, std::back_inserter(words));
+    }
+    return words;
+  }
+
+ private:
+  std::size_t position_of(const Arg& arg) const {
+    const detail::Shown view = detail::shown(*at_.command);
+    return static_cast<std::size_t>(std::ranges::find(view.positionals, &arg) -
+                                    view.positionals.begin());
+  }
+
+  const Command& root_;
+  const detail::CommandAt& at_;
+  std::vector<std::string> options_;
+  std::map<std::size_t, std::vector<std::string>> positional_words_;
+};
+
+}  // namespace
+
+std::expected<std::vector<std::string>, Error> call_words(const Command& root,
+                                                          std::span<const std::string_view> path,
+                                                          std::string_view arguments,
+                                                          std::string_view program) {
+  auto at = detail::shown_command_at(root, path);
+  if (!at) return std::unexpected(std::move(at.error()));
+  Builder builder(root, *at);
+  CallReader reader;
+  Json::sax_parse(arguments, &reader);
+  if (reader.failed || !reader.object) {
+    std::string message = "the arguments of '" + detail::full_name(root, at->path) +
+                          "' are not one JSON object";
+    if (reader.failed) message += " (the text stops being JSON at byte " +
+                                  std::to_string(reader.failed_at) + ")";
+    return std::unexpected(
+        format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at->path));
+  }
+  std::vector<std::string_view> seen;
+  for (const Member& member : reader.members) {
+    const Arg* arg = nullptr;
+    for (const Arg& candidate : at->command->args) {
+      if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
+    }
+    if (arg == nullptr) {
+      return std::unexpected(
+          builder.fail(Fault{.problem = Problem::UnexpectedArgument, .word = member.key},
+                       member.key));
+    }
+    if (std::ranges::find(seen, arg->id) != seen.end()) {
+      return std::unexpected(
+          builder.fail(Fault{.problem = Problem::RepeatedArgument, .arg = arg}, member.key));
+    }
+    seen.push_back(arg->id);
+    if (auto error = builder.add(*arg, member.value)) return std::unexpected(std::move(*error));
+  }
+  return builder.line(program);
+}
+
+std::optional<Call> call_of(const Command& root, std::span<const std::string_view> words) {
+  auto matches = parse(root, words);
+  if (!matches) return std::nullopt;
+  Call call;
+  const Command* command = &root;
+  Matches current = std::move(*matches);
+  while (auto sub = current.take_subcommand()) {
+    const Command* next = detail::find_subcommand(*command, sub->first);
+    if (next == nullptr) return std::nullopt;
+    command = next;
+    call.path.push_back(std::string(next->name));
+    current = std::move(sub->second);
+  }
+  Json arguments = Json::object();
+  for (const Arg& arg : command->args) {
+    const Matches::Entry* entry = current.find(arg.id);
+    if (arg.hidden || entry == nullptr || !entry->explicit_) continue;
+    Json values = Json::array();
+    for (const Value& value : entry->values) {
+      std::visit(
+          [&](const auto& one) {
+            using T = std::decay_t<decltype(one)>;
+            if constexpr (std::is_same_v<T, std::filesystem::path>) {
+              values.push_back(one.native());
+            } else {
+              values.push_back(one);
+            }
+          },
+          value);
+    }
+    if (arg.action == Action::Append) {
+      arguments[std::string(arg.id)] = std::move(values);
+    } else if (!values.empty()) {
+      arguments[std::string(arg.id)] = std::move(values.front());
+    }
+  }
+  call.arguments = detail::json_text(arguments);
+  return call;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,36 @@
+#include "shown_path.hpp"
+
+#include "../errors.hpp"
+#include "../shown.hpp"
+
+namespace cmdline::detail {
+
+std::expected<CommandAt, Error> shown_command_at(const Command& root,
+                                                 std::span<const std::string_view> path) {
+  CommandAt at{.command = &root, .path = {}};
+  for (const std::string_view name : path) {
+    const Command* next = nullptr;
+    for (const Command& sub : at.command->subcommands) {
+      if (is_shown(sub) && sub.name == name) next = &sub;
+    }
+    if (next == nullptr) {
+      Error error = error_of(Fault{.problem = Problem::UnrecognizedSubcommand, .word = name});
+      error.word = std::string(name);
+      return std::unexpected(format_error(std::move(error), root, at.path));
+    }
+    at.command = next;
+    at.path.push_back(next->name);
+  }
+  return at;
+}
+
+std::string full_name(const Command& root, std::span<const std::string_view> path) {
+  std::string name(root.name);
+  for (const std::string_view part : path) {
+    name += ' ';
+    name += part;
+  }
+  return name;
+}
+
+}  // namespace cmdline::detail

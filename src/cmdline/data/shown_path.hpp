@@ -1,0 +1,28 @@
+// The shown command a path of names leads to, for the documents and calls
+// that name commands by path: names exactly as shown, hidden ones unknown.
+#pragma once
+
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+struct CommandAt {
+  const Command* command;
+  std::vector<std::string_view> path;  // the names below the root
+};
+
+// The command `path` names below `root`; the first unknown name is the
+// error its command line gives ("unrecognized subcommand").
+[[nodiscard]] std::expected<CommandAt, Error> shown_command_at(
+    const Command& root, std::span<const std::string_view> path);
+
+// "ulk live start".
+[[nodiscard]] std::string full_name(const Command& root, std::span<const std::string_view> path);
+
+}  // namespace cmdline::detail

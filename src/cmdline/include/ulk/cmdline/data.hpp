@@ -1,0 +1,88 @@
+// The grammar, a command line and its outcome as JSON, for programs and
+// agents that read data rather than help text: the grammar as a versioned
+// document, a JSON Schema and an MCP tool per command, structured calls
+// turned into the words the parser reads, and errors and notices as
+// objects. All of it is read from the same grammar and the same shown view
+// as help, so it cannot say a command is other than it parses.
+//
+// Every document is ASCII: other characters and every control character
+// are \u escapes, and a byte that is not part of valid UTF-8 (only a
+// command-line word can hold one) is written as U+FFFD.
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/standard.hpp"
+
+namespace cmdline {
+
+// The version of the grammar document's format; a reader checks it.
+inline constexpr int grammar_format_version = 1;
+
+// The grammar of `root` as one document: every shown command by its path,
+// with its arguments. With a `path`, that command and those shown below
+// it. An unknown path is the error its command line gives.
+[[nodiscard]] std::expected<std::string, Error> grammar_json(
+    const Command& root, std::span<const std::string_view> path = {});
+
+// A JSON Schema (2020-12) of a structured call of the command `path`
+// names: one property per argument id.
+[[nodiscard]] std::expected<std::string, Error> call_schema(const Command& root,
+                                                            std::span<const std::string_view> path);
+
+// An MCP `tools/list` result: one tool per shown command that has no
+// subcommands, named by its path below the root joined with '_'
+// ("live_start"), its input schema the call schema.
+[[nodiscard]] std::string tool_list(const Command& root);
+
+// The command path a tool name stands for; none when it names no tool.
+[[nodiscard]] std::optional<std::vector<std::string>> tool_path(const Command& root,
+                                                                std::string_view tool);
+
+// A structured call, `arguments` a JSON object of argument id -> value,
+// turned into the command line that says the same, `program` first, for
+// the parser to read. Texts and paths are strings; numbers are integers
+// (or strings of digits, as typed); flags true or false; a list an array;
+// null or an absent key leaves the argument out. What the parser judges
+// (a missing required argument, a number out of range, a conflict) comes
+// from the parse of these words, as for any command line. What no command
+// line can say is judged here, with the same kinds and wording: a key that
+// names no argument is an unknown argument, a key given twice a repeated
+// argument, a value of the wrong type an invalid value, and text that is
+// not a JSON object an invalid value too.
+[[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
+    const Command& root, std::span<const std::string_view> path, std::string_view arguments,
+    std::string_view program);
+
+// The structured call a command line that parses makes: its command path
+// and, as a JSON object, each argument given on it. None for a line that
+// does not parse.
+struct Call {
+  std::vector<std::string> path;
+  std::string arguments;
+};
+[[nodiscard]] std::optional<Call> call_of(const Command& root,
+                                          std::span<const std::string_view> words);
+
+// An error as one JSON object: kind, message (no colour, no layout), word,
+// argument, command, tips, the corrected line as words (only where a try:
+// line is shown) and the exit status.
+[[nodiscard]] std::string error_json(const Error& error);
+
+// A notice as one JSON object: the warning and the other reading's line.
+[[nodiscard]] std::string notice_json(const Notice& notice);
+
+// `text` as a JSON string, quotes included, as every document here writes
+// strings: for a program that writes its own records.
+void append_json_string(std::string& out, std::string_view text);
+
+// The names of an ErrorKind as the JSON error writes it ("UnknownArgument").
+[[nodiscard]] std::string_view kind_identifier(ErrorKind kind);
+
+}  // namespace cmdline
