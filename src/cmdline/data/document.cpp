@@ -213,15 +213,6 @@ Json schema_of(const Command& root, const Command& command, std::span<const std:
   return schema;
 }
 
-std::string tool_name(std::span<const std::string_view> path) {
-  std::string name;
-  for (const std::string_view part : path) {
-    if (!name.empty()) name += '_';
-    name += part;
-  }
-  return name;
-}
-
 void add_tools(Json& tools, const Command& root, const Command& command,
                std::vector<std::string_view>& path) {
   if (command.subcommands.empty()) {
@@ -271,6 +262,15 @@ std::string tool_list(const Command& root) {
   std::vector<std::string_view> path;
   add_tools(list["tools"], root, root, path);
   return detail::json_text(list, 2) + "\n";
+}
+
+std::string tool_name(std::span<const std::string_view> path) {
+  std::string name;
+  for (const std::string_view part : path) {
+    if (!name.empty()) name += '_';
+    name += part;
+  }
+  return name;
 }
 
 std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {

@@ -41,6 +41,9 @@ inline constexpr int grammar_format_version = 1;
 // ("live_start"), its input schema the call schema.
 [[nodiscard]] std::string tool_list(const Command& root);
 
+// The name of the tool for the command `path` names below the root.
+[[nodiscard]] std::string tool_name(std::span<const std::string_view> path);
+
 // The command path a tool name stands for; none when it names no tool.
 [[nodiscard]] std::optional<std::vector<std::string>> tool_path(const Command& root,
                                                                 std::string_view tool);
