@@ -1,6 +1,6 @@
 // How every JSON document of the engine is written: ASCII only, every
 // control character escaped, and a byte that is not part of valid UTF-8
-// replaced by U+FFFD rather than refused (a command-line word may hold one).
+// written as U+FFFD rather than refused (a command-line word may hold one).
 #pragma once
 
 #include <nlohmann/json.hpp>
