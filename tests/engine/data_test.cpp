@@ -1,0 +1,252 @@
+// The grammar as data, on a small grammar of the engine's own: what the
+// document, a call's schema and the tool list say of it, how a structured
+// call becomes a command line, and a command's own usage status.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/data.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ErrorKind;
+using cmdline::ValueKind;
+using Json = nlohmann::json;
+
+constexpr Arg run_args[] = {
+    {.id = "id", .required = true, .help = "Who runs"},
+    {.id = "mode", .default_value = "listen"},
+    {.id = "count", .kind = ValueKind::U64, .long_name = "count", .default_value = "7"},
+    {.id = "limit", .kind = ValueKind::U32, .long_name = "limit"},
+    {.id = "message", .long_name = "message", .short_name = 'm', .completer = "messages"},
+    {.id = "tag", .action = Action::Append, .long_name = "tag"},
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+    {.id = "offline",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "offline",
+     .conflicts_with = "all"},
+    {.id = "secret", .long_name = "secret", .hidden = true},
+};
+constexpr Arg tail_args[] = {
+    {.id = "first", .required = true},
+    {.id = "rest", .action = Action::Append, .one_or_more = true, .trailing = true},
+};
+constexpr Command group_subcommands[] = {{.name = "a", .about = "The a"}, {.name = "b"}};
+constexpr Command subcommands[] = {
+    {.name = "run", .about = "Run one", .args = run_args},
+    {.name = "tail", .usage_status = 1, .args = tail_args},
+    {.name = "group", .subcommand_required = true, .subcommands = group_subcommands},
+    {.name = "hush", .hidden = true},
+};
+constexpr Command root{
+    .name = "prog", .about = "A test program", .version = "1.2.3", .subcommands = subcommands};
+static_assert(!cmdline::first_grammar_fault(root));
+
+const Json* argument(const Json& command, std::string_view id) {
+  for (const Json& arg : command["arguments"]) {
+    if (arg["id"] == id) return &arg;
+  }
+  return nullptr;
+}
+
+TEST(GrammarDocument, SaysWhatHelpSaysAsData) {
+  const auto text = cmdline::grammar_json(root);
+  ASSERT_TRUE(text.has_value());
+  // Exact: the largest 64-bit number as its digits, not a double's.
+  EXPECT_NE(text->find("\"maximum\": 18446744073709551615"), std::string::npos);
+  const Json document = Json::parse(*text);
+  EXPECT_EQ(document["format_version"], 1);
+  EXPECT_EQ(document["program"], "prog");
+  EXPECT_EQ(document["version"], "1.2.3");
+  std::vector<std::string> paths;
+  for (const Json& command : document["commands"]) {
+    std::string path;
+    for (const Json& name : command["path"]) path += (path.empty() ? "" : " ") + name.get<std::string>();
+    paths.push_back(path);
+  }
+  // Hidden commands are left out, as help leaves them out.
+  EXPECT_EQ(paths, (std::vector<std::string>{"prog", "prog run", "prog tail", "prog group",
+                                             "prog group a", "prog group b"}));
+  const Json& run = document["commands"][1];
+  EXPECT_EQ(run["usage"], "prog run [OPTIONS] <ID> [MODE]");
+  EXPECT_EQ(run["about"], "Run one");
+  EXPECT_EQ(argument(run, "secret"), nullptr);
+  const Json& id = *argument(run, "id");
+  EXPECT_EQ(id["position"], 1);
+  EXPECT_EQ(id["required"], true);
+  EXPECT_EQ(id["help"], "Who runs");
+  EXPECT_EQ((*argument(run, "mode"))["default"], "listen");
+  EXPECT_EQ((*argument(run, "mode"))["position"], 2);
+  const Json& limit = *argument(run, "limit");
+  EXPECT_EQ(limit["kind"], "u32");
+  EXPECT_EQ(limit["maximum"], 4294967295U);
+  EXPECT_EQ(limit["long"], "limit");
+  EXPECT_TRUE(limit["position"].is_null());
+  const Json& message = *argument(run, "message");
+  EXPECT_EQ(message["short"], "m");
+  EXPECT_EQ(message["completer"], "messages");
+  EXPECT_EQ((*argument(run, "tag"))["repeats"], true);
+  // A conflict binds both ways.
+  EXPECT_EQ((*argument(run, "all"))["conflicts_with"], Json::array({"offline"}));
+  EXPECT_EQ((*argument(run, "offline"))["conflicts_with"], Json::array({"all"}));
+  EXPECT_EQ((*argument(run, "all"))["kind"], "flag");
+  EXPECT_TRUE((*argument(run, "all"))["value_name"].is_null());
+  EXPECT_EQ((*argument(run, "help"))["builtin"], "help");
+  const Json& rest = *argument(document["commands"][2], "rest");
+  EXPECT_EQ(rest["list"], true);
+  EXPECT_EQ(rest["trailing"], true);
+  EXPECT_EQ(document["commands"][3]["subcommands"], Json::array({"a", "b"}));
+  EXPECT_EQ(document["commands"][0]["subcommands"], Json::array({"run", "tail", "group"}));
+}
+
+TEST(GrammarDocument, OneCommandAndTheOnesBelowIt) {
+  const std::vector<std::string_view> group = {"group"};
+  const Json document = Json::parse(*cmdline::grammar_json(root, group));
+  ASSERT_EQ(document["commands"].size(), 3U);
+  EXPECT_EQ(document["commands"][2]["path"], Json::array({"prog", "group", "b"}));
+  for (const std::vector<std::string_view>& path :
+       {std::vector<std::string_view>{"hush"}, {"run", "x"}, {"grup"}}) {
+    const auto refused = cmdline::grammar_json(root, path);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, ErrorKind::InvalidSubcommand);
+  }
+}
+
+TEST(CallSchema, PropertiesRequiredRangesAndConflicts) {
+  const std::vector<std::string_view> run = {"run"};
+  const Json schema = Json::parse(*cmdline::call_schema(root, run));
+  EXPECT_EQ(schema["$schema"], "https://json-schema.org/draft/2020-12/schema");
+  EXPECT_EQ(schema["required"], Json::array({"id"}));
+  EXPECT_EQ(schema["additionalProperties"], false);
+  const Json& properties = schema["properties"];
+  EXPECT_FALSE(properties.contains("help"));
+  EXPECT_FALSE(properties.contains("secret"));
+  EXPECT_EQ(properties["id"]["type"], "string");
+  EXPECT_EQ(properties["count"]["type"], Json::array({"integer", "null"}));
+  EXPECT_EQ(properties["count"]["default"], 7);
+  EXPECT_EQ(properties["count"]["maximum"], 18446744073709551615U);
+  EXPECT_EQ(properties["tag"]["type"], Json::array({"array", "null"}));
+  EXPECT_EQ(properties["tag"]["items"]["type"], "string");
+  EXPECT_EQ(properties["all"]["type"], Json::array({"boolean", "null"}));
+  ASSERT_EQ(schema["allOf"].size(), 1U);
+  EXPECT_EQ(schema["allOf"][0]["not"]["required"], Json::array({"all", "offline"}));
+  const std::vector<std::string_view> tail = {"tail"};
+  EXPECT_EQ(Json::parse(*cmdline::call_schema(root, tail))["properties"]["rest"]["minItems"], 1);
+}
+
+TEST(ToolList, OneToolPerShownLeafNamedByItsPath) {
+  const Json list = Json::parse(cmdline::tool_list(root));
+  std::vector<std::string> names;
+  for (const Json& tool : list["tools"]) {
+    names.push_back(tool["name"]);
+    EXPECT_EQ(tool["inputSchema"]["type"], "object");
+    EXPECT_FALSE(tool["inputSchema"].contains("$schema"));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"run", "tail", "group_a", "group_b"}));
+  EXPECT_EQ(list["tools"][2]["description"], "The a");
+  EXPECT_EQ(cmdline::tool_path(root, "group_b"), (std::vector<std::string>{"group", "b"}));
+  for (const std::string_view none : {"group", "hush", "group_", "run_a", ""}) {
+    EXPECT_FALSE(cmdline::tool_path(root, none).has_value()) << none;
+  }
+}
+
+TEST(CallWords, OptionsJoinedThenPositionalsAfterDoubleDash) {
+  struct Row {
+    std::vector<std::string_view> path;
+    std::string arguments;
+    std::vector<std::string> words;
+  };
+  const std::vector<Row> rows = {
+      {{"run"},
+       R"({"mode": "-x", "id": "-w", "message": "--all", "all": true, "offline": false,
+           "tag": ["a", "-b"], "count": 18446744073709551615, "limit": null})",
+       {"p", "run", "--message=--all", "--all", "--tag=a", "--tag=-b",
+        "--count=18446744073709551615", "--", "-w", "-x"}},
+      {{"run"}, R"({"id": "w", "count": "+5"})", {"p", "run", "--count=+5", "--", "w"}},
+      {{"tail"}, R"({"first": "f", "rest": ["--", "-h"]})", {"p", "tail", "--", "f", "--", "-h"}},
+      {{"tail"}, R"({"first": "f", "rest": []})", {"p", "tail", "--", "f"}},
+      {{"group", "a"}, R"({})", {"p", "group", "a"}},
+  };
+  for (const Row& row : rows) {
+    const auto words = cmdline::call_words(root, row.path, row.arguments, "p");
+    ASSERT_TRUE(words.has_value()) << row.arguments << ": " << words.error().message;
+    EXPECT_EQ(*words, row.words) << row.arguments;
+    const std::vector<std::string_view> line(words->begin(), words->end());
+    EXPECT_TRUE(cmdline::parse(root, line).has_value()) << row.arguments;
+  }
+}
+
+TEST(CallWords, WhatNoCommandLineSaysIsRefusedWithItsKind) {
+  const std::vector<std::string_view> run = {"run"};
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::vector<std::pair<std::string, ErrorKind>> rows = {
+      {R"({"id": "w", "secret": "s"})", ErrorKind::UnknownArgument},
+      {R"({"id": "w", "help": true})", ErrorKind::UnknownArgument},
+      {R"({"id": "w", "id": "v"})", ErrorKind::ArgumentConflict},
+      {R"({"id": true})", ErrorKind::ValueValidation},
+      {R"({"id": "w", "tag": "one"})", ErrorKind::ValueValidation},
+      {R"({"id": "w", "tag": [1]})", ErrorKind::ValueValidation},
+      {R"({"id": "w", "all": null, "count": false})", ErrorKind::ValueValidation},
+      {R"({"mode": "m"})", ErrorKind::MissingRequiredArgument},  // a positional left out before one given
+      {"{\"id\": " + deep + "}", ErrorKind::ValueValidation},
+      {deep, ErrorKind::InvalidValue},
+      {R"({"id": "w")", ErrorKind::InvalidValue},
+      {"", ErrorKind::InvalidValue},
+      {"\"w\"", ErrorKind::InvalidValue},
+  };
+  for (const auto& [arguments, kind] : rows) {
+    const auto words = cmdline::call_words(root, run, arguments, "p");
+    ASSERT_FALSE(words.has_value()) << arguments.substr(0, 80);
+    EXPECT_EQ(words.error().kind, kind) << arguments.substr(0, 80) << ": " << words.error().message;
+    EXPECT_EQ(words.error().command, "prog run");
+  }
+}
+
+TEST(UsageStatus, ACommandMayGiveItsOwn) {
+  const auto status = [](std::vector<std::string_view> line) {
+    const auto parsed = cmdline::parse(root, line);
+    return parsed ? -1 : parsed.error().status;
+  };
+  EXPECT_EQ(status({"p", "tail"}), 1);
+  EXPECT_EQ(status({"p", "tail", "f", "--nope"}), 1);
+  EXPECT_EQ(status({"p", "tail", "--help"}), 0);
+  EXPECT_EQ(status({"p", "--version"}), 0);
+  EXPECT_EQ(status({"p", "run"}), 2);
+  EXPECT_EQ(status({"p", "tial"}), 2);  // the root is concerned, not the command meant
+  const std::vector<std::string_view> tail = {"tail"};
+  EXPECT_EQ(cmdline::call_words(root, tail, "[]", "p").error().status, 1);
+}
+
+TEST(ErrorJson, TheFactsOfTheErrorValue) {
+  const std::vector<std::string_view> line = {"p", "rnu", "w"};
+  const auto parsed = cmdline::parse(root, line);
+  ASSERT_FALSE(parsed.has_value());
+  const std::string text = cmdline::error_json(parsed.error());
+  EXPECT_EQ(text.back(), '\n');
+  const Json json = Json::parse(text);
+  EXPECT_EQ(json["kind"], "InvalidSubcommand");
+  EXPECT_EQ(json["word"], "rnu");
+  EXPECT_EQ(json["command"], "p");
+  EXPECT_EQ(json["corrected"], Json::array({"p", "run", "w"}));
+  EXPECT_EQ(json["status"], 2);
+  EXPECT_EQ(json["tips"].size(), 1U);
+
+  // A hostile word: no byte of it acts on a terminal, none is lost.
+  const std::vector<std::string_view> hostile = {"p", "run", "w", "--x\x1b[2J\xff" "b\xc2\x9b"};
+  const auto refused = cmdline::parse(root, hostile);
+  ASSERT_FALSE(refused.has_value());
+  const std::string written = cmdline::error_json(refused.error());
+  for (const char c : written) {
+    EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << static_cast<int>(c);
+  }
+  EXPECT_EQ(Json::parse(written)["word"], "--x\x1b[2J\xef\xbf\xbd" "b\xc2\x9b");
+}
+
+}  // namespace
