@@ -21,7 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The protocol revisions this server speaks, newest first.
-constexpr std::string_view versions[] = {"2025-06-18", "2025-03-26", "2024-11-05"};
+constexpr std::string_view versions[] = {"2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
 
 Json parsed(const std::string& text) { return Json::parse(text); }
 
