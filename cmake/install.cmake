@@ -17,6 +17,9 @@ install(FILES ${generated_dir}/ulk.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fis
         COMPONENT program)
 install(DIRECTORY ${generated_dir}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT program)
+# The grammar as data, for programs that read it rather than ask ulk.
+install(FILES ${generated_dir}/ulk.grammar.json DESTINATION ${CMAKE_INSTALL_DATADIR}/ulk
+        COMPONENT program)
 
 # The front end as a library: find_package(ulk) gives ulk::cli, pkg-config
 # ulk-cli the same.

@@ -1,5 +1,5 @@
 // Writes what is generated from the ulk grammar at build time:
-//   ulk-gen bash|zsh|fish|markdown|dict   to stdout
+//   ulk-gen bash|zsh|fish|markdown|dict|grammar   to stdout
 //   ulk-gen man DIRECTORY           one page per shown command
 // The pages' date comes from SOURCE_DATE_EPOCH, never from the clock, so
 // that a build can be reproduced.
@@ -13,6 +13,7 @@
 #include "fuzz_dictionary.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace {
@@ -23,7 +24,10 @@ The command line was parsed and its record printed,
 or help or the version was asked for and printed.
 .TP
 .B 1
-The output could not be written.
+The output could not be written; or the command line of a hook command
+(\fBhook\-subagent\-start\fR, \fBhook\-subagent\-stop\fR, \fBhook\-check\fR,
+\fBhook\-idle\fR, \fBhook\-prompt\fR) is not valid: the error is reported,
+and the hook's runner, for which 2 blocks the tool call, is not stopped.
 .TP
 .B 2
 The command line is not valid, or it is empty where a command is needed
@@ -53,6 +57,19 @@ The width help is wrapped to when the output is not a terminal; else 100.
 When set to \fBbash\fR, \fBzsh\fR or \fBfish\fR: no command is run; with no
 words, the completion script for that shell is printed; after \fB\-\-\fR, the
 candidates for the words that follow. Set but empty: as if unset.
+.TP
+.B ULK_GRAMMAR
+When set to \fBjson\fR: no command is run; the grammar is printed as a JSON
+document (format version 1), of the whole program, or of the command the
+words name and those below it. \fBschema\fR: the JSON Schema of a structured
+call of the command the words name. \fBtools\fR: the MCP tool list, one tool
+per command. Set but empty: as if unset.
+.TP
+.B ULK_OUTPUT
+When \fBjson\fR: the record is printed as one JSON object, and an error or a
+warning is written on standard error as one JSON object a line in place of
+the prose (kind, message, word, argument, command, tips, the corrected line
+as words, status). Exit statuses do not change.
 )";
 
 // SOURCE_DATE_EPOCH as a UTC date; empty when it is not set.
@@ -100,8 +117,10 @@ int main(int argc, char** argv) {
     text = cmdline::markdown_reference(root);
   } else if (what == "dict" && argc == 2) {
     text = cmdline::fuzz_dictionary(root);
+  } else if (what == "grammar" && argc == 2) {
+    text = cmdline::grammar_json(root).value_or("");
   } else {
-    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict, or ulk-gen man DIRECTORY\n", stderr);
+    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict|grammar, or ulk-gen man DIRECTORY\n", stderr);
     return 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -34,6 +34,17 @@ for example in consumer dispatch; do
   check "examples/$example builds against the installed package" test -x "$prefix/$example-build/$example"
   [[ -x $prefix/$example-build/$example ]] || cat "$prefix/$example.log" >&2
 done
+# The MCP server, built on its own against the installed package.
+cmake -S "$source_dir/examples/mcp" -B "$prefix/mcp-build" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$prefix" >"$prefix/mcp.log" 2>&1 &&
+  cmake --build "$prefix/mcp-build" >>"$prefix/mcp.log" 2>&1
+check "examples/mcp builds against the installed package" test -x "$prefix/mcp-build/ulk-mcp"
+[[ -x $prefix/mcp-build/ulk-mcp ]] || cat "$prefix/mcp.log" >&2
+check "the installed MCP server lists ulk's commands as tools" eval \
+  "printf '%s\n' '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/list\"}' |
+   '$prefix/mcp-build/ulk-mcp' | grep -q '\"name\":\"live_start\"'"
+check "the installed grammar document is the program's own" eval \
+  "ULK_GRAMMAR=json '$prefix/bin/ulk' | cmp -s - '$prefix/share/ulk/ulk.grammar.json'"
 consumer=$prefix/consumer-build/consumer
 check "the consumer prints the record" test "$("$consumer" live start waffle --period 600)" = \
   'Live { command: Start { id: "waffle", period: Some(600) } }'

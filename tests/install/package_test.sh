@@ -24,7 +24,8 @@ dpkg-deb -x "$development" "$root/development"
 for file in usr/bin/ulk usr/share/bash-completion/completions/ulk \
   usr/share/zsh/vendor-completions/_ulk usr/share/fish/vendor_completions.d/ulk.fish \
   usr/share/man/man1/ulk.1.gz usr/share/man/man1/ulk-send.1.gz \
-  usr/share/man/man1/ulk-live-start.1.gz usr/share/doc/ulk/copyright usr/share/doc/ulk/changelog.gz; do
+  usr/share/man/man1/ulk-live-start.1.gz usr/share/doc/ulk/copyright usr/share/doc/ulk/changelog.gz \
+  usr/share/ulk/ulk.grammar.json; do
   check "ulk has $file" test -f "$root/program/$file"
 done
 check "ulk has no page for a hidden command" test ! -e "$root/program/usr/share/man/man1/ulk-deliver.1.gz"
