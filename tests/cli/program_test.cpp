@@ -189,4 +189,46 @@ TEST(Program, ACompletionRequestIsAnsweredBeforeAnyParsing) {
   EXPECT_EQ(run(bash, {"--", "ulk send "}).out, std::string("\0", 1));
 }
 
+TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
+  // The grammar, before any parsing: of the program, of one command, as a
+  // call's schema, as MCP tools; an unknown command is its usual error.
+  const Shown document = run({{{"ULK_GRAMMAR", "json"}}}, {"live", "start"});
+  EXPECT_EQ(document.status, 0);
+  EXPECT_NE(document.out.find("\"format_version\": 1"), std::string::npos);
+  EXPECT_NE(document.out.find("\"ulk live start [OPTIONS] <ID>\""), std::string::npos);
+  EXPECT_EQ(document.out.find("\"ulk send"), std::string::npos);
+  EXPECT_NE(run({{{"ULK_GRAMMAR", "schema"}}}, {"send"}).out.find("\"required\": [\n    \"target\""),
+            std::string::npos);
+  EXPECT_NE(run({{{"ULK_GRAMMAR", "tools"}}}, {}).out.find("\"name\": \"live_start\""),
+            std::string::npos);
+  const Shown unknown = run({{{"ULK_GRAMMAR", "json"}}}, {"sned"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("error: unrecognized subcommand 'sned'", 0), 0U) << unknown.err;
+  EXPECT_EQ(run({{{"ULK_GRAMMAR", "yaml"}}}, {}).status, 2);
+  EXPECT_EQ(run({{{"ULK_GRAMMAR", ""}}}, {"send", "bob"}).out.rfind("Send {", 0), 0U);
+
+  // Errors and notices as one JSON object a line, the status unchanged.
+  const Setting json{{{"ULK_OUTPUT", "json"}}};
+  const Shown error = run(json, {"sned", "bob"});
+  EXPECT_EQ(error.status, 2);
+  EXPECT_EQ(error.err.rfind("{\"kind\":\"InvalidSubcommand\"", 0), 0U) << error.err;
+  EXPECT_NE(error.err.find("\"corrected\":[\"ulk\",\"send\",\"bob\"]"), std::string::npos);
+  const Shown notice = run(json, {"stop", "all"});
+  EXPECT_EQ(notice.status, 0);
+  EXPECT_EQ(notice.err.rfind("{\"warning\":\"'all' was taken as [ID]", 0), 0U) << notice.err;
+  // Help stays help.
+  EXPECT_EQ(run(json, {"send", "--help"}).out.rfind("Send a message", 0), 0U);
+
+  // A usage error in a hook command is reported with 1, never 2.
+  for (const char* hook :
+       {"hook-subagent-start", "hook-subagent-stop", "hook-check", "hook-idle", "hook-prompt"}) {
+    const Shown stale = run({}, {hook, "--stale-option"});
+    EXPECT_EQ(stale.status, 1) << hook;
+    EXPECT_EQ(stale.err.rfind("error: unexpected argument '--stale-option' found", 0), 0U);
+    EXPECT_EQ(run(json, {hook, "x"}).status, 1) << hook;
+  }
+  EXPECT_EQ(run({}, {"hook-chek", "--x"}).status, 2);  // no hook command was named
+  EXPECT_EQ(run({}, {"_psyche-wrapper", "--stale-option"}).status, 2);
+}
+
 }  // namespace
