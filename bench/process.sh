@@ -2,7 +2,9 @@
 # Whole-process cost of ulk against /bin/true, in alternating rounds so that
 # drift in the machine's speed hits both alike. Prints, per command, the
 # median time and its ratio to /bin/true (min, median, max over the rounds),
-# then the stripped size of ulk.
+# then the stripped size of ulk. With ULK_BEFORE naming another build of ulk
+# (an earlier commit's), its commands run in the same rounds, for a before
+# and after that the machine's drift cannot tell apart.
 #   bench/process.sh [ULK] [ROUNDS] [RUNS_PER_ROUND]
 set -euo pipefail
 ulk=${1:-build/src/ulk/ulk}
@@ -13,6 +15,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 commands=("/bin/true" "$ulk hook-check" "$ulk send target from" "$ulk --help")
+if [[ -n ${ULK_BEFORE:-} ]]; then
+  commands+=("$ULK_BEFORE hook-check" "$ULK_BEFORE send target from" "$ULK_BEFORE --help")
+fi
 for ((round = 1; round <= rounds; round++)); do
   # Alternate the order from round to round.
   if ((round % 2)); then order=("${commands[@]}"); else order=(); for ((i = ${#commands[@]} - 1; i >= 0; i--)); do order+=("${commands[i]}"); done; fi
@@ -28,10 +33,10 @@ for r in range(1, rounds + 1):
     for result in json.load(open(f"{work}/round{r}.json"))["results"]:
         medians[result["command"]].append(result["median"])
 base = medians["/bin/true"]
-print(f"{'command':<34} {'median ms':>9} {'ratio to /bin/true: min':>24} {'median':>7} {'max':>6}")
+print(f"{'command':<44} {'median ms':>9} {'ratio to /bin/true: min':>24} {'median':>7} {'max':>6}")
 for c in commands:
     ratios = [m / b for m, b in zip(medians[c], base)]
-    print(f"{c:<34} {statistics.median(medians[c]) * 1000:9.3f} {min(ratios):24.3f} "
+    print(f"{c:<44} {statistics.median(medians[c]) * 1000:9.3f} {min(ratios):24.3f} "
           f"{statistics.median(ratios):7.3f} {max(ratios):6.3f}")
 PY
 stripped="$work/ulk.stripped"

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -147,8 +146,7 @@ Json error_result(const cmdline::Command& root, const cmdline::Error& error) {
     const std::vector<std::string_view> words(error.corrected.begin(), error.corrected.end());
     if (auto call = cmdline::call_of(root, words)) {
       const std::vector<std::string_view> path(call->path.begin(), call->path.end());
-      Json corrected = {{"name", cmdline::tool_name(path)},
-                        {"arguments", parsed(call->arguments)}};
+      Json corrected = {{"name", cmdline::tool_name(path)}, {"arguments", parsed(call->arguments)}};
       text += "\ncorrected call: " + written(corrected);
       facts["corrected_call"] = std::move(corrected);
     }

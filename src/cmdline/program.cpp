@@ -118,16 +118,16 @@ int show(const Console& console, const Command& root, const Error& error) {
 void show_notices(const Console& console, const Command& root,
                   std::span<const std::string_view> words) {
   if (!console.err.write) return;
+  const std::vector<Notice> found = notices(root, words);
+  if (found.empty()) return;  // the usual case asks the environment nothing
   const bool json = wants_json(console, root);
   const Format format = format_for(console, console.err);
-  for (const Notice& notice : notices(root, words)) {
+  for (const Notice& notice : found) {
     console.err.write(json ? notice_json(notice) : notice_text(notice, format));
   }
 }
 
-std::string grammar_variable(const Command& root) {
-  return detail::variable_for(root, "GRAMMAR");
-}
+std::string grammar_variable(const Command& root) { return detail::variable_for(root, "GRAMMAR"); }
 
 std::optional<int> answer_grammar(const Console& console, const Command& root,
                                   std::span<const std::string_view> words) {

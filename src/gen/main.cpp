@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
   } else if (what == "grammar" && argc == 2) {
     text = cmdline::grammar_json(root).value_or("");
   } else {
-    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict|grammar, or ulk-gen man DIRECTORY\n", stderr);
+    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict|grammar, or ulk-gen man DIRECTORY\n",
+               stderr);
     return 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -2,6 +2,8 @@
 // record its command line gives, a call's errors are the command line's,
 // records and errors as JSON say what the prose says, and the hook commands
 // never exit with the status that blocks a hook's tool call.
+#include "ulk/cmdline/data.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "grammar_lines.hpp"
 #include "quoting.hpp"
 #include "ulk/cli.hpp"
-#include "ulk/cmdline/data.hpp"
 
 namespace {
 
@@ -136,18 +137,22 @@ TEST(Call, ACallsErrorsAreTheCommandLines) {
        R"({"id": "w", "period": {"s": 5}})",
        {},
        K::ValueValidation,
-       "invalid value '{...}' for '--period <PERIOD>': a whole number is expected"},
+       "invalid value '{...}' for '--period <PERIOD>': a whole number from 0 to "
+       "18446744073709551615 is expected"},
       {{"new-alarm"},
        R"({"self_id": "me", "time_spec": "5m", "message": "hi"})",
        {},
        K::ValueValidation,
-       "invalid value 'hi' for '<MESSAGE>...': a string is expected"},
+       "invalid value 'hi' for '<MESSAGE>...': an array, each item a string, is expected"},
       {{"send"},
        R"({"target": "bob", "target": "carol"})",
        {},
        K::ArgumentConflict,
        "the argument '<TARGET>' cannot be used multiple times"},
-      {{"send"}, R"({"from": "me", "target": null, "x": 1})", {}, K::UnknownArgument,
+      {{"send"},
+       R"({"from": "me", "target": null, "x": 1})",
+       {},
+       K::UnknownArgument,
        "unexpected argument 'x' found"},
       {{"send"},
        R"(["bob"])",
@@ -213,14 +218,16 @@ TEST(RecordJson, FieldsNullsFlagsListsNumbersAndNesting) {
       // Escapes: controls, DEL, C1, other scripts, a byte that is not UTF-8.
       {{"ulk", "send", "a\x1b[31m\x7f\xc2\x9b\xe2\x80\xae\"\\"},
        R"({"Send":{"target":"a\u001b[31m\u007f\u009b\u202e\"\\","from":null,"reply_to":null,"deferred":false}})"},
-      {{"ulk", "new-alarm", "me", "5m", "--message-file", "a\xff" "b"},
+      {{"ulk", "new-alarm", "me", "5m", "--message-file",
+        "a\xff"
+        "b"},
        R"({"NewAlarm":{"self_id":"me","time_spec":"5m","message_file":"a\ufffdb","message":[]}})"},
   };
   for (const auto& [line, expected] : rows) {
     const auto parsed = ulk::parse_cli(line);
     ASSERT_TRUE(parsed.has_value()) << ::testing::PrintToString(line);
     EXPECT_EQ(ulk::render_json(*parsed), expected);
-    EXPECT_NO_THROW(static_cast<void>(Json::parse(ulk::render_json(*parsed))));
+    EXPECT_TRUE(Json::accept(ulk::render_json(*parsed)));
   }
   EXPECT_EQ(ulk::render_json(ulk::Cli{}), "null");
 }

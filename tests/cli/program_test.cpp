@@ -197,8 +197,9 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   EXPECT_NE(document.out.find("\"format_version\": 1"), std::string::npos);
   EXPECT_NE(document.out.find("\"ulk live start [OPTIONS] <ID>\""), std::string::npos);
   EXPECT_EQ(document.out.find("\"ulk send"), std::string::npos);
-  EXPECT_NE(run({{{"ULK_GRAMMAR", "schema"}}}, {"send"}).out.find("\"required\": [\n    \"target\""),
-            std::string::npos);
+  EXPECT_NE(
+      run({{{"ULK_GRAMMAR", "schema"}}}, {"send"}).out.find("\"required\": [\n    \"target\""),
+      std::string::npos);
   EXPECT_NE(run({{{"ULK_GRAMMAR", "tools"}}}, {}).out.find("\"name\": \"live_start\""),
             std::string::npos);
   const Shown unknown = run({{{"ULK_GRAMMAR", "json"}}}, {"sned"});

@@ -1,6 +1,8 @@
 // The grammar as data, on a small grammar of the engine's own: what the
 // document, a call's schema and the tool list say of it, how a structured
 // call becomes a command line, and a command's own usage status.
+#include "ulk/cmdline/data.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
-#include "ulk/cmdline/data.hpp"
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST(GrammarDocument, SaysWhatHelpSaysAsData) {
   std::vector<std::string> paths;
   for (const Json& command : document["commands"]) {
     std::string path;
-    for (const Json& name : command["path"]) path += (path.empty() ? "" : " ") + name.get<std::string>();
+    for (const Json& name : command["path"])
+      path += (path.empty() ? "" : " ") + name.get<std::string>();
     paths.push_back(path);
   }
   // Hidden commands are left out, as help leaves them out.
@@ -194,7 +196,8 @@ TEST(CallWords, WhatNoCommandLineSaysIsRefusedWithItsKind) {
       {R"({"id": "w", "tag": "one"})", ErrorKind::ValueValidation},
       {R"({"id": "w", "tag": [1]})", ErrorKind::ValueValidation},
       {R"({"id": "w", "all": null, "count": false})", ErrorKind::ValueValidation},
-      {R"({"mode": "m"})", ErrorKind::MissingRequiredArgument},  // a positional left out before one given
+      {R"({"mode": "m"})",
+       ErrorKind::MissingRequiredArgument},  // a positional left out before one given
       {"{\"id\": " + deep + "}", ErrorKind::ValueValidation},
       {deep, ErrorKind::InvalidValue},
       {R"({"id": "w")", ErrorKind::InvalidValue},
@@ -239,14 +242,18 @@ TEST(ErrorJson, TheFactsOfTheErrorValue) {
   EXPECT_EQ(json["tips"].size(), 1U);
 
   // A hostile word: no byte of it acts on a terminal, none is lost.
-  const std::vector<std::string_view> hostile = {"p", "run", "w", "--x\x1b[2J\xff" "b\xc2\x9b"};
+  const std::vector<std::string_view> hostile = {"p", "run", "w",
+                                                 "--x\x1b[2J\xff"
+                                                 "b\xc2\x9b"};
   const auto refused = cmdline::parse(root, hostile);
   ASSERT_FALSE(refused.has_value());
   const std::string written = cmdline::error_json(refused.error());
   for (const char c : written) {
     EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << static_cast<int>(c);
   }
-  EXPECT_EQ(Json::parse(written)["word"], "--x\x1b[2J\xef\xbf\xbd" "b\xc2\x9b");
+  EXPECT_EQ(Json::parse(written)["word"],
+            "--x\x1b[2J\xef\xbf\xbd"
+            "b\xc2\x9b");
 }
 
 }  // namespace

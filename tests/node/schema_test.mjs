@@ -2,18 +2,24 @@
 // schema and every tool's input schema compiles under the 2020-12 dialect,
 // accepts the calls that ulk's command lines make and refuses wrong ones;
 // and the document and the tool list say what a user of ulk expects.
-//   node schema_test.mjs ULK
+//   node schema_test.mjs ULK DOCUMENT_SCHEMA
 import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import Ajv2020 from "ajv/dist/2020.js";
 
-const ulk = process.argv[2];
+const [ulk, documentSchema] = process.argv.slice(2);
 const asked = (what, ...words) =>
   JSON.parse(execFileSync(ulk, words, { env: { ...process.env, ULK_GRAMMAR: what } }).toString());
 
 const ajv = new Ajv2020({ strict: true, allErrors: true });
 const document = asked("json");
 const tools = asked("tools").tools;
+
+// The document has the published shape of its format version.
+const validateDocument = ajv.compile(JSON.parse(readFileSync(documentSchema, "utf8")));
+assert.ok(validateDocument(document), ajv.errorsText(validateDocument.errors));
+assert.ok(validateDocument(asked("json", "live")), ajv.errorsText(validateDocument.errors));
 
 // The document: a few facts as a user of ulk knows them.
 assert.equal(document.format_version, 1);

@@ -2,11 +2,13 @@
 // line that says the same, so the parser judges a call as it judges any
 // line; and a line that parses becomes its call.
 #include <algorithm>
+#include <map>
 
 #include "../errors.hpp"
-#include "json_text.hpp"
 #include "../names.hpp"
 #include "../shown.hpp"
+#include "../values.hpp"
+#include "json_text.hpp"
 #include "shown_path.hpp"
 #include "ulk/cmdline/data.hpp"
 
@@ -118,19 +120,25 @@ std::string written(const CallValue& value) {
   }
 }
 
-std::string_view takes(const Arg& arg) {
+// What a call must give for `arg`: one value, or an array of them.
+std::string takes(const Arg& arg) {
+  std::string one;
   switch (arg.kind) {
     case ValueKind::Flag:
       return "true or false is expected";
     case ValueKind::Path:
-      return "a file path, as a string, is expected";
+      one = "a file path, as a string";
+      break;
     case ValueKind::U64:
     case ValueKind::U32:
-      return "a whole number is expected";
+      one = "a whole number from 0 to " + std::to_string(detail::largest_number(arg));
+      break;
     case ValueKind::Text:
+      one = "a string";
       break;
   }
-  return "a string is expected";
+  if (arg.action == Action::Append) return "an array, each item " + one + ", is expected";
+  return one + " is expected";
 }
 
 class Builder {
@@ -147,11 +155,9 @@ class Builder {
   }
   Error wrong_type(const Arg& arg, const CallValue& value) const {
     const std::string shown = written(value);
-    return fail(Fault{.problem = Problem::InvalidValue,
-                      .word = shown,
-                      .arg = &arg,
-                      .reason = std::string(takes(arg))},
-                shown);
+    return fail(
+        Fault{.problem = Problem::InvalidValue, .word = shown, .arg = &arg, .reason = takes(arg)},
+        shown);
   }
 
   // The word the command line carries for one value, or the error.
@@ -265,10 +271,10 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
   CallReader reader;
   Json::sax_parse(arguments, &reader);
   if (reader.failed || !reader.object) {
-    std::string message = "the arguments of '" + detail::full_name(root, at->path) +
-                          "' are not one JSON object";
-    if (reader.failed) message += " (the text stops being JSON at byte " +
-                                  std::to_string(reader.failed_at) + ")";
+    std::string message =
+        "the arguments of '" + detail::full_name(root, at->path) + "' are not one JSON object";
+    if (reader.failed)
+      message += " (the text stops being JSON at byte " + std::to_string(reader.failed_at) + ")";
     return std::unexpected(
         format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at->path));
   }
@@ -279,9 +285,8 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
       if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
     }
     if (arg == nullptr) {
-      return std::unexpected(
-          builder.fail(Fault{.problem = Problem::UnexpectedArgument, .word = member.key},
-                       member.key));
+      return std::unexpected(builder.fail(
+          Fault{.problem = Problem::UnexpectedArgument, .word = member.key}, member.key));
     }
     if (std::ranges::find(seen, arg->id) != seen.end()) {
       return std::unexpected(

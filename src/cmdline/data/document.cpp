@@ -4,12 +4,12 @@
 #include <charconv>
 
 #include "../help.hpp"
-#include "json_text.hpp"
 #include "../names.hpp"
 #include "../shown.hpp"
+#include "../values.hpp"
+#include "json_text.hpp"
 #include "shown_path.hpp"
 #include "ulk/cmdline/data.hpp"
-#include "../values.hpp"
 
 namespace cmdline {
 
