@@ -200,16 +200,23 @@ std::optional<Json> answer(const std::string& line) {
   const Json params = message.value("params", Json::object());
   Json result;
   Json error;
-  if (method == "initialize") {
-    result = initialize(params);
-  } else if (method == "ping") {
-    result = Json::object();
-  } else if (method == "tools/list") {
-    result = parsed(cmdline::tool_list(ulk::root_command()));
-  } else if (method == "tools/call") {
-    result = call(params, line, error);
-  } else {
-    error = {{"code", -32601}, {"message", "method not found: " + written(Json(method))}};
+  try {
+    if (!params.is_object())
+      throw Json::other_error::create(501, "params is not an object", &params);
+    if (method == "initialize") {
+      result = initialize(params);
+    } else if (method == "ping") {
+      result = Json::object();
+    } else if (method == "tools/list") {
+      result = parsed(cmdline::tool_list(ulk::root_command()));
+    } else if (method == "tools/call") {
+      result = call(params, line, error);
+    } else {
+      error = {{"code", -32601}, {"message", "method not found: " + written(Json(method))}};
+    }
+  } catch (const Json::exception&) {
+    // A member of the wrong type ("name": 5): the request, not the server, is at fault.
+    error = {{"code", -32602}, {"message", "invalid params"}};
   }
   Json reply{{"jsonrpc", "2.0"}, {"id", message["id"]}};
   if (!error.is_null()) {

@@ -90,4 +90,21 @@ assert.notEqual(fixed.isError, true);
 await assert.rejects(client.callTool({ name: "hook-check", arguments: {} }));
 
 await client.close();
+
+// Whatever a line holds, the server answers it as JSON-RPC and carries on.
+const raw = [
+  "not json",
+  "[]",
+  '{"jsonrpc":"2.0","id":1,"method":"tools/call","params":[]}',
+  '{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":5}}',
+  '{"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"send","arguments":"bob"}}',
+  '{"jsonrpc":"2.0","id":4,"method":"nothing"}',
+  '{"jsonrpc":"2.0","method":"notifications/initialized"}',
+  '{"jsonrpc":"2.0","id":5,"method":"ping"}',
+];
+const session = spawnSync(server, [], { input: raw.join("\n") + "\n" });
+assert.equal(session.status, 0);
+const replies = session.stdout.toString().trim().split("\n").map((line) => JSON.parse(line));
+assert.deepEqual(replies.map((r) => r.error?.code ?? (r.result.isError ? "isError" : "ok")),
+                 [-32700, -32600, -32602, -32602, "isError", -32601, "ok"]);
 console.log(`ok: ${tools.length} tools; protocol ${LATEST_PROTOCOL_VERSION}`);
