@@ -157,6 +157,11 @@ TEST(ToolList, OneToolPerShownLeafNamedByItsPath) {
   for (const std::string_view none : {"group", "hush", "group_", "run_a", ""}) {
     EXPECT_FALSE(cmdline::tool_path(root, none).has_value()) << none;
   }
+  // "x_y" and "x" > "y" join to one name: a call to it reaches neither.
+  static constexpr Command y[] = {{.name = "y"}};
+  static constexpr Command clash[] = {{.name = "x_y"}, {.name = "x", .subcommands = y}};
+  static constexpr Command clashing{.name = "c", .subcommands = clash};
+  EXPECT_FALSE(cmdline::tool_path(clashing, "x_y").has_value());
 }
 
 TEST(CallWords, OptionsJoinedThenPositionalsAfterDoubleDash) {

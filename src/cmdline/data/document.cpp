@@ -275,12 +275,17 @@ std::string tool_name(std::span<const std::string_view> path) {
 
 std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {
   // The tools' own names, walked as the list is made: a name that holds
-  // '_' itself can never be read as another path.
+  // '_' itself can never be read as another path. Two paths that join to
+  // one name call neither: a call must never reach a command not meant.
   std::optional<std::vector<std::string>> found;
+  std::size_t matches = 0;
   std::vector<std::string_view> path;
   auto walk = [&](auto& self, const Command& command) -> void {
     if (command.subcommands.empty()) {
-      if (!path.empty() && tool_name(path) == tool) found.emplace(path.begin(), path.end());
+      if (!path.empty() && tool_name(path) == tool) {
+        found.emplace(path.begin(), path.end());
+        ++matches;
+      }
       return;
     }
     for (const Command& sub : command.subcommands) {
@@ -291,6 +296,7 @@ std::optional<std::vector<std::string>> tool_path(const Command& root, std::stri
     }
   };
   walk(walk, root);
+  if (matches > 1) return std::nullopt;
   return found;
 }
 

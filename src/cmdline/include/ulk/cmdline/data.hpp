@@ -44,7 +44,8 @@ inline constexpr int grammar_format_version = 1;
 // The name of the tool for the command `path` names below the root.
 [[nodiscard]] std::string tool_name(std::span<const std::string_view> path);
 
-// The command path a tool name stands for; none when it names no tool.
+// The command path a tool name stands for; none when it names no tool, or
+// when two commands' paths join to that one name.
 [[nodiscard]] std::optional<std::vector<std::string>> tool_path(const Command& root,
                                                                 std::string_view tool);
 
