@@ -264,7 +264,7 @@ Error error_of(const Fault& fault) {
 }
 
 int usage_status(const Command& command) {
-  return command.usage_status == 0 ? 2 : command.usage_status;
+  return command.usage_status == 0 ? status_usage : command.usage_status;
 }
 
 namespace {
@@ -366,7 +366,7 @@ Error raw_error(ErrorKind kind, std::string message) {
   Error error;
   error.kind = kind;
   error.message = std::move(message);
-  if (error.is_success_display()) error.status = 0;
+  if (error.is_success_display()) error.status = status_ok;
   return error;
 }
 

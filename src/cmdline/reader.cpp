@@ -317,17 +317,21 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
   return std::nullopt;
 }
 
+bool in_conflict(const Command& command, const Arg& arg, std::string_view other_id) {
+  if (other_id == arg.id) return false;
+  if (arg.conflicts_with == other_id) return true;
+  const auto other = std::ranges::find(command.args, other_id, &Arg::id);
+  if (other != command.args.end() && other->conflicts_with == arg.id) return true;
+  if (!command.group || command.group->multiple) return false;
+  const auto& members = command.group->members;
+  return std::ranges::find(members, arg.id) != members.end() &&
+         std::ranges::find(members, other_id) != members.end();
+}
+
 bool Reader::conflicts_with_given(const Arg& arg) const {
   const Command& command = this->command();
-  if (!arg.conflicts_with.empty() && given(arg.conflicts_with)) return true;
-  if (command.group && !command.group->multiple &&
-      std::ranges::find(command.group->members, arg.id) != command.group->members.end() &&
-      std::ranges::any_of(command.group->members,
-                          [&](std::string_view id) { return id != arg.id && given(id); })) {
-    return true;
-  }
   return std::ranges::any_of(command.args, [&](const Arg& other) {
-    return other.conflicts_with == arg.id && given(other.id);
+    return given(other.id) && in_conflict(command, arg, other.id);
   });
 }
 

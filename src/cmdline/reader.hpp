@@ -40,6 +40,12 @@ struct Word {
 // as its value: `arg` takes one and the word does not carry it.
 [[nodiscard]] bool takes_next_word(const Arg& arg, std::string_view word);
 
+// Whether `arg` and the argument `other_id` of `command` cannot both be
+// given: `conflicts_with` binds both ways, and a group that allows one
+// member binds its members. The end checks, Tab and the grammar's data all
+// ask this.
+[[nodiscard]] bool in_conflict(const Command& command, const Arg& arg, std::string_view other_id);
+
 // The `index`-th positional of `command`, hidden ones included; null past the last.
 [[nodiscard]] const Arg* positional_at(const Command& command, std::size_t index);
 

@@ -2,7 +2,6 @@
 // line that says the same, so the parser judges a call as it judges any
 // line; and a line that parses becomes its call.
 #include <algorithm>
-#include <map>
 
 #include "../errors.hpp"
 #include "../names.hpp"
@@ -143,7 +142,10 @@ std::string takes(const Arg& arg) {
 
 class Builder {
  public:
-  Builder(const Command& root, const detail::CommandAt& at) : root_(root), at_(at) {}
+  Builder(const Command& root, const detail::CommandAt& at)
+      : root_(root), at_(at), positionals_(detail::shown(*at.command).positionals) {
+    positional_words_.resize(positionals_.size());
+  }
 
   // The error, shown against the called command as its command line's
   // errors are.
@@ -209,7 +211,8 @@ class Builder {
       words.push_back(std::move(*word));
     }
     if (arg.is_positional()) {
-      positional_words_[position_of(arg)] = std::move(words);
+      const auto at = std::ranges::find(positionals_, &arg) - positionals_.begin();
+      positional_words_[static_cast<std::size_t>(at)] = std::move(words);
       return std::nullopt;
     }
     // Joined, so that a value that begins with '-' stays a value.
@@ -226,13 +229,11 @@ class Builder {
     std::ranges::move(options_, std::back_inserter(words));
     // Positionals in their order, after '--': a value that begins with '-'
     // is data. One left out before one given would shift the others.
-    const detail::Shown view = detail::shown(*at_.command);
     bool dashes = false;
     const Arg* left_out = nullptr;
-    for (std::size_t i = 0; i < view.positionals.size(); ++i) {
-      auto found = positional_words_.find(i);
-      if (found == positional_words_.end() || found->second.empty()) {
-        if (left_out == nullptr) left_out = view.positionals[i];
+    for (std::size_t i = 0; i < positionals_.size(); ++i) {
+      if (positional_words_[i].empty()) {
+        if (left_out == nullptr) left_out = positionals_[i];
         continue;
       }
       if (left_out != nullptr) {
@@ -241,22 +242,17 @@ class Builder {
       }
       if (!dashes) words.emplace_back("--");
       dashes = true;
-      std::ranges::move(found->second, std::back_inserter(words));
+      std::ranges::move(positional_words_[i], std::back_inserter(words));
     }
     return words;
   }
 
  private:
-  std::size_t position_of(const Arg& arg) const {
-    const detail::Shown view = detail::shown(*at_.command);
-    return static_cast<std::size_t>(std::ranges::find(view.positionals, &arg) -
-                                    view.positionals.begin());
-  }
-
   const Command& root_;
   const detail::CommandAt& at_;
+  std::vector<const Arg*> positionals_;  // the shown ones, in order
   std::vector<std::string> options_;
-  std::map<std::size_t, std::vector<std::string>> positional_words_;
+  std::vector<std::vector<std::string>> positional_words_;  // by position
 };
 
 }  // namespace
@@ -316,18 +312,7 @@ std::optional<Call> call_of(const Command& root, std::span<const std::string_vie
     const Matches::Entry* entry = current.find(arg.id);
     if (arg.hidden || entry == nullptr || !entry->explicit_) continue;
     Json values = Json::array();
-    for (const Value& value : entry->values) {
-      std::visit(
-          [&](const auto& one) {
-            using T = std::decay_t<decltype(one)>;
-            if constexpr (std::is_same_v<T, std::filesystem::path>) {
-              values.push_back(one.native());
-            } else {
-              values.push_back(one);
-            }
-          },
-          value);
-    }
+    for (const Value& value : entry->values) values.push_back(detail::json_of(value));
     if (arg.action == Action::Append) {
       arguments[std::string(arg.id)] = std::move(values);
     } else if (!values.empty()) {

@@ -1,10 +1,10 @@
 // The grammar as data: the versioned document, a call's JSON Schema and the
 // MCP tool list, each read from the shown view, as help is.
 #include <algorithm>
-#include <charconv>
 
 #include "../help.hpp"
 #include "../names.hpp"
+#include "../reader.hpp"
 #include "../shown.hpp"
 #include "../values.hpp"
 #include "json_text.hpp"
@@ -40,33 +40,13 @@ bool is_builtin(const Arg& arg) {
 // A positional that takes several words, or an option given several times.
 bool takes_many(const Arg& arg) { return arg.action == Action::Append; }
 
-// The ids an argument cannot be given with: `conflicts_with` binds both
-// ways, and a group that allows one member binds its members.
+// The shown arguments that `arg` cannot be given with.
 std::vector<std::string_view> conflicts_of(const Command& command, const Arg& arg) {
   std::vector<std::string_view> ids;
-  auto add = [&](std::string_view id) {
-    if (id != arg.id && std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
-  };
   for (const Arg& other : command.args) {
-    if (other.hidden) continue;
-    if (arg.conflicts_with == other.id || other.conflicts_with == arg.id) add(other.id);
-  }
-  if (command.group && !command.group->multiple &&
-      std::ranges::find(command.group->members, arg.id) != command.group->members.end()) {
-    for (const std::string_view member : command.group->members) add(member);
+    if (!other.hidden && detail::in_conflict(command, arg, other.id)) ids.push_back(other.id);
   }
   return ids;
-}
-
-// A default as the value it stands for: a number as a number, exactly.
-Json typed_default(const Arg& arg, std::string_view text) {
-  if (is_number(arg)) {
-    std::uint64_t number = 0;
-    const std::string_view digits = text.starts_with('+') ? text.substr(1) : text;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (ec == std::errc() && end == digits.data() + digits.size()) return number;
-  }
-  return std::string(text);
 }
 
 Json argument_json(const Command& command, const Arg& arg, std::size_t position) {
@@ -193,7 +173,8 @@ Json schema_of(const Command& root, const Command& command, std::span<const std:
     }
     const std::string help = detail::described(*arg);
     if (!help.empty()) property["description"] = help;
-    if (arg->default_value) property["default"] = typed_default(*arg, *arg->default_value);
+    // A default as the value it stands for: a number as a number, exactly.
+    if (arg->default_value) property["default"] = detail::json_of(detail::default_of(*arg));
     schema["properties"][std::string(arg->id)] = std::move(property);
     if (arg->required) required.push_back(arg->id);
     for (const std::string_view other : conflicts_of(command, *arg)) {
@@ -213,22 +194,18 @@ Json schema_of(const Command& root, const Command& command, std::span<const std:
   return schema;
 }
 
-void add_tools(Json& tools, const Command& root, const Command& command,
-               std::vector<std::string_view>& path) {
+// Calls `visit(path, command)` for each tool: every shown command below the
+// root that has no subcommands, with the names that lead to it.
+template <class Visit>
+void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
   if (command.subcommands.empty()) {
-    if (path.empty()) return;  // a program without commands offers none
-    Json tool;
-    tool["name"] = tool_name(path);
-    tool["title"] = detail::full_name(root, path);
-    tool["description"] = command.about;
-    tool["inputSchema"] = schema_of(root, command, path, false);
-    tools.push_back(std::move(tool));
+    if (!path.empty()) visit(std::span<const std::string_view>(path), command);
     return;
   }
   for (const Command& sub : command.subcommands) {
     if (!detail::is_shown(sub)) continue;
     path.push_back(sub.name);
-    add_tools(tools, root, sub, path);
+    for_each_tool(sub, path, visit);
     path.pop_back();
   }
 }
@@ -260,7 +237,15 @@ std::string tool_list(const Command& root) {
   Json list;
   list["tools"] = Json::array();
   std::vector<std::string_view> path;
-  add_tools(list["tools"], root, root, path);
+  auto add = [&](std::span<const std::string_view> names, const Command& command) {
+    Json tool;
+    tool["name"] = tool_name(names);
+    tool["title"] = detail::full_name(root, names);
+    tool["description"] = command.about;
+    tool["inputSchema"] = schema_of(root, command, names, false);
+    list["tools"].push_back(std::move(tool));
+  };
+  for_each_tool(root, path, add);
   return detail::json_text(list, 2) + "\n";
 }
 
@@ -280,22 +265,12 @@ std::optional<std::vector<std::string>> tool_path(const Command& root, std::stri
   std::optional<std::vector<std::string>> found;
   std::size_t matches = 0;
   std::vector<std::string_view> path;
-  auto walk = [&](auto& self, const Command& command) -> void {
-    if (command.subcommands.empty()) {
-      if (!path.empty() && tool_name(path) == tool) {
-        found.emplace(path.begin(), path.end());
-        ++matches;
-      }
-      return;
-    }
-    for (const Command& sub : command.subcommands) {
-      if (!detail::is_shown(sub)) continue;
-      path.push_back(sub.name);
-      self(self, sub);
-      path.pop_back();
-    }
+  auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
+    if (tool_name(names) != tool) return;
+    found.emplace(names.begin(), names.end());
+    ++matches;
   };
-  walk(walk, root);
+  for_each_tool(root, path, match);
   if (matches > 1) return std::nullopt;
   return found;
 }

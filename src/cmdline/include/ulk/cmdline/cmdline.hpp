@@ -81,8 +81,8 @@ struct Command {
   bool subcommand_required = false;
   bool help_when_empty = false;
   // The status a program exits with after a usage error in this command;
-  // 0: the usual 2. A command run by another program's hook, where 2 means
-  // something else, says 1.
+  // 0: the usual status_usage (2). A command run by another program's hook,
+  // where 2 means something else, says 1.
   std::uint8_t usage_status = 0;
   std::optional<ArgGroup> group{};
   std::span<const Arg> args{};
@@ -106,6 +106,12 @@ struct GrammarFault {
 [[nodiscard]] constexpr std::optional<GrammarFault> first_grammar_fault(const Command& command);
 
 // ----------------------------------------------------------------- errors --
+
+// Exit statuses (a program's main returns them; see program.hpp).
+inline constexpr int status_ok = 0;
+inline constexpr int status_write_failed = 1;
+inline constexpr int status_usage = 2;
+inline constexpr int status_out_of_memory = 3;
 
 enum class ErrorKind : std::uint8_t {
   MissingRequiredArgument,
@@ -185,7 +191,7 @@ struct Error {
   // The status a program exits with once it has shown the error: 0 for help
   // and version, else the usage status of the command concerned (2 unless
   // its grammar says otherwise).
-  int status = 2;
+  int status = status_usage;
 
   [[nodiscard]] bool is_display() const {
     return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||

@@ -43,12 +43,6 @@ struct Console {
 
 [[nodiscard]] Console system_console();
 
-// Exit statuses.
-inline constexpr int status_ok = 0;
-inline constexpr int status_write_failed = 1;
-inline constexpr int status_usage = 2;
-inline constexpr int status_out_of_memory = 3;
-
 // How `stream` shows texts: colour only for a terminal that wants it
 // (NO_COLOR turns it off above all; CLICOLOR_FORCE other than 0 turns it on
 // even for a pipe; CLICOLOR=0, TERM unset or dumb keep it off); the
