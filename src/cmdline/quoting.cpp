@@ -2,7 +2,10 @@
 #include "quoting.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+
+#include "utf8.hpp"
 
 namespace cmdline::detail {
 
@@ -54,14 +57,128 @@ std::string shell_line(const std::vector<std::string>& words) {
   return line;
 }
 
-std::string bash_escaped(std::string_view word) {
-  std::string out;
-  for (char c : word) {
-    if (std::string_view(" \t\n\\'\"`$&|;<>()*?[]{}!#~").find(c) != std::string_view::npos) {
-      out += '\\';
-    }
-    out += c;
+namespace {
+
+// The length of what at `at` must be written as $'\xHH' escapes, or 0: a
+// control character, a byte that is not part of valid UTF-8, a C1 control,
+// or a character that reorders or hides text (bidi controls, zero-width
+// marks), which would make the line on the screen read other than it runs.
+std::size_t escaped_length(std::string_view word, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(word[at]);
+  if (byte < 0x80) return byte < 0x20 || byte == 0x7f ? 1 : 0;
+  const Character character = decode(word, at);
+  if (!character.valid) return 1;
+  const char32_t c = character.code_point;
+  const bool hidden = (c >= 0x80 && c <= 0x9f) || (c >= 0x200b && c <= 0x200f) ||
+                      (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x61c ||
+                      c == 0xfeff;
+  return hidden ? character.size : 0;
+}
+
+// Bytes as bash's $'...' reads them back: a newline typed bare or inside
+// quotes would end the line or be shown raw, and a backslash before it
+// would join two lines into one word.
+void append_ansi_c(std::string& out, std::string_view controls) {
+  constexpr std::string_view hex = "0123456789abcdef";
+  out += "$'";
+  for (const char c : controls) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += hex[byte >> 4U];
+    out += hex[byte & 0xfU];
   }
+  out += '\'';
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The inside of $'...' from `at` decoded onto `word`, as bash reads it;
+// returns where it ends: after the closing quote, or none when the line
+// ends first.
+std::optional<std::size_t> ansi_c_decoded(std::string_view line, std::size_t at,
+                                          std::string& word) {
+  constexpr std::string_view letters = "abefnrtv";
+  constexpr std::string_view meanings = "\a\b\x1b\f\n\r\t\v";
+  while (at < line.size()) {
+    const char c = line[at++];
+    if (c == '\'') return at;
+    if (c != '\\' || at == line.size()) {
+      word += c;
+      continue;
+    }
+    const char escaped = line[at++];
+    if (const auto letter = letters.find(escaped); letter != std::string_view::npos) {
+      word += meanings[letter];
+    } else if (escaped == 'x' && at < line.size() && hex_digit(line[at]) >= 0) {
+      int byte = 0;
+      for (int digits = 0; digits < 2 && at < line.size() && hex_digit(line[at]) >= 0; ++digits) {
+        byte = byte * 16 + hex_digit(line[at++]);
+      }
+      word += static_cast<char>(byte);
+    } else if (escaped >= '0' && escaped <= '7') {
+      int byte = escaped - '0';
+      for (int digits = 1; digits < 3 && at < line.size() && line[at] >= '0' && line[at] <= '7';
+           ++digits) {
+        byte = byte * 8 + (line[at++] - '0');
+      }
+      word += static_cast<char>(byte & 0xff);
+    } else if (escaped == '\\' || escaped == '\'' || escaped == '"' || escaped == '?') {
+      word += escaped;
+    } else {
+      word += '\\';
+      word += escaped;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string bash_inserted(std::string_view word, char quote) {
+  std::string out;
+  for (std::size_t i = 0; i < word.size();) {
+    if (escaped_length(word, i) > 0) {
+      std::size_t end = i;
+      for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
+        end += length;
+      }
+      // Out of the open quote, the bytes, and into it again.
+      if (quote != '\0') out += quote;
+      append_ansi_c(out, word.substr(i, end - i));
+      if (quote != '\0') out += quote;
+      i = end;
+      continue;
+    }
+    const char c = word[i++];
+    if (quote == '\'') {
+      out += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
+    } else if (quote == '"') {
+      // History expansion reads '!' even inside double quotes, and a
+      // backslash there would stay in the word: it is quoted outside them.
+      if (c == '!') {
+        out += "\"\\!\"";
+        continue;
+      }
+      if (c == '$' || c == '`' || c == '"' || c == '\\') out += '\\';
+      out += c;
+    } else {
+      if (std::string_view(" \\'\"`$&|;<>()*?[]{}!#~").find(c) != std::string_view::npos) {
+        out += '\\';
+      }
+      out += c;
+    }
+  }
+  if (quote == '\0') return out;
+  // Readline closes the quote after a single match, unless the line already
+  // ends with that quote character: then the quote is closed here. And it
+  // takes a quote that begins the text for the one already open.
+  if (out.empty() || out.back() == quote) out += quote;
+  if (out.front() == quote) out.insert(out.begin(), quote);
   return out;
 }
 
@@ -100,6 +217,18 @@ Split split_posix(std::string_view line, std::string_view wordbreaks) {
     in_word = true;
     if (c == '\\') {
       if (i + 1 < line.size()) word += line[++i];
+      continue;
+    }
+    if (c == '$' && i + 1 < line.size() && line[i + 1] == '\'') {
+      // $'...', as completion inserts control characters: readline sees
+      // the quote, bash decodes the escapes.
+      out.replaced_from = word.size();
+      const std::optional<std::size_t> end = ansi_c_decoded(line, i + 2, word);
+      if (!end) {
+        quote = '\'';
+        break;
+      }
+      i = *end - 1;  // the loop steps past the closing quote
       continue;
     }
     if (c == '\'' || c == '"') {

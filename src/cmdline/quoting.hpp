@@ -17,9 +17,12 @@ namespace cmdline::detail {
 // shows.
 [[nodiscard]] std::string shell_line(const std::vector<std::string>& words);
 
-// A word as readline inserts it for bash: special characters escaped with a
-// backslash.
-[[nodiscard]] std::string bash_escaped(std::string_view word);
+// A completed word as bash must find it inserted where `quote` is left open
+// ('"', '\'', or '\0' for none) so that it reads back as exactly `word`, and
+// nothing in it is expanded or run: special characters escaped as that
+// quote needs, control characters as $'\xHH', '!' out of reach of history
+// expansion.
+[[nodiscard]] std::string bash_inserted(std::string_view word, char quote);
 
 // A command line up to the cursor, as bash has it (COMP_LINE), split into
 // words with the quotes of a POSIX shell taken off. Nothing is expanded:

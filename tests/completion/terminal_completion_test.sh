@@ -9,9 +9,6 @@ set -uo pipefail
 generated=$(cd "$1" && pwd)
 ulk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d)
-socket=""
-sockets=()
-trap 'for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null; done; rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/fpath" "$work/here"
 touch "$work/here/body.txt" "$work/here/notes.md"
 # File names a shell must quote, and one that reads as an option.
@@ -22,25 +19,8 @@ ln -s "$ulk" "$work/bin/ulk"
 cp "$generated/_ulk" "$work/fpath/"
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$0")/../lib/checks.sh"
-
-start() {  # shell, then the lines that set it up
-  # A server of its own for each shell: a server being killed can still
-  # answer a new session for a moment.
-  socket=ulk-completion-$$-${#sockets[@]}
-  sockets+=("$socket")
-  tmux -L "$socket" new-session -d -x 160 -y 50 -c "$work/here" \
-    "env -i HOME=$work TERM=xterm PATH=$work/bin:/usr/bin:/bin $1"
-  sleep 0.5
-  local line
-  for line in "${@:2}" "echo set-up-done"; do
-    tmux -L "$socket" send-keys -l "$line" && tmux -L "$socket" send-keys Enter
-  done
-  # Until the set-up has run, a key could interrupt it (compinit is slow).
-  for _ in $(seq 100); do
-    [[ $(tmux -L "$socket" capture-pane -p) == *$'\nset-up-done'* ]] && return 0
-    sleep 0.1
-  done
-}
+# shellcheck source=../lib/shell_session.sh
+source "$(dirname "$0")/../lib/shell_session.sh"
 
 # On a clear screen, types a partial line and the keys that list candidates.
 type_line() {  # keys, partial line

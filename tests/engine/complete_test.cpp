@@ -254,6 +254,10 @@ TEST(Complete, EachShellsWordsAreUnquotedAsItQuotesThem) {
       {"ulk poll --timeout=500 --se", {"ulk", "poll", "--timeout=500", "--se"}},
       {"ulk x --file=a", {"ulk", "x", "--file=a"}, '\0', 7},
       {"ulk x ", {"ulk", "x", ""}},
+      // $'...', as bash completion inserts control characters.
+      {R"(ulk send nl$'\n\x1b'x)", {"ulk", "send", "nl\n\x1bx"}, '\0', 2},
+      {R"(ulk send $'it\'s)", {"ulk", "send", "it's"}, '\'', 0},
+      {R"(ulk send $'a\tb')", {"ulk", "send", "a\tb"}},
   };
   for (const SplitRow& row : rows) {
     const cmdline::detail::Split split = cmdline::detail::split_posix(row.line, "=:");

@@ -102,6 +102,7 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
       if (!value.word.starts_with(typed)) continue;
       // A value that would be read as an option is refused by the parser.
       if (read_as_option && value.word.size() > 1 && value.word.starts_with('-')) continue;
+      if (!detail::is_utf8(value.word)) continue;  // refused by the parser too
       out.push_back(
           {.word = std::string(before) + value.word, .description = std::move(value.description)});
     }

@@ -10,6 +10,7 @@
 #include "../names.hpp"
 #include "../quoting.hpp"
 #include "../text.hpp"
+#include "../utf8.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/generate.hpp"
 
@@ -152,7 +153,7 @@ std::string completion_answer(Shell shell, const Command& root,
   }
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
-  const std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
+  std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
 
   std::string out;
   if (shell == Shell::Bash) {
@@ -168,15 +169,26 @@ std::string completion_answer(Shell shell, const Command& root,
       if (!candidate.word.starts_with(kept)) continue;
       Completion rest = candidate;
       rest.word.erase(0, kept.size());
-      // Readline quotes file names itself, and an open quote needs no escapes.
-      const bool as_is = rest.file || split.quote != '\0';
-      record(out, as_is ? rest.word : detail::bash_escaped(rest.word));
+      // Readline quotes file names itself; anything else is inserted as it
+      // stands, so it is quoted here for the quote the word is in: a value
+      // may come from another agent, and what bash reads back must be that
+      // value, never a command.
+      if (rest.file) {
+        record(out, rest.word);
+      } else if (candidate.word.empty() && split.quote == '\0') {
+        record(out, "''");  // an empty value is a word only when quoted
+      } else {
+        record(out, detail::bash_inserted(rest.word, split.quote));
+      }
     }
     return out;
   }
   // What a shell prints as it stands is escaped as in messages: a file name
   // or a completer's value may hold bytes that act on the terminal. What it
   // inserts is the exact word.
+  // zsh and fish cannot insert a byte that is not UTF-8 so that it reads
+  // back: such a value is not offered there rather than offered changed.
+  std::erase_if(found, [](const Completion& c) { return !detail::is_utf8(c.word); });
   if (shell == Shell::Zsh) {
     // zsh prints the display string verbatim, and lines the descriptions up
     // in a column, as its own completions do.

@@ -7,7 +7,8 @@
 #include "../names.hpp"
 #include "../shown.hpp"
 #include "../values.hpp"
-#include "json_text.hpp"
+#include "json_reader.hpp"
+#include "json_writer.hpp"
 #include "shown_path.hpp"
 #include "ulk/cmdline/data.hpp"
 
@@ -16,7 +17,7 @@ namespace cmdline {
 namespace {
 
 using detail::Fault;
-using detail::Json;
+using detail::JsonWriter;
 using detail::Problem;
 
 // A value of the call as far as a call can use it: scalars, and arrays of
@@ -35,59 +36,42 @@ struct Member {
   CallValue value;
 };
 
-// Reads the arguments object through nlohmann's event interface, which
-// hands over a number too large for any C++ type as the digits written.
-class CallReader {
+// Reads the arguments object, a number too large for any C++ type as the
+// digits written.
+class CallReader final : public detail::JsonEvents {
  public:
-  using Event = nlohmann::json;
   std::vector<Member> members;
   bool object = false;  // the text is one JSON object
-  std::size_t failed_at = 0;
-  bool failed = false;
 
-  bool null() { return scalar({}); }
-  bool boolean(bool value) {
-    CallValue v{.type = CallValue::Type::Boolean, .flag = value, .text = value ? "true" : "false"};
-    return scalar(std::move(v));
+  void null() override { scalar({}); }
+  void boolean(bool value) override {
+    scalar(CallValue{
+        .type = CallValue::Type::Boolean, .flag = value, .text = value ? "true" : "false"});
   }
-  bool number_integer(Event::number_integer_t value) { return number(std::to_string(value)); }
-  bool number_unsigned(Event::number_unsigned_t value) { return number(std::to_string(value)); }
-  bool number_float(Event::number_float_t /*value*/, const Event::string_t& written) {
-    return number(written);
+  void number(std::string_view written) override {
+    scalar(CallValue{.type = CallValue::Type::Number, .text = std::string(written)});
   }
-  bool string(Event::string_t& value) {
-    return scalar(CallValue{.type = CallValue::Type::String, .text = std::move(value)});
+  void string(std::string value) override {
+    scalar(CallValue{.type = CallValue::Type::String, .text = std::move(value)});
   }
-  bool binary(Event::binary_t& /*value*/) { return scalar({}); }
-  bool start_object(std::size_t /*size*/) { return open(CallValue::Type::Object); }
-  bool key(Event::string_t& name) {
+  void begin_object() override { open(CallValue::Type::Object); }
+  void key(std::string name) override {
     if (depth_ == 1) members.push_back(Member{.key = std::move(name), .value = {}});
-    return true;
   }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t /*size*/) { return open(CallValue::Type::Array); }
-  bool end_array() { return close(); }
-  bool parse_error(std::size_t position, const std::string& /*last_token*/,
-                   const nlohmann::detail::exception& /*error*/) {
-    failed = true;
-    failed_at = position;
-    return false;
-  }
+  void end_object() override { --depth_; }
+  void begin_array() override { open(CallValue::Type::Array); }
+  void end_array() override { --depth_; }
 
  private:
-  bool number(std::string written) {
-    return scalar(CallValue{.type = CallValue::Type::Number, .text = std::move(written)});
-  }
-  bool scalar(CallValue value) {
+  void scalar(CallValue value) {
     if (depth_ == 1 && !members.empty()) {
       members.back().value = std::move(value);
     } else if (depth_ == 2 && !members.empty() &&
                members.back().value.type == CallValue::Type::Array) {
       members.back().value.items.push_back(std::move(value));
     }
-    return true;
   }
-  bool open(CallValue::Type type) {
+  void open(CallValue::Type type) {
     if (depth_ == 0) {
       object = type == CallValue::Type::Object;
     } else {
@@ -96,11 +80,6 @@ class CallReader {
       scalar(std::move(value));
     }
     ++depth_;
-    return true;
-  }
-  bool close() {
-    --depth_;
-    return true;
   }
   std::size_t depth_ = 0;
 };
@@ -265,12 +244,13 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
   if (!at) return std::unexpected(std::move(at.error()));
   Builder builder(root, *at);
   CallReader reader;
-  Json::sax_parse(arguments, &reader);
-  if (reader.failed || !reader.object) {
+  const std::optional<std::size_t> failed_at = detail::read_json(arguments, reader);
+  if (failed_at || !reader.object) {
     std::string message =
         "the arguments of '" + detail::full_name(root, at->path) + "' are not one JSON object";
-    if (reader.failed)
-      message += " (the text stops being JSON at byte " + std::to_string(reader.failed_at) + ")";
+    if (failed_at) {
+      message += " (the text stops being JSON at byte " + std::to_string(*failed_at + 1) + ")";
+    }
     return std::unexpected(
         format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at->path));
   }
@@ -307,19 +287,22 @@ std::optional<Call> call_of(const Command& root, std::span<const std::string_vie
     call.path.push_back(std::string(next->name));
     current = std::move(sub->second);
   }
-  Json arguments = Json::object();
+  JsonWriter out(call.arguments);
+  out.begin_object();
   for (const Arg& arg : command->args) {
     const Matches::Entry* entry = current.find(arg.id);
     if (arg.hidden || entry == nullptr || !entry->explicit_) continue;
-    Json values = Json::array();
-    for (const Value& value : entry->values) values.push_back(detail::json_of(value));
     if (arg.action == Action::Append) {
-      arguments[std::string(arg.id)] = std::move(values);
-    } else if (!values.empty()) {
-      arguments[std::string(arg.id)] = std::move(values.front());
+      out.key(arg.id);
+      out.begin_array();
+      for (const Value& value : entry->values) out.value(value);
+      out.end_array();
+    } else if (!entry->values.empty()) {
+      out.key(arg.id);
+      out.value(entry->values.front());
     }
   }
-  call.arguments = detail::json_text(arguments);
+  out.end_object();
   return call;
 }
 

@@ -7,7 +7,7 @@
 #include "../reader.hpp"
 #include "../shown.hpp"
 #include "../values.hpp"
-#include "json_text.hpp"
+#include "json_writer.hpp"
 #include "shown_path.hpp"
 #include "ulk/cmdline/data.hpp"
 
@@ -15,7 +15,7 @@ namespace cmdline {
 
 namespace {
 
-using detail::Json;
+using detail::JsonWriter;
 
 std::string_view kind_word(ValueKind kind) {
   switch (kind) {
@@ -49,149 +49,255 @@ std::vector<std::string_view> conflicts_of(const Command& command, const Arg& ar
   return ids;
 }
 
-Json argument_json(const Command& command, const Arg& arg, std::size_t position) {
-  Json out;
-  out["id"] = arg.id;
-  out["kind"] = kind_word(arg.kind);
-  out["value_name"] = arg.takes_value() ? Json(detail::value_name(arg)) : Json();
-  if (is_number(arg)) {
-    out["minimum"] = 0;
-    out["maximum"] = detail::largest_number(arg);
+void argument_json(JsonWriter& out, const Command& command, const Arg& arg, std::size_t position) {
+  out.begin_object();
+  out.key("id");
+  out.string(arg.id);
+  out.key("kind");
+  out.string(kind_word(arg.kind));
+  out.key("value_name");
+  if (arg.takes_value()) {
+    out.string(detail::value_name(arg));
+  } else {
+    out.null();
   }
-  out["required"] = arg.required;
-  out["default"] = arg.default_value ? Json(std::string(*arg.default_value)) : Json();
-  out["repeats"] = takes_many(arg) && !arg.is_positional();
-  out["list"] = takes_many(arg) && arg.is_positional();
-  out["trailing"] = arg.trailing;
-  out["position"] = position == 0 ? Json() : Json(position);
-  out["long"] = arg.long_name.empty() ? Json() : Json(std::string(arg.long_name));
-  out["short"] = arg.short_name == '\0' ? Json() : Json(std::string(1, arg.short_name));
-  out["conflicts_with"] = Json::array();
-  for (const std::string_view id : conflicts_of(command, arg)) out["conflicts_with"].push_back(id);
-  out["help"] = arg.help;
-  out["completer"] = arg.completer.empty() ? Json() : Json(std::string(arg.completer));
-  out["builtin"] = arg.action == Action::Help      ? Json("help")
-                   : arg.action == Action::Version ? Json("version")
-                                                   : Json();
-  return out;
+  if (is_number(arg)) {
+    out.key("minimum");
+    out.number(0);
+    out.key("maximum");
+    out.number(detail::largest_number(arg));
+  }
+  out.key("required");
+  out.boolean(arg.required);
+  out.key("default");
+  if (arg.default_value) {
+    out.string(*arg.default_value);
+  } else {
+    out.null();
+  }
+  out.key("repeats");
+  out.boolean(takes_many(arg) && !arg.is_positional());
+  out.key("list");
+  out.boolean(takes_many(arg) && arg.is_positional());
+  out.key("trailing");
+  out.boolean(arg.trailing);
+  out.key("position");
+  if (position == 0) {
+    out.null();
+  } else {
+    out.number(std::uint64_t{position});
+  }
+  out.key("long");
+  out.text_or_null(arg.long_name);
+  out.key("short");
+  out.text_or_null(arg.short_name == '\0' ? std::string_view()
+                                          : std::string_view(&arg.short_name, 1));
+  out.key("conflicts_with");
+  out.begin_array();
+  for (const std::string_view id : conflicts_of(command, arg)) out.string(id);
+  out.end_array();
+  out.key("help");
+  out.string(arg.help);
+  out.key("completer");
+  out.text_or_null(arg.completer);
+  out.key("builtin");
+  out.text_or_null(arg.action == Action::Help      ? "help"
+                   : arg.action == Action::Version ? "version"
+                                                   : "");
+  out.end_object();
 }
 
-void add_commands(Json& list, const Command& root, const Command& command,
+void add_commands(JsonWriter& out, const Command& root, const Command& command,
                   std::vector<std::string_view>& path) {
   const detail::Shown view = detail::shown(command);
   const std::string name = detail::full_name(root, path);
-  Json out;
-  out["path"] = Json::array();
-  out["path"].push_back(root.name);
-  for (const std::string_view part : path) out["path"].push_back(part);
-  out["about"] = command.about;
-  out["usage"] = detail::usage(command, name).text;
-  out["subcommand_required"] = command.subcommand_required;
-  out["subcommands"] = Json::array();
+  out.begin_object();
+  out.key("path");
+  out.begin_array();
+  out.string(root.name);
+  for (const std::string_view part : path) out.string(part);
+  out.end_array();
+  out.key("about");
+  out.string(command.about);
+  out.key("usage");
+  out.string(detail::usage(command, name).text);
+  out.key("subcommand_required");
+  out.boolean(command.subcommand_required);
+  out.key("subcommands");
+  out.begin_array();
   for (const detail::ShownCommand& sub : view.subcommands) {
-    if (sub.command != nullptr) out["subcommands"].push_back(sub.name);
+    if (sub.command != nullptr) out.string(sub.name);
   }
-  out["arguments"] = Json::array();
+  out.end_array();
+  out.key("arguments");
+  out.begin_array();
   for (std::size_t i = 0; i < view.positionals.size(); ++i) {
-    out["arguments"].push_back(argument_json(command, *view.positionals[i], i + 1));
+    argument_json(out, command, *view.positionals[i], i + 1);
   }
-  for (const Arg* option : view.options) {
-    out["arguments"].push_back(argument_json(command, *option, 0));
-  }
-  list.push_back(std::move(out));
+  for (const Arg* option : view.options) argument_json(out, command, *option, 0);
+  out.end_array();
+  out.end_object();
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;
     path.push_back(sub.name);
-    add_commands(list, root, *sub.command, path);
+    add_commands(out, root, *sub.command, path);
     path.pop_back();
   }
 }
 
-// The schema of one argument's value in a call.
-Json value_schema(const Arg& arg) {
-  Json one;
+std::string_view json_type(const Arg& arg) {
+  if (takes_many(arg)) return "array";
   switch (arg.kind) {
     case ValueKind::Flag:
-      one["type"] = "boolean";
-      break;
+      return "boolean";
     case ValueKind::U64:
     case ValueKind::U32:
-      one["type"] = "integer";
-      one["minimum"] = 0;
-      one["maximum"] = detail::largest_number(arg);
-      break;
+      return "integer";
     case ValueKind::Path:
-      one["type"] = "string";
-      one["minLength"] = 1;  // an empty path names nothing
-      break;
     case ValueKind::Text:
-      one["type"] = "string";
       break;
   }
-  if (!takes_many(arg)) return one;
-  Json many;
-  many["type"] = "array";
-  many["items"] = std::move(one);
-  if (arg.one_or_more) many["minItems"] = 1;
-  return many;
+  return "string";
+}
+
+// The schema of one argument's value in a call, less its type.
+void one_value_schema(JsonWriter& out, const Arg& arg) {
+  if (is_number(arg)) {
+    out.key("minimum");
+    out.number(0);
+    out.key("maximum");
+    out.number(detail::largest_number(arg));
+  } else if (arg.kind == ValueKind::Path) {
+    out.key("minLength");
+    out.number(1);  // an empty path names nothing
+  }
+}
+
+// The schema of an argument's value in a call: absent and null alike leave
+// an optional argument out.
+void value_schema(JsonWriter& out, const Arg& arg) {
+  out.key("type");
+  if (arg.required) {
+    out.string(json_type(arg));
+  } else {
+    out.begin_array();
+    out.string(json_type(arg));
+    out.string("null");
+    out.end_array();
+  }
+  if (!takes_many(arg)) {
+    one_value_schema(out, arg);
+    return;
+  }
+  Arg one = arg;
+  one.action = Action::Store;
+  out.key("items");
+  out.begin_object();
+  out.key("type");
+  out.string(json_type(one));
+  one_value_schema(out, one);
+  out.end_object();
+  if (arg.one_or_more) {
+    out.key("minItems");
+    out.number(1);
+  }
 }
 
 // Given in a call: present, and neither null, false nor an empty list.
-Json given() {
-  Json nothing = Json::array();
-  nothing.push_back(nullptr);
-  nothing.push_back(false);
-  nothing.push_back(Json::array());
-  Json out;
-  out["not"]["enum"] = std::move(nothing);
-  return out;
+void given(JsonWriter& out) {
+  out.begin_object();
+  out.key("not");
+  out.begin_object();
+  out.key("enum");
+  out.begin_array();
+  out.null();
+  out.boolean(false);
+  out.begin_array();
+  out.end_array();
+  out.end_array();
+  out.end_object();
+  out.end_object();
 }
 
-Json schema_of(const Command& root, const Command& command, std::span<const std::string_view> path,
-               bool with_dialect) {
+void schema_of(JsonWriter& out, const Command& root, const Command& command,
+               std::span<const std::string_view> path, bool with_dialect) {
   const detail::Shown view = detail::shown(command);
   std::vector<const Arg*> args(view.positionals.begin(), view.positionals.end());
   for (const Arg* option : view.options) {
     if (!is_builtin(*option)) args.push_back(option);
   }
-  Json schema;
-  if (with_dialect) schema["$schema"] = "https://json-schema.org/draft/2020-12/schema";
-  schema["title"] = detail::full_name(root, path);
-  if (!command.about.empty()) schema["description"] = command.about;
-  schema["type"] = "object";
-  schema["properties"] = Json::object();
-  Json required = Json::array();
-  Json exclusions = Json::array();
+  out.begin_object();
+  if (with_dialect) {
+    out.key("$schema");
+    out.string("https://json-schema.org/draft/2020-12/schema");
+  }
+  out.key("title");
+  out.string(detail::full_name(root, path));
+  if (!command.about.empty()) {
+    out.key("description");
+    out.string(command.about);
+  }
+  out.key("type");
+  out.string("object");
+  out.key("properties");
+  out.begin_object();
   for (const Arg* arg : args) {
-    Json property = value_schema(*arg);
-    if (!arg->required) {
-      // Absent and null alike leave an optional argument out.
-      Json types = Json::array();
-      types.push_back(property["type"]);
-      types.push_back("null");
-      property["type"] = std::move(types);
-    }
+    out.key(arg->id);
+    out.begin_object();
+    value_schema(out, *arg);
     const std::string help = detail::described(*arg);
-    if (!help.empty()) property["description"] = help;
+    if (!help.empty()) {
+      out.key("description");
+      out.string(help);
+    }
     // A default as the value it stands for: a number as a number, exactly.
-    if (arg->default_value) property["default"] = detail::json_of(detail::default_of(*arg));
-    schema["properties"][std::string(arg->id)] = std::move(property);
-    if (arg->required) required.push_back(arg->id);
+    if (arg->default_value) {
+      out.key("default");
+      out.value(detail::default_of(*arg));
+    }
+    out.end_object();
+  }
+  out.end_object();
+  if (std::ranges::any_of(args, [](const Arg* arg) { return arg->required; })) {
+    out.key("required");
+    out.begin_array();
+    for (const Arg* arg : args) {
+      if (arg->required) out.string(arg->id);
+    }
+    out.end_array();
+  }
+  out.key("additionalProperties");
+  out.boolean(false);
+  bool exclusions = false;
+  for (const Arg* arg : args) {
     for (const std::string_view other : conflicts_of(command, *arg)) {
       if (other < arg->id) continue;  // each pair once
-      Json both;
-      both["required"] = Json::array({arg->id, other});
-      both["properties"][std::string(arg->id)] = given();
-      both["properties"][std::string(other)] = given();
-      Json exclusion;
-      exclusion["not"] = std::move(both);
-      exclusions.push_back(std::move(exclusion));
+      if (!exclusions) {
+        out.key("allOf");
+        out.begin_array();
+        exclusions = true;
+      }
+      out.begin_object();
+      out.key("not");
+      out.begin_object();
+      out.key("required");
+      out.begin_array();
+      out.string(arg->id);
+      out.string(other);
+      out.end_array();
+      out.key("properties");
+      out.begin_object();
+      out.key(arg->id);
+      given(out);
+      out.key(other);
+      given(out);
+      out.end_object();
+      out.end_object();
+      out.end_object();
     }
   }
-  if (!required.empty()) schema["required"] = std::move(required);
-  schema["additionalProperties"] = false;
-  if (!exclusions.empty()) schema["allOf"] = std::move(exclusions);
-  return schema;
+  if (exclusions) out.end_array();
+  out.end_object();
 }
 
 // Calls `visit(path, command)` for each tool: every shown command below the
@@ -216,37 +322,62 @@ std::expected<std::string, Error> grammar_json(const Command& root,
                                                std::span<const std::string_view> path) {
   auto at = detail::shown_command_at(root, path);
   if (!at) return std::unexpected(std::move(at.error()));
-  Json document;
-  document["format"] = "cmdline-grammar";
-  document["format_version"] = grammar_format_version;
-  document["program"] = root.name;
-  document["version"] = root.version.empty() ? Json() : Json(std::string(root.version));
-  document["commands"] = Json::array();
-  add_commands(document["commands"], root, *at->command, at->path);
-  return detail::json_text(document, 2) + "\n";
+  std::string text;
+  JsonWriter out(text, 2);
+  out.begin_object();
+  out.key("format");
+  out.string("cmdline-grammar");
+  out.key("format_version");
+  out.number(grammar_format_version);
+  out.key("program");
+  out.string(root.name);
+  out.key("version");
+  out.text_or_null(root.version);
+  out.key("commands");
+  out.begin_array();
+  add_commands(out, root, *at->command, at->path);
+  out.end_array();
+  out.end_object();
+  return text + "\n";
 }
 
 std::expected<std::string, Error> call_schema(const Command& root,
                                               std::span<const std::string_view> path) {
   auto at = detail::shown_command_at(root, path);
   if (!at) return std::unexpected(std::move(at.error()));
-  return detail::json_text(schema_of(root, *at->command, at->path, true), 2) + "\n";
+  std::string text;
+  JsonWriter out(text, 2);
+  schema_of(out, root, *at->command, at->path, true);
+  return text + "\n";
+}
+
+void detail::write_tool_list(JsonWriter& out, const Command& root) {
+  out.begin_object();
+  out.key("tools");
+  out.begin_array();
+  std::vector<std::string_view> path;
+  auto add = [&](std::span<const std::string_view> names, const Command& command) {
+    out.begin_object();
+    out.key("name");
+    out.string(tool_name(names));
+    out.key("title");
+    out.string(detail::full_name(root, names));
+    out.key("description");
+    out.string(command.about);
+    out.key("inputSchema");
+    schema_of(out, root, command, names, false);
+    out.end_object();
+  };
+  for_each_tool(root, path, add);
+  out.end_array();
+  out.end_object();
 }
 
 std::string tool_list(const Command& root) {
-  Json list;
-  list["tools"] = Json::array();
-  std::vector<std::string_view> path;
-  auto add = [&](std::span<const std::string_view> names, const Command& command) {
-    Json tool;
-    tool["name"] = tool_name(names);
-    tool["title"] = detail::full_name(root, names);
-    tool["description"] = command.about;
-    tool["inputSchema"] = schema_of(root, command, names, false);
-    list["tools"].push_back(std::move(tool));
-  };
-  for_each_tool(root, path, add);
-  return detail::json_text(list, 2) + "\n";
+  std::string text;
+  JsonWriter out(text, 2);
+  detail::write_tool_list(out, root);
+  return text + "\n";
 }
 
 std::string tool_name(std::span<const std::string_view> path) {

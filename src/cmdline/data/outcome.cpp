@@ -1,23 +1,9 @@
 // Errors and notices as JSON objects: the facts a program reads from the
 // Error value, for a caller that reads data rather than prose.
-#include "json_text.hpp"
+#include "json_writer.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {
-
-namespace {
-
-using detail::Json;
-
-Json optional_text(const std::string& text) { return text.empty() ? Json() : Json(text); }
-
-Json words_json(const std::vector<std::string>& words) {
-  Json out = Json::array();
-  for (const std::string& word : words) out.push_back(word);
-  return out;
-}
-
-}  // namespace
 
 std::string_view kind_identifier(ErrorKind kind) {
   switch (kind) {
@@ -49,30 +35,62 @@ std::string_view kind_identifier(ErrorKind kind) {
   return "UnknownArgument";
 }
 
+namespace detail {
+
+void write_error_members(JsonWriter& out, const Error& error) {
+  out.key("kind");
+  out.string(kind_identifier(error.kind));
+  out.key("message");
+  out.string(error.message);
+  out.key("word");
+  out.text_or_null(error.word);
+  out.key("argument");
+  out.text_or_null(error.argument);
+  out.key("command");
+  out.text_or_null(error.command);
+  out.key("tips");
+  out.begin_array();
+  for (const StyledText& tip : error.tips) out.string(tip.text);
+  out.end_array();
+  out.key("corrected");
+  if (error.corrected.empty()) {
+    out.null();
+  } else {
+    out.strings(error.corrected);
+  }
+  out.key("status");
+  out.number(error.status);
+}
+
+}  // namespace detail
+
 std::string error_json(const Error& error) {
-  Json out;
-  out["kind"] = kind_identifier(error.kind);
-  out["message"] = error.message;
-  out["word"] = optional_text(error.word);
-  out["argument"] = optional_text(error.argument);
-  out["command"] = optional_text(error.command);
-  Json tips = Json::array();
-  for (const StyledText& tip : error.tips) tips.push_back(tip.text);
-  out["tips"] = std::move(tips);
-  out["corrected"] = error.corrected.empty() ? Json() : words_json(error.corrected);
-  out["status"] = error.status;
-  return detail::json_text(out) + "\n";
+  std::string text;
+  detail::JsonWriter out(text);
+  out.begin_object();
+  detail::write_error_members(out, error);
+  out.end_object();
+  return text + "\n";
 }
 
 std::string notice_json(const Notice& notice) {
-  Json out;
-  out["warning"] = notice.message;
-  out["corrected"] = notice.corrected.empty() ? Json() : words_json(notice.corrected);
-  return detail::json_text(out) + "\n";
+  std::string text;
+  detail::JsonWriter out(text);
+  out.begin_object();
+  out.key("warning");
+  out.string(notice.message);
+  out.key("corrected");
+  if (notice.corrected.empty()) {
+    out.null();
+  } else {
+    out.strings(notice.corrected);
+  }
+  out.end_object();
+  return text + "\n";
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  out += detail::json_text(Json(std::string(text)));
+  detail::append_escaped(out, text);
 }
 
 }  // namespace cmdline

@@ -1,0 +1,262 @@
+#include "json_reader.hpp"
+
+#include <vector>
+
+#include "../utf8.hpp"
+
+namespace cmdline::detail {
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xc0 | (code_point >> 6U));
+    out += static_cast<char>(0x80 | (code_point & 0x3fU));
+  } else if (code_point < 0x10000) {
+    out += static_cast<char>(0xe0 | (code_point >> 12U));
+    out += static_cast<char>(0x80 | ((code_point >> 6U) & 0x3fU));
+    out += static_cast<char>(0x80 | (code_point & 0x3fU));
+  } else {
+    out += static_cast<char>(0xf0 | (code_point >> 18U));
+    out += static_cast<char>(0x80 | ((code_point >> 12U) & 0x3fU));
+    out += static_cast<char>(0x80 | ((code_point >> 6U) & 0x3fU));
+    out += static_cast<char>(0x80 | (code_point & 0x3fU));
+  }
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+
+  void skip_blanks() {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r')) {
+      ++at_;
+    }
+  }
+  [[nodiscard]] bool at_end() const { return at_ == text_.size(); }
+  [[nodiscard]] char peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+  [[nodiscard]] std::size_t at() const { return at_; }
+  void advance() { ++at_; }
+
+  // After the opening quote; false where the string is not JSON.
+  bool string(std::string& out) {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      const auto byte = static_cast<unsigned char>(c);
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (byte < 0x20) return false;
+      if (byte >= 0x80) {
+        const Character character = decode(text_, at_);
+        if (!character.valid) return false;
+        out += text_.substr(at_, character.size);
+        at_ += character.size;
+        continue;
+      }
+      ++at_;
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (at_ == text_.size()) return false;
+      const char escaped = text_[at_++];
+      switch (escaped) {
+        case '"':
+        case '\\':
+        case '/':
+          out += escaped;
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'u': {
+          auto unit = code_unit();
+          if (!unit) return false;
+          char32_t code_point = *unit;
+          if (code_point >= 0xdc00 && code_point <= 0xdfff) return false;  // a lone low half
+          if (code_point >= 0xd800 && code_point <= 0xdbff) {
+            if (text_.substr(at_, 2) != "\\u") return false;
+            at_ += 2;
+            const auto low = code_unit();
+            if (!low || *low < 0xdc00 || *low > 0xdfff) return false;
+            code_point = 0x10000 + ((code_point - 0xd800) << 10U) + (*low - 0xdc00);
+          }
+          append_utf8(out, code_point);
+          break;
+        }
+        default:
+          return false;
+      }
+    }
+    return false;
+  }
+
+  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, as written.
+  std::optional<std::string_view> number() {
+    const std::size_t start = at_;
+    if (peek() == '-') ++at_;
+    if (peek() == '0') {
+      ++at_;
+    } else if (!digits()) {
+      return std::nullopt;
+    }
+    if (peek() == '.') {
+      ++at_;
+      if (!digits()) return std::nullopt;
+    }
+    if (peek() == 'e' || peek() == 'E') {
+      ++at_;
+      if (peek() == '+' || peek() == '-') ++at_;
+      if (!digits()) return std::nullopt;
+    }
+    return text_.substr(start, at_ - start);
+  }
+
+  bool literal(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+
+ private:
+  bool digits() {
+    const std::size_t start = at_;
+    while (peek() >= '0' && peek() <= '9') ++at_;
+    return at_ > start;
+  }
+  std::optional<char32_t> code_unit() {
+    if (text_.size() - at_ < 4) return std::nullopt;
+    char32_t unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = hex_value(text_[at_++]);
+      if (digit < 0) return std::nullopt;
+      unit = unit * 16 + static_cast<char32_t>(digit);
+    }
+    return unit;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) {
+  Reader in(text);
+  std::vector<char> open;  // the containers the reader is inside: '{' or '['
+  // A value is wanted (first in an array: or its end); else a key (first in
+  // an object: or its end); else what follows a value.
+  enum class Want : std::uint8_t { Value, ValueOrEnd, Key, KeyOrEnd, AfterValue };
+  Want want = Want::Value;
+  while (true) {
+    in.skip_blanks();
+    const std::size_t here = in.at();
+    const char c = in.peek();
+    if (in.at_end() && !(want == Want::AfterValue && open.empty())) return here;
+    switch (want) {
+      case Want::KeyOrEnd:
+      case Want::Key: {
+        if (want == Want::KeyOrEnd && c == '}') {
+          in.advance();
+          open.pop_back();
+          events.end_object();
+          want = Want::AfterValue;
+          break;
+        }
+        if (c != '"') return here;
+        in.advance();
+        std::string name;
+        if (!in.string(name)) return in.at();
+        events.key(std::move(name));
+        in.skip_blanks();
+        if (in.peek() != ':') return in.at();
+        in.advance();
+        want = Want::Value;
+        break;
+      }
+      case Want::ValueOrEnd:
+      case Want::Value:
+        if (want == Want::ValueOrEnd && c == ']') {
+          in.advance();
+          open.pop_back();
+          events.end_array();
+          want = Want::AfterValue;
+          break;
+        }
+        want = Want::AfterValue;
+        if (c == '{') {
+          in.advance();
+          open.push_back('{');
+          events.begin_object();
+          want = Want::KeyOrEnd;
+        } else if (c == '[') {
+          in.advance();
+          open.push_back('[');
+          events.begin_array();
+          want = Want::ValueOrEnd;
+        } else if (c == '"') {
+          in.advance();
+          std::string value;
+          if (!in.string(value)) return in.at();
+          events.string(std::move(value));
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+          const auto written = in.number();
+          if (!written) return in.at();
+          events.number(*written);
+        } else if (in.literal("true")) {
+          events.boolean(true);
+        } else if (in.literal("false")) {
+          events.boolean(false);
+        } else if (in.literal("null")) {
+          events.null();
+        } else {
+          return here;
+        }
+        break;
+      case Want::AfterValue:
+        if (open.empty()) return in.at_end() ? std::nullopt : std::optional<std::size_t>(here);
+        if (c == ',') {
+          in.advance();
+          want = open.back() == '{' ? Want::Key : Want::Value;
+        } else if (c == (open.back() == '{' ? '}' : ']')) {
+          in.advance();
+          const bool object = open.back() == '{';
+          open.pop_back();
+          if (object) {
+            events.end_object();
+          } else {
+            events.end_array();
+          }
+        } else {
+          return here;
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace cmdline::detail

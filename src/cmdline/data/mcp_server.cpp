@@ -1,0 +1,356 @@
+// The MCP server: a message is read as events, never as a tree, so no
+// nesting or size reaches the stack and no number is out of range; the
+// answer is written as text.
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <new>
+#include <vector>
+
+#include "json_reader.hpp"
+#include "json_writer.hpp"
+#include "ulk/cmdline/data.hpp"
+#include "ulk/cmdline/mcp.hpp"
+
+namespace cmdline {
+
+namespace {
+
+// The protocol revisions this server speaks, newest first.
+constexpr std::string_view versions[] = {"2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
+
+constexpr int parse_error = -32700;
+constexpr int invalid_request = -32600;
+constexpr int method_not_found = -32601;
+constexpr int invalid_params = -32602;
+
+// What the server reads of a message: the envelope's members, params' own,
+// and params.arguments again as JSON text, its numbers as written.
+class Request final : public detail::JsonEvents {
+ public:
+  bool object = false;
+  std::string duplicate;  // a member given twice, of the message or of params
+  bool duplicate_in_params = false;
+  bool has_id = false;
+  std::optional<std::string> id;  // as JSON; none when of a type no id may have
+  bool has_method = false;
+  std::optional<std::string> method;  // none when not a string
+  bool has_params = false;
+  bool params_object = false;
+  bool has_name = false;
+  std::optional<std::string> name;
+  std::optional<std::string> protocol_version;
+  bool has_arguments = false;
+  std::string arguments;
+
+  void begin_object() override { open(true); }
+  void begin_array() override { open(false); }
+  void end_object() override { close(); }
+  void end_array() override { close(); }
+  void key(std::string name_read) override {
+    if (depth_ == 1) {
+      member_ = Member::Other;
+      if (seen(top_keys_, name_read)) {
+        if (duplicate.empty()) duplicate = name_read;
+      }
+      if (name_read == "id") member_ = Member::Id, has_id = true;
+      if (name_read == "method") member_ = Member::Method, has_method = true;
+      if (name_read == "params") member_ = Member::Params, has_params = true;
+    } else if (depth_ == 2 && member_ == Member::Params && params_object) {
+      param_ = Param::Other;
+      if (seen(param_keys_, name_read) && duplicate.empty()) {
+        duplicate = name_read;
+        duplicate_in_params = true;
+      }
+      if (name_read == "name") param_ = Param::Name, has_name = true;
+      if (name_read == "protocolVersion") param_ = Param::Version;
+      if (name_read == "arguments") {
+        param_ = Param::Arguments;
+        has_arguments = true;
+        arguments.clear();
+      }
+    } else if (capturing()) {
+      writer_.key(name_read);
+    }
+  }
+  void string(std::string text) override {
+    if (capturing()) writer_.string(text);
+    if (depth_ == 1 && member_ == Member::Id) id = quoted(text);
+    if (depth_ == 1 && member_ == Member::Method) method = std::move(text);
+    if (depth_ == 2 && in_params() && param_ == Param::Name) name = std::move(text);
+    if (depth_ == 2 && in_params() && param_ == Param::Version) protocol_version = std::move(text);
+  }
+  void number(std::string_view written) override {
+    if (capturing()) writer_.raw(written);
+    // An id is echoed as the client wrote it, whatever its size.
+    if (depth_ == 1 && member_ == Member::Id) id = std::string(written);
+  }
+  void boolean(bool value) override {
+    if (capturing()) writer_.boolean(value);
+  }
+  void null() override {
+    if (capturing()) writer_.null();
+    if (depth_ == 1 && member_ == Member::Id) id = "null";
+  }
+
+ private:
+  enum class Member : std::uint8_t { Other, Id, Method, Params };
+  enum class Param : std::uint8_t { Other, Name, Version, Arguments };
+
+  static bool seen(std::vector<std::string>& keys, const std::string& key) {
+    for (const std::string& known : keys) {
+      if (known == key) return true;
+    }
+    keys.push_back(key);
+    return false;
+  }
+  static std::string quoted(std::string_view text) {
+    std::string out;
+    detail::append_escaped(out, text);
+    return out;
+  }
+  [[nodiscard]] bool in_params() const { return member_ == Member::Params && params_object; }
+  // Inside params.arguments, its own value included.
+  [[nodiscard]] bool capturing() const {
+    return depth_ >= 2 && in_params() && param_ == Param::Arguments;
+  }
+  void open(bool is_object) {
+    if (depth_ == 0) object = is_object;
+    if (depth_ == 1 && member_ == Member::Params) params_object = is_object;
+    if (capturing()) {
+      if (is_object) {
+        writer_.begin_object();
+      } else {
+        writer_.begin_array();
+      }
+    }
+    ++depth_;
+  }
+  void close() {
+    --depth_;
+    if (capturing()) writer_.end();
+  }
+
+  std::size_t depth_ = 0;
+  Member member_ = Member::Other;
+  Param param_ = Param::Other;
+  std::vector<std::string> top_keys_;
+  std::vector<std::string> param_keys_;
+  detail::JsonWriter writer_{arguments};
+};
+
+std::string error_object(int code, std::string_view message) {
+  std::string out = "{\"code\":" + std::to_string(code) + ",\"message\":";
+  detail::append_escaped(out, message);
+  return out + "}";
+}
+
+std::string reply(std::string_view id, std::string_view member, std::string_view value) {
+  std::string out = "{\"jsonrpc\":\"2.0\",\"id\":";
+  out += id;
+  out += ",\"";
+  out += member;
+  out += "\":";
+  out += value;
+  return out + "}";
+}
+
+std::string initialized(const McpServer& server, const Request& request) {
+  std::string_view version = versions[0];
+  for (const std::string_view known : versions) {
+    if (request.protocol_version == known) version = known;
+  }
+  std::string text;
+  detail::JsonWriter out(text);
+  out.begin_object();
+  out.key("protocolVersion");
+  out.string(version);
+  out.key("capabilities");
+  out.begin_object();
+  out.key("tools");
+  out.begin_object();
+  out.key("listChanged");
+  out.boolean(false);
+  out.end_object();
+  out.end_object();
+  out.key("serverInfo");
+  out.begin_object();
+  out.key("name");
+  out.string(server.name);
+  out.key("version");
+  out.string(server.version);
+  out.end_object();
+  if (!server.instructions.empty()) {
+    out.key("instructions");
+    out.string(server.instructions);
+  }
+  out.end_object();
+  return text;
+}
+
+std::string content(std::string_view text, std::string_view structured, bool is_error) {
+  std::string out = "{\"content\":[{\"type\":\"text\",\"text\":";
+  detail::append_escaped(out, text);
+  out += "}],\"structuredContent\":";
+  out += structured;
+  out += is_error ? ",\"isError\":true}" : ",\"isError\":false}";
+  return out;
+}
+
+// The answer to a call that the command line gets wrong: the message and
+// its tips as text, the error's facts as data, and the corrected call.
+std::string error_result(const Command& root, const Error& error) {
+  std::string text = "error: " + error.message;
+  for (const StyledText& tip : error.tips) text += "\ntip: " + tip.text;
+  std::string facts;
+  detail::JsonWriter out(facts);
+  out.begin_object();
+  detail::write_error_members(out, error);
+  if (!error.corrected.empty()) {
+    const std::vector<std::string_view> words(error.corrected.begin(), error.corrected.end());
+    if (auto call = call_of(root, words)) {
+      const std::vector<std::string_view> path(call->path.begin(), call->path.end());
+      std::string corrected;
+      detail::JsonWriter call_out(corrected);
+      call_out.begin_object();
+      call_out.key("name");
+      call_out.string(tool_name(path));
+      call_out.key("arguments");
+      call_out.raw(call->arguments);
+      call_out.end_object();
+      text += "\ncorrected call: " + corrected;
+      out.key("corrected_call");
+      out.raw(corrected);
+    }
+  }
+  out.end_object();
+  return content(text, facts, true);
+}
+
+// A tools/call: the result, or the protocol error of a tool that is none.
+std::string called(const Command& root, const McpServer& server, const Request& request,
+                   std::string_view id) {
+  const auto path = tool_path(root, request.name.value_or(""));
+  if (!path) {
+    std::string named;
+    detail::append_escaped(named, request.name.value_or(""));
+    return reply(id, "error", error_object(invalid_params, "unknown tool: " + named));
+  }
+  const std::vector<std::string_view> names(path->begin(), path->end());
+  auto words = call_words(root, names, request.has_arguments ? request.arguments : "{}", root.name);
+  if (!words) return reply(id, "result", error_result(root, words.error()));
+  const std::vector<std::string_view> line(words->begin(), words->end());
+  auto result = server.run ? server.run(line) : std::expected<std::string, Error>("{}");
+  if (!result) return reply(id, "result", error_result(root, result.error()));
+  return reply(id, "result", content(*result, *result, false));
+}
+
+}  // namespace
+
+std::optional<std::string> mcp_answer(const Command& root, const McpServer& server,
+                                      std::string_view message) {
+  Request request;
+  if (detail::read_json(message, request)) {
+    return reply("null", "error", error_object(parse_error, "parse error"));
+  }
+  if (!request.object) {
+    return reply("null", "error", error_object(invalid_request, "invalid request"));
+  }
+  if (!request.duplicate.empty() && !request.duplicate_in_params) {
+    std::string named;
+    detail::append_escaped(named, request.duplicate);
+    return reply("null", "error",
+                 error_object(invalid_request,
+                              "invalid request: the member " + named + " is given more than once"));
+  }
+  if (request.has_id && !request.id) {
+    return reply(
+        "null", "error",
+        error_object(invalid_request, "invalid request: an id is a string, a number or null"));
+  }
+  if (!request.has_method) {
+    if (request.has_id) return std::nullopt;  // a response to us; we send no requests
+    return reply("null", "error", error_object(invalid_request, "invalid request"));
+  }
+  if (!request.method) {
+    return reply("null", "error", error_object(invalid_request, "invalid request"));
+  }
+  if (!request.has_id) return std::nullopt;  // notifications need no answer
+  const std::string& id = *request.id;
+  if (request.duplicate_in_params) {
+    std::string named;
+    detail::append_escaped(named, request.duplicate);
+    return reply(id, "error",
+                 error_object(invalid_params,
+                              "invalid params: the member " + named + " is given more than once"));
+  }
+  // A member of the wrong type ("name": 5): the request, not the server, is at fault.
+  if ((request.has_params && !request.params_object) || (request.has_name && !request.name)) {
+    return reply(id, "error", error_object(invalid_params, "invalid params"));
+  }
+  const std::string& method = *request.method;
+  if (method == "initialize") return reply(id, "result", initialized(server, request));
+  if (method == "ping") return reply(id, "result", "{}");
+  if (method == "tools/list") {
+    std::string list;
+    detail::JsonWriter out(list);
+    detail::write_tool_list(out, root);
+    return reply(id, "result", list);
+  }
+  if (method == "tools/call") return called(root, server, request, id);
+  std::string named;
+  detail::append_escaped(named, method);
+  return reply(id, "error", error_object(method_not_found, "method not found: " + named));
+}
+
+namespace {
+
+// read(2) directly, as the program's output is written: no stream that
+// could swallow a failure to allocate.
+std::ptrdiff_t read_some(char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    return got;
+  }
+}
+
+}  // namespace
+
+int serve_mcp(const Console& console, const Command& root, const McpServer& server) {
+  try {
+    std::string pending;
+    std::array<char, 65536> buffer{};
+    std::size_t scanned = 0;
+    bool ended = false;
+    while (!ended) {
+      const std::ptrdiff_t got = read_some(buffer.data(), buffer.size());
+      if (got <= 0) {
+        ended = true;
+        if (pending.empty()) break;
+        pending += '\n';  // the last line, though it has no newline
+      } else {
+        pending.append(buffer.data(), static_cast<std::size_t>(got));
+      }
+      std::size_t start = 0;
+      for (std::size_t end = pending.find('\n', scanned); end != std::string::npos;
+           end = pending.find('\n', start)) {
+        const std::string_view line = std::string_view(pending).substr(start, end - start);
+        start = end + 1;
+        if (line.empty() || line == "\r") continue;
+        if (auto answer = mcp_answer(root, server, line)) {
+          *answer += '\n';
+          if (!console.out.write || !console.out.write(*answer)) return status_write_failed;
+        }
+      }
+      pending.erase(0, start);
+      scanned = pending.size();  // a long line is searched once
+    }
+    return status_ok;
+  } catch (const std::bad_alloc&) {
+    return out_of_memory(console);
+  }
+}
+
+}  // namespace cmdline
