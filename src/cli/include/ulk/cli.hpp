@@ -24,7 +24,8 @@
 #include "ulk/records.hpp"
 
 namespace cmdline {
-struct Console;  // ulk/cmdline/program.hpp
+struct Console;    // ulk/cmdline/program.hpp
+struct McpServer;  // ulk/cmdline/mcp.hpp
 }  // namespace cmdline
 
 namespace ulk {
@@ -47,6 +48,17 @@ using cmdline::ErrorKind;
 [[nodiscard]] std::expected<Cli, int> parse_main(
     const cmdline::Console& console, int argc, const char* const* argv,
     std::span<const cmdline::NamedCompleter> completers = {});
+
+// The ulk program's whole main: parse_main, then the record it parsed
+// printed in place of running the command (as JSON when ULK_OUTPUT=json).
+// Returns the status for main.
+[[nodiscard]] int program_main(const cmdline::Console& console, int argc, const char* const* argv,
+                               std::span<const cmdline::NamedCompleter> completers = {});
+
+// ulk's commands as MCP tools (cmdline::serve_mcp): a call answers with
+// the record its command line parses to, as JSON, or with that line's
+// error; no command is run.
+[[nodiscard]] cmdline::McpServer mcp_server();
 
 // The name under which the grammar asks for the ids of known perches.
 inline constexpr std::string_view perch_ids_completer = "perch-ids";

@@ -1,0 +1,74 @@
+// Any bytes as one line sent to the MCP server over ulk's grammar. The line
+// gets no answer (a notification, a response) or exactly one JSON-RPC 2.0
+// answer: one line of ASCII that is JSON, an object with "jsonrpc": "2.0",
+// an id, and a result or an error but not both. The server never crashes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "data/json_reader.hpp"
+#include "ulk/cli.hpp"
+#include "ulk/cmdline/mcp.hpp"
+
+namespace {
+
+// The members of the answer's own object, by their names.
+class Envelope final : public cmdline::detail::JsonEvents {
+ public:
+  bool object = false;
+  int jsonrpc = 0;
+  int id = 0;
+  int result = 0;
+  int error = 0;
+  bool version_ok = false;
+
+  void begin_object() override { open(true); }
+  void begin_array() override { open(false); }
+  void end_object() override { --depth_; }
+  void end_array() override { --depth_; }
+  void key(std::string name) override {
+    if (depth_ != 1) return;
+    key_ = std::move(name);
+    if (key_ == "jsonrpc") ++jsonrpc;
+    if (key_ == "id") ++id;
+    if (key_ == "result") ++result;
+    if (key_ == "error") ++error;
+  }
+  void string(std::string text) override {
+    if (depth_ == 1 && key_ == "jsonrpc") version_ok = text == "2.0";
+  }
+  void number(std::string_view /*written*/) override {}
+  void boolean(bool /*value*/) override {}
+  void null() override {}
+
+ private:
+  void open(bool is_object) {
+    if (depth_ == 0) object = is_object;
+    ++depth_;
+  }
+  std::size_t depth_ = 0;
+  std::string key_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const cmdline::Command root = ulk::root_command();
+  const cmdline::McpServer server = ulk::mcp_server();
+  const auto answer = cmdline::mcp_answer(root, server, line);
+  if (!answer) return 0;
+  for (const char c : *answer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) std::abort();
+  }
+  Envelope envelope;
+  if (cmdline::detail::read_json(*answer, envelope)) std::abort();
+  if (!envelope.object || envelope.jsonrpc != 1 || !envelope.version_ok || envelope.id != 1 ||
+      envelope.result + envelope.error != 1) {
+    std::abort();
+  }
+  return 0;
+}

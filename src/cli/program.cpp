@@ -1,0 +1,40 @@
+// ulk as a program: its main, and its commands served as MCP tools. Both
+// print the record a command line parses to in place of running it.
+#include "ulk/cmdline/program.hpp"
+
+#include <new>
+
+#include "ulk/cli.hpp"
+#include "ulk/cmdline/mcp.hpp"
+
+namespace ulk {
+
+int program_main(const cmdline::Console& console, int argc, const char* const* argv,
+                 std::span<const cmdline::NamedCompleter> completers) {
+  try {
+    const auto cli = parse_main(console, argc, argv, completers);
+    if (!cli) return cli.error();
+    if (cmdline::wants_json(console, root_command())) {
+      return cmdline::print(console, render_json(*cli) + "\n");
+    }
+    return cmdline::print(console, (cli->command ? render(*cli->command) : "None") + "\n");
+  } catch (const std::bad_alloc&) {
+    return cmdline::out_of_memory(console);
+  }
+}
+
+cmdline::McpServer mcp_server() {
+  return {
+      .name = "ulk-mcp",
+      .version = root_command().version,
+      .instructions =
+          "Each tool is a ulk command. A call answers with the record ulk parses "
+          "it to; no command is run.",
+      .run = [](std::span<const std::string_view> words) -> std::expected<std::string, ParseError> {
+        auto cli = parse_cli(words);
+        if (!cli) return std::unexpected(std::move(cli.error()));
+        return render_json(*cli);
+      }};
+}
+
+}  // namespace ulk

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The MCP server as a process, under what no client should send: nesting
+# deeper than any stack, a number beyond a double, a last line without its
+# newline. Each line gets its answer, in order, and the server carries on.
+# (Memory that runs out: limits/out_of_memory_test.sh.)
+#   mcp_server_test.sh ULK_MCP
+set -uo pipefail
+server=$1
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+deep=$(printf '%*s' 100000 '' | tr ' ' '[')$(printf '%*s' 100000 '' | tr ' ' ']')
+{
+  echo '{"jsonrpc":"2.0","id":1,"method":"ping","params":'"$deep"'}'
+  echo '{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"send","arguments":{"target":'"$deep"'}}}'
+  echo '{"jsonrpc":"2.0","id":3,"method":"ping","x":1e400}'
+  printf '%s' '{"jsonrpc":"2.0","id":4,"method":"ping"}'
+} >"$work/hostile"
+"$server" <"$work/hostile" >"$work/answers" 2>"$work/err"
+status=$?
+check "hostile lines: status 0, got $status: $(head -c 300 "$work/err")" test $status -eq 0
+ids=$(grep -o '"id":[0-9]*' "$work/answers" | tr '\n' ' ')
+check "every hostile line answered, in order: got '$ids'" test "$ids" = '"id":1 "id":2 "id":3 "id":4 '
+
+finish
