@@ -3,6 +3,8 @@
 // duplicate keys). A call never crashes, never asks for help or the
 // version, fails only with an error of a documented kind whose JSON is
 // ASCII and parses, and a record it gives comes back through its own call.
+// The engine's JSON reader takes what nlohmann's takes, and refuses what it
+// refuses but for a number beyond a double, which is JSON all the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/json_reader.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/data.hpp"
 
@@ -40,6 +43,51 @@ void check_error(const cmdline::Error& error) {
   if (!nlohmann::json::accept(json)) std::abort();
 }
 
+class Ignored final : public cmdline::detail::JsonEvents {
+ public:
+  void begin_object() override {}
+  void key(std::string /*name*/) override {}
+  void end_object() override {}
+  void begin_array() override {}
+  void end_array() override {}
+  void string(std::string /*text*/) override {}
+  void number(std::string_view /*written*/) override {}
+  void boolean(bool /*value*/) override {}
+  void null() override {}
+};
+
+// nlohmann's events, kept only for the error that stops them.
+struct Refusal : nlohmann::json_sax<nlohmann::json> {
+  int id = 0;
+  bool null() override { return true; }
+  bool boolean(bool /*value*/) override { return true; }
+  bool number_integer(number_integer_t /*value*/) override { return true; }
+  bool number_unsigned(number_unsigned_t /*value*/) override { return true; }
+  bool number_float(number_float_t /*value*/, const string_t& /*written*/) override { return true; }
+  bool string(string_t& /*value*/) override { return true; }
+  bool binary(binary_t& /*value*/) override { return true; }
+  bool start_object(std::size_t /*size*/) override { return true; }
+  bool key(string_t& /*name*/) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t /*size*/) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& error) override {
+    id = error.id;
+    return false;
+  }
+};
+
+void check_reader(std::string_view text) {
+  // nlohmann reads a NUL byte as the end of the text, whatever follows.
+  if (text.find('\0') != std::string_view::npos) return;
+  Ignored events;
+  const bool ours = !cmdline::detail::read_json(text, events).has_value();
+  Refusal refusal;
+  const bool theirs = nlohmann::json::sax_parse(text, &refusal);
+  if (ours != theirs && !(ours && refusal.id == 406)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   leaves(root, path, paths);
   const auto& called = paths[data[0] % paths.size()];
   const std::string_view arguments(reinterpret_cast<const char*>(data) + 1, size - 1);
+  check_reader(arguments);
 
   auto words = cmdline::call_words(root, called, arguments, "ulk");
   if (!words) {

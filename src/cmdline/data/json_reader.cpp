@@ -35,7 +35,7 @@ void append_utf8(std::string& out, char32_t code_point) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
+  Reader(std::string_view text, std::size_t from) : text_(text), at_(from) {}
 
   void skip_blanks() {
     while (at_ < text_.size() &&
@@ -160,13 +160,17 @@ class Reader {
   }
 
   std::string_view text_;
-  std::size_t at_ = 0;
+  std::size_t at_;
 };
 
 }  // namespace
 
 std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) {
-  Reader in(text);
+  // A byte order mark before the text is allowed to be ignored, and some
+  // writers put one there.
+  constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+  const std::size_t skipped = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  Reader in(text, skipped);
   std::vector<char> open;  // the containers the reader is inside: '{' or '['
   // A value is wanted (first in an array: or its end); else a key (first in
   // an object: or its end); else what follows a value.
