@@ -147,6 +147,14 @@ void add_options(std::string& out, const detail::Shown& view) {
   }
 }
 
+// A section of the program's own roff, if it has any: on lines of its own,
+// whether or not the text ends its last line.
+void add_section(std::string& out, std::string_view heading, std::string_view text) {
+  if (text.empty()) return;
+  out += ".SH " + std::string(heading) + "\n" + std::string(text);
+  if (!text.ends_with('\n')) out += '\n';
+}
+
 void add_page(std::vector<ManPage>& pages, const Command& root, const Command& command,
               const std::string& path, const std::string& parent, const ManSections& sections) {
   const std::string name = page_name(path);
@@ -180,17 +188,14 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
   }
   add_arguments(out, view);
   add_options(out, view);
-  if (!sections.exit_status.empty()) out += ".SH EXIT STATUS\n" + std::string(sections.exit_status);
-  if (is_root && !sections.environment.empty()) {
-    out += ".SH ENVIRONMENT\n" + std::string(sections.environment);
-  }
-  out += ".SH SEE ALSO\n";
+  add_section(out, "EXIT STATUS", sections.exit_status);
+  if (is_root) add_section(out, "ENVIRONMENT", sections.environment);
   std::string see_also = is_root ? "" : reference(parent);
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;
     see_also += (see_also.empty() ? "" : ",\n") + reference(path + " " + std::string(sub.name));
   }
-  out += see_also + "\n";
+  add_section(out, "SEE ALSO", see_also);  // a lone command refers to none
   pages.push_back({name + ".1", std::move(out)});
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;

@@ -21,6 +21,10 @@ std::string spelled(const Arg& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
+std::string joined(const Arg& arg, std::string_view value) {
+  return spelled(arg) + "=" + std::string(value);
+}
+
 std::string placeholder(const Arg& arg) {
   std::string name = value_name(arg);
   std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
@@ -98,8 +102,14 @@ bool names_shown_command(const Command& root, std::string_view name) {
 }
 
 std::string variable_for(const Command& root, std::string_view what) {
+  // A name every shell can set: letters, digits and '_', never a digit first
+  // ("notes.py" gives NOTES_PY_COMPLETE, "2fa" _2FA_COMPLETE).
   std::string out;
-  for (const char c : root.name) out += c == '-' ? '_' : ascii_upper(c);
+  if (!root.name.empty() && root.name.front() >= '0' && root.name.front() <= '9') out += '_';
+  for (const char c : root.name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    out += plain ? ascii_upper(c) : '_';
+  }
   out += '_';
   out += what;
   return out;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "error_layout.hpp"
 #include "names.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -37,6 +38,14 @@ Console::Stream system_stream(int fd) {
   return {.terminal = isatty(fd) == 1,
           .columns = sized ? size.ws_col : std::size_t{0},
           .write = [fd](std::string_view text) { return write_all(fd, text); }};
+}
+
+// A request in the environment that the program cannot answer: an error
+// like any other, so that it reaches a caller that asked for JSON too.
+int refuse(const Console& console, const Command& root, std::string message) {
+  Error error = format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root);
+  detail::ErrorLayout::show_usage(error) = false;  // no word of the line is at fault
+  return show(console, root, error);
 }
 
 std::string setting(const Console& console, std::string_view name) {
@@ -143,11 +152,9 @@ std::optional<int> answer_grammar(const Console& console, const Command& root,
   } else if (asked == "tools" && path.empty()) {
     answer = tool_list(root);
   } else {
-    if (console.err.write) {
-      console.err.write("error: " + grammar_variable(root) +
-                        " asks for json, schema (with a command's names) or tools\n");
-    }
-    return status_usage;
+    return refuse(
+        console, root,
+        grammar_variable(root) + " asks for json, schema (with a command's names) or tools");
   }
   if (!answer) return show(console, root, answer.error());
   return print(console, *answer);
@@ -173,11 +180,9 @@ std::optional<int> answer_completion(const Console& console, const Command& root
   if (!asked || asked->empty()) return std::nullopt;
   const std::optional<Shell> shell = shell_named(*asked);
   if (!shell) {
-    if (console.err.write) {
-      console.err.write("error: " + completion_variable(root) +
-                        " names no shell this program completes for (bash, zsh, fish)\n");
-    }
-    return status_usage;
+    return refuse(
+        console, root,
+        completion_variable(root) + " names no shell this program completes for (bash, zsh, fish)");
   }
   // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)".
   if (words.size() < 2 || words[1] != "--") {

@@ -34,6 +34,17 @@ std::string_view option_spelling(std::string_view word) {
   return {};
 }
 
+namespace {
+
+// What of a word that names no option the error names: the option as it
+// spells it ("--nme" of "--nme=x"), else the whole word ("--=x", "-abc").
+std::string_view unknown_part(std::string_view word) {
+  const std::string_view spelling = option_spelling(word);
+  return spelling.empty() ? word : spelling;
+}
+
+}  // namespace
+
 bool takes_next_word(const Arg& arg, std::string_view word) {
   return arg.takes_value() && word.size() == option_spelling(word).size();
 }
@@ -151,7 +162,7 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
   if (!classify(word).is_option() && word != "--") return store(arg, word, at);
   if (word != "--" && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
-    Stop stop = unknown(word.substr(0, word.starts_with("--") ? word.find('=') : word.size()), at);
+    Stop stop = unknown(unknown_part(word), at);
     stop.pending = &arg;
     return stop;
   }
@@ -166,9 +177,7 @@ bool Reader::names_option(std::string_view word) const {
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   const Arg* arg = find_long(command(), word.name);
-  // "--=value" names nothing: the whole word is what was unexpected.
-  if (arg == nullptr && word.name.empty()) return unknown(words_[at], at);
-  if (arg == nullptr) return unknown(words_[at].substr(0, 2 + word.name.size()), at);
+  if (arg == nullptr) return unknown(unknown_part(words_[at]), at);
   return apply(*arg, word.value, at);
 }
 

@@ -548,10 +548,10 @@ class Search {
     const std::size_t equals = word().find('=');
     for (const Arg& arg : command_.args) {
       if (!arg.is_positional() || arg.hidden) continue;
-      std::string value_name = detail::value_name(arg);
-      std::ranges::transform(value_name, value_name.begin(),
-                             [](char c) { return c == '_' ? '-' : ascii_lower(c); });
-      if (arg.id != option.name && value_name != option.name) continue;
+      // The same name but for letter case and separators, as slips count.
+      if (slips(option.name, arg.id) != 0 && slips(option.name, detail::value_name(arg)) != 0) {
+        continue;
+      }
       Candidate candidate =
           landing(make_candidate(make_tip(Hint::PositionalByName,
                                           names_of(std::string(option.shown), placeholder(arg))),

@@ -60,6 +60,10 @@ TEST(Tips, PointOnlyAtWhatTheUserMayHaveMeant) {
        "to pass '-- wrap up' as the value of '--message', join them with '='",
        "ulk live signoff me --message='-- wrap up'"},
       {{"stop", "--id", "bob"}, "'[ID]' is given by its position, not as '--id'", "ulk stop bob"},
+      // Letter case is a slip, as everywhere else.
+      {{"live", "start", "--ID", "bob"},
+       "'<ID>' is given by its position, not as '--ID'",
+       "ulk live start bob"},
       {{"live", "commune", "--self-id", "x"},
        "'[SELF_ID]' is given by its position, not as '--self-id'",
        "ulk live commune x"},
@@ -289,6 +293,9 @@ TEST(Messages, SayWhatWasTakenAndWhatIsData) {
        "unexpected argument 'there' found\n"
        "  'bob' was taken as <TARGET> and 'hello' as [FROM]; 'ulk send' takes no more words"},
       {{"list", "--", "--all"}, "unexpected argument '--all' found; after '--' every word is data"},
+      // "--=x" names no option, wherever it stands: the whole word is named.
+      {{"send", "bob", "--=x"}, "unexpected argument '--=x' found"},
+      {{"send", "bob", "--reply-to", "--=x"}, "unexpected argument '--=x' found"},
       {{"help", "send", "bob"},
        "unrecognized subcommand 'bob'; 'ulk send' has no subcommands: 'help' takes the names of "
        "commands only"},

@@ -205,6 +205,10 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   const Shown unknown = run({{{"ULK_GRAMMAR", "json"}}}, {"sned"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_EQ(unknown.err.rfind("error: unrecognized subcommand 'sned'", 0), 0U) << unknown.err;
+  // The command line's tips, but not its line, which would not ask again.
+  EXPECT_NE(unknown.err.find("tip: a similar subcommand exists: 'send'"), std::string::npos)
+      << unknown.err;
+  EXPECT_EQ(unknown.err.find("try:"), std::string::npos) << unknown.err;
   EXPECT_EQ(run({{{"ULK_GRAMMAR", "yaml"}}}, {}).status, 2);
   EXPECT_EQ(run({{{"ULK_GRAMMAR", ""}}}, {"send", "bob"}).out.rfind("Send {", 0), 0U);
 
@@ -217,6 +221,16 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   const Shown notice = run(json, {"stop", "all"});
   EXPECT_EQ(notice.status, 0);
   EXPECT_EQ(notice.err.rfind("{\"warning\":\"'all' was taken as [ID]", 0), 0U) << notice.err;
+  // A request the program cannot answer is an error like any other.
+  for (const auto& [variable, value] :
+       {std::pair{"ULK_GRAMMAR", "xml"}, {"ULK_COMPLETE", "tcsh"}}) {
+    const Shown refused = run({{{"ULK_OUTPUT", "json"}, {variable, value}}}, {"--", "ulk s"});
+    EXPECT_EQ(refused.status, 2) << variable;
+    EXPECT_EQ(
+        refused.err.rfind("{\"kind\":\"InvalidValue\",\"message\":\"" + std::string(variable), 0),
+        0U)
+        << refused.err;
+  }
   // Help stays help.
   EXPECT_EQ(run(json, {"send", "--help"}).out.rfind("Send a message", 0), 0U);
 

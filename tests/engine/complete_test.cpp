@@ -271,6 +271,17 @@ TEST(Complete, EachShellsWordsAreUnquotedAsItQuotesThem) {
       {R"("a\$b")", "a$b"}, {"'open", "open"},  {R"('it\'s')", "it's"},
   };
   for (const auto& [token, word] : fish) EXPECT_EQ(cmdline::detail::fish_unquoted(token), word);
+  // The variable a shim sets is one every shell can set, whatever the
+  // program is called.
+  const std::pair<std::string_view, std::string_view> variables[] = {
+      {"prog", "PROG_COMPLETE"},
+      {"my-tool", "MY_TOOL_COMPLETE"},
+      {"notes.py", "NOTES_PY_COMPLETE"},
+      {"2fa", "_2FA_COMPLETE"},
+  };
+  for (const auto& [name, variable] : variables) {
+    EXPECT_EQ(cmdline::completion_variable(Command{.name = name}), variable);
+  }
   // A shim keeps no placeholder of its template.
   for (const cmdline::Shell shell :
        {cmdline::Shell::Bash, cmdline::Shell::Zsh, cmdline::Shell::Fish}) {

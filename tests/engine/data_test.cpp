@@ -190,6 +190,27 @@ TEST(CallWords, OptionsJoinedThenPositionalsAfterDoubleDash) {
   }
 }
 
+TEST(CallWords, AValueReachesItsOptionAsGiven) {
+  // An option with only a short name takes its value joined as the reader
+  // splits it: one '=' after the letter is the joint, so a value that
+  // begins with '=' or '-', or is empty, arrives whole.
+  static constexpr Arg short_args[] = {{.id = "x", .short_name = 'x'}, {.id = "rest"}};
+  static constexpr Command short_commands[] = {{.name = "s", .args = short_args}};
+  static constexpr Command short_root{.name = "q", .subcommands = short_commands};
+  const std::vector<std::string_view> path{"s"};
+  for (const std::string value : {"=a", "a", "-a", "", "==", "--", "a=b"}) {
+    const std::string arguments = Json{{"x", value}, {"rest", "r"}}.dump();
+    const auto words = cmdline::call_words(short_root, path, arguments, "q");
+    ASSERT_TRUE(words.has_value()) << arguments;
+    const std::vector<std::string_view> line(words->begin(), words->end());
+    auto matches = cmdline::parse(short_root, line);
+    ASSERT_TRUE(matches.has_value()) << arguments << ": " << matches.error().message;
+    auto sub = matches->take_subcommand();
+    EXPECT_EQ(sub->second.take_one<std::string>("x"), value) << arguments;
+    EXPECT_EQ(sub->second.take_one<std::string>("rest"), "r") << arguments;
+  }
+}
+
 TEST(CallWords, WhatNoCommandLineSaysIsRefusedWithItsKind) {
   const std::vector<std::string_view> run = {"run"};
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');

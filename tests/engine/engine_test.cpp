@@ -431,6 +431,7 @@ TEST(Engine, GrammarCheckFindsFaults) {
   constexpr Arg bad_conflict[] = {{.id = "a", .long_name = "a", .conflicts_with = "zz"}};
   constexpr Arg takes_help[] = {{.id = "a", .long_name = "help"}};
   constexpr Command same_alias[] = {{.name = "x"}, {.name = "y", .hidden_alias = "x"}};
+  constexpr Arg hidden_then_shown[] = {{.id = "legacy", .hidden = true}, {.id = "name"}};
   EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = duplicate})->what,
             "two arguments share an id");
   EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = list_then_positional})->what,
@@ -441,6 +442,9 @@ TEST(Engine, GrammarCheckFindsFaults) {
             "an argument takes the name of --help");
   EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .subcommands = same_alias})->what,
             "two subcommands share a name or alias");
+  // A call naming <NAME> alone would fill the hidden one.
+  EXPECT_EQ(cmdline::first_grammar_fault({.name = "p", .args = hidden_then_shown})->what,
+            "a shown positional follows a hidden one");
 }
 
 }  // namespace

@@ -47,6 +47,20 @@ TEST(ManPages, TextsThatLookLikeRequestsSurvive) {
   }
 }
 
+TEST(ManPages, AProgramsOwnSectionsStandOnLinesOfTheirOwn) {
+  // A lone command: no SEE ALSO to fill; sections whose text does not end
+  // its last line.
+  static constexpr cmdline::Command root{.name = "notes", .about = "Keeps notes", .version = "1"};
+  const auto pages = cmdline::man_pages(
+      root, {.date = "2026-01-01", .exit_status = "0 on success", .environment = "NOTES_DIR"});
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string& page = pages[0].text;
+  EXPECT_NE(page.find(".SH EXIT STATUS\n0 on success\n.SH ENVIRONMENT\nNOTES_DIR\n"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("SEE ALSO"), std::string::npos) << page;
+}
+
 // A grammar a library user might write, with every character that could
 // break a page or a table.
 constexpr cmdline::Arg hostile_args[] = {

@@ -171,7 +171,7 @@ class Builder {
       }
       // "yes" or 1: the command line's "--all=yes", and its error.
       if ((value.type == Type::String || value.type == Type::Number) && !arg.long_name.empty()) {
-        options_.push_back(detail::long_spelling(arg) + "=" + value.text);
+        options_.push_back(detail::joined(arg, value.text));
         return std::nullopt;
       }
       return wrong_type(arg, value);
@@ -195,10 +195,7 @@ class Builder {
       return std::nullopt;
     }
     // Joined, so that a value that begins with '-' stays a value.
-    for (std::string& word : words) {
-      options_.push_back(arg.long_name.empty() ? detail::short_spelling(arg) + word
-                                               : detail::long_spelling(arg) + "=" + word);
-    }
+    for (const std::string& word : words) options_.push_back(detail::joined(arg, word));
     return std::nullopt;
   }
 

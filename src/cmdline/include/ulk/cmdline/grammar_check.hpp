@@ -63,6 +63,7 @@ namespace detail {
   if (command.name.empty()) return fault("a command has no name", "");
   bool seen_optional_positional = false;
   bool seen_list_positional = false;
+  bool seen_hidden_positional = false;
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     if (auto f = arg_fault(command, arg)) return f;
@@ -81,8 +82,14 @@ namespace detail {
       if (arg.required && seen_optional_positional) {
         return fault("a required positional follows an optional one", arg.id);
       }
+      // Positionals take words in their order, hidden ones too: a shown one
+      // behind a hidden one could be reached only through it.
+      if (!arg.hidden && seen_hidden_positional) {
+        return fault("a shown positional follows a hidden one", arg.id);
+      }
       seen_optional_positional = seen_optional_positional || !arg.required;
       seen_list_positional = arg.action == Action::Append;
+      seen_hidden_positional = seen_hidden_positional || arg.hidden;
     }
   }
   if (command.group) {
