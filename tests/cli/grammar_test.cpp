@@ -177,7 +177,7 @@ TEST(Grammar, RequiredAndValueKindFollowTheFieldKind) {
   EXPECT_EQ(alarm[2].kind, cmdline::ValueKind::Path);
   EXPECT_FALSE(alarm[2].required);
   EXPECT_EQ(alarm[3].action, cmdline::Action::Append);
-  EXPECT_TRUE(alarm[3].trailing && alarm[3].one_or_more && !alarm[3].required);
+  EXPECT_TRUE(alarm[3].trailing && !alarm[3].required);
 }
 
 TEST(Grammar, RootHoldsTwentyNineCommandsSixteenShown) {

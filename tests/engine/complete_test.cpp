@@ -39,7 +39,7 @@ constexpr Arg run_args[] = {
      .hidden = true},
 };
 constexpr Arg note_args[] = {
-    {.id = "words", .action = Action::Append, .one_or_more = true, .trailing = true},
+    {.id = "words", .action = Action::Append, .trailing = true},
 };
 constexpr Arg secret_args[] = {
     {.id = "key", .hidden = true, .completer = "ids"},

@@ -37,7 +37,7 @@ constexpr Arg run_args[] = {
 };
 constexpr Arg tail_args[] = {
     {.id = "first", .required = true},
-    {.id = "rest", .action = Action::Append, .one_or_more = true, .trailing = true},
+    {.id = "rest", .action = Action::Append, .trailing = true},
 };
 constexpr Command group_subcommands[] = {{.name = "a", .about = "The a"}, {.name = "b"}};
 constexpr Command subcommands[] = {
@@ -140,7 +140,9 @@ TEST(CallSchema, PropertiesRequiredRangesAndConflicts) {
   ASSERT_EQ(schema["allOf"].size(), 1U);
   EXPECT_EQ(schema["allOf"][0]["not"]["required"], Json::array({"all", "offline"}));
   const std::vector<std::string_view> tail = {"tail"};
-  EXPECT_EQ(Json::parse(*cmdline::call_schema(root, tail))["properties"]["rest"]["minItems"], 1);
+  // An optional list left empty is one not given, as a call may say.
+  EXPECT_FALSE(
+      Json::parse(*cmdline::call_schema(root, tail))["properties"]["rest"].contains("minItems"));
 }
 
 TEST(ToolList, OneToolPerShownLeafNamedByItsPath) {

@@ -33,7 +33,7 @@ constexpr Arg run_args[] = {
 };
 constexpr Arg tail_args[] = {
     {.id = "first", .required = true},
-    {.id = "rest", .action = Action::Append, .one_or_more = true, .trailing = true},
+    {.id = "rest", .action = Action::Append, .trailing = true},
     {.id = "loud", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "loud"},
 };
 constexpr Command group_subcommands[] = {{.name = "a"}, {.name = "b"}};

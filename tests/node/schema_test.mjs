@@ -71,7 +71,8 @@ const rows = [
   ["live_start", { id: "w", period: -1 }, false],
   ["live_start", { id: "w", period: 1.5 }, false],
   ["new-alarm", { self_id: "me", time_spec: "5m", message: ["a", "-b"] }, true],
-  ["new-alarm", { self_id: "me", time_spec: "5m", message: [] }, false],
+  // An optional list left empty is one not given, as ulk reads the call.
+  ["new-alarm", { self_id: "me", time_spec: "5m", message: [] }, true],
   ["new-alarm", { self_id: "me", time_spec: "5m", message_file: "" }, false],
 ];
 for (const [tool, call, valid] of rows) {

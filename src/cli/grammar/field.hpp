@@ -128,7 +128,6 @@ template <class Record, class T>
       .short_name = s.short_name,
       .default_value = s.default_value,
       .conflicts_with = s.conflicts_with,
-      .one_or_more = is_list,
       .trailing = is_list,
       .completer = s.completer,
   };

@@ -197,7 +197,9 @@ void value_schema(JsonWriter& out, const Arg& arg) {
   out.string(json_type(one));
   one_value_schema(out, one);
   out.end_object();
-  if (arg.one_or_more) {
+  // A list given is never empty on a command line: one that is required
+  // needs an item; an optional one left empty is one not given.
+  if (arg.required) {
     out.key("minItems");
     out.number(1);
   }

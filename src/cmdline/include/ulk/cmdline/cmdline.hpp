@@ -49,7 +49,6 @@ struct Arg {
   char short_name = '\0';
   std::optional<std::string_view> default_value{};
   std::string_view conflicts_with{};  // an id of the same command; binds both ways
-  bool one_or_more = false;
   bool trailing = false;  // from its first word on, every word is its value
   bool hidden = false;
   // The name of a value completer that the program registers (see
