@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <stdexcept>
+
 #include "matches_builder.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
@@ -57,6 +60,49 @@ void Matches::reserve(std::string_view id, std::size_t values) {
 
 void Matches::set_subcommand(std::string name, Matches sub) {
   sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub)});
+}
+
+namespace {
+
+std::size_t alternative_of_kind(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::Text:
+      return detail::alternative_of<std::string>;
+    case ValueKind::Flag:
+      return detail::alternative_of<bool>;
+    case ValueKind::U64:
+      return detail::alternative_of<std::uint64_t>;
+    case ValueKind::U32:
+      return detail::alternative_of<std::uint32_t>;
+    case ValueKind::Path:
+      return detail::alternative_of<std::filesystem::path>;
+  }
+  return detail::alternative_of<std::string>;
+}
+
+}  // namespace
+
+void Matches::check_request(std::string_view id, std::size_t alternative) const {
+  const std::string asked = "'" + std::string(id) + "'";
+  if (args_.empty()) {
+    // Made by hand: the values held are all there is to go by.
+    const Entry* entry = find(id);
+    if (entry != nullptr && !entry->values.empty() &&
+        entry->values.front().index() != alternative) {
+      throw std::invalid_argument("matches: " + asked +
+                                  " holds another type than the one asked for");
+    }
+    return;
+  }
+  const auto arg = std::ranges::find(args_, id, &Arg::id);
+  if (arg == args_.end()) {
+    throw std::invalid_argument("matches: " + asked + " names no argument of '" +
+                                std::string(command_name_) + "'");
+  }
+  if (alternative_of_kind(arg->kind) != alternative) {
+    throw std::invalid_argument("matches: " + asked + " of '" + std::string(command_name_) +
+                                "' holds another type than the one asked for");
+  }
 }
 
 std::optional<std::vector<Value>> Matches::take_values(std::string_view id) {

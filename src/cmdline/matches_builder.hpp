@@ -19,8 +19,12 @@ struct MatchesBuilder {
   static void reserve(Matches& matches, std::string_view id, std::size_t values) {
     matches.reserve(id, values);
   }
-  static void reserve_entries(Matches& matches, std::size_t entries) {
-    matches.reserve_entries(entries);
+  // Matches of `command`: room for its arguments, and what take_one
+  // checks a request against.
+  static void begin(Matches& matches, const Command& command) {
+    matches.reserve_entries(command.args.size());
+    matches.args_ = command.args;
+    matches.command_name_ = command.name;
   }
   static void set_subcommand(Matches& matches, std::string name, Matches sub) {
     matches.set_subcommand(std::move(name), std::move(sub));

@@ -62,7 +62,7 @@ Reader::Reader(const Command& root, std::span<const std::string_view> words) : w
   // Room for a few levels at once: a command line rarely goes deeper.
   open_.reserve(4);
   open_.push_back({.command = &root, .at = 0});
-  MatchesBuilder::reserve_entries(open_.back().matches, root.args.size());
+  MatchesBuilder::begin(open_.back().matches, root);
 }
 
 std::vector<Level> Reader::levels() const {
@@ -289,7 +289,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
 std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
   open_.push_back({.command = &sub, .at = at});
-  MatchesBuilder::reserve_entries(open_.back().matches, sub.args.size());
+  MatchesBuilder::begin(open_.back().matches, sub);
   return std::nullopt;
 }
 

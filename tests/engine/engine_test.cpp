@@ -2,6 +2,7 @@
 // one row per behaviour, command line in, matches or error kind out.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,22 @@ TEST(Engine, HelpTextListsSectionsInOrderAndHidesHiddenEntries) {
             "Options:\n"
             "  -h, --help     Print help\n"
             "  -V, --version  Print version\n");
+}
+
+TEST(Engine, ARequestTheMatchesCannotAnswerIsAFaultOfTheProgram) {
+  // A misspelt id or another type than the argument's kind is said in
+  // every build, and takes nothing: the right request still finds it.
+  const std::vector<std::string_view> words{"prog", "run", "w", "--count", "5"};
+  auto matches = cmdline::parse(root, words);
+  ASSERT_TRUE(matches.has_value());
+  cmdline::Matches run = std::move(matches->take_subcommand()->second);
+  EXPECT_THROW((void)run.take_one<std::string>("cuont"), std::invalid_argument);
+  EXPECT_THROW((void)run.take_one<std::uint32_t>("count"), std::invalid_argument);
+  EXPECT_THROW((void)run.take_all<bool>("count"), std::invalid_argument);
+  EXPECT_EQ(run.take_one<std::uint64_t>("count"), 5U);
+  EXPECT_EQ(run.take_one<std::uint64_t>("count"), std::nullopt);  // taken once
+  EXPECT_EQ(run.take_one<std::string>("id"), "w");
+  EXPECT_EQ(run.take_one<std::string>("name"), std::nullopt);  // an argument not given
 }
 
 TEST(Engine, GrammarCheckFindsFaults) {

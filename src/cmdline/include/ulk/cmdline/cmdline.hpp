@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -49,7 +50,7 @@ struct Arg {
   char short_name = '\0';
   std::optional<std::string_view> default_value{};
   std::string_view conflicts_with{};  // an id of the same command; binds both ways
-  bool trailing = false;  // from its first word on, every word is its value
+  bool trailing = false;              // from its first word on, every word is its value
   bool hidden = false;
   // The name of a value completer that the program registers (see
   // complete.hpp): it offers this argument's values at a Tab. Paths
@@ -274,6 +275,20 @@ using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std:
 
 namespace detail {
 struct MatchesBuilder;
+
+// The place of `T` among Value's alternatives; a type Value cannot hold
+// does not compile.
+template <class T, class... Types>
+consteval std::size_t alternative_in(const std::variant<Types...>* /*tag*/) {
+  static_assert((std::is_same_v<T, Types> || ...),
+                "matches hold std::string, bool, std::uint64_t, std::uint32_t or "
+                "std::filesystem::path");
+  std::size_t index = 0;
+  (void)((std::is_same_v<T, Types> ? false : (++index, true)) && ...);
+  return index;
+}
+template <class T>
+inline constexpr std::size_t alternative_of = alternative_in<T>(static_cast<const Value*>(nullptr));
 }  // namespace detail
 
 class Matches {
@@ -296,7 +311,10 @@ class Matches {
   [[nodiscard]] bool contains_id(std::string_view id) const;
 
   // The value stored under `id`, removed from the matches; absent when the
-  // argument was neither given nor defaulted, or holds another kind.
+  // argument was neither given nor defaulted. An id that names no argument
+  // of the command, or a type other than its kind's, is a fault of the
+  // program, not of the command line: std::invalid_argument in every
+  // build, and nothing is taken.
   template <class T>
   [[nodiscard]] std::optional<T> take_one(std::string_view id);
 
@@ -314,33 +332,35 @@ class Matches {
   void set_subcommand(std::string name, Matches sub);
 
   [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
+  // Throws std::invalid_argument when `id` or the alternative asked for
+  // does not fit the command's arguments (or, in matches made by hand, the
+  // values held).
+  void check_request(std::string_view id, std::size_t alternative) const;
 
   std::vector<Entry> entries_;
+  // The arguments of the command these matches are of, as its grammar has
+  // them; empty in matches made by hand.
+  std::span<const Arg> args_{};
+  std::string_view command_name_{};
   std::unique_ptr<Subcommand> sub_;
 };
 
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
+  check_request(id, detail::alternative_of<T>);
   auto values = take_values(id);
   if (!values || values->empty()) return std::nullopt;
-  // Another kind than the argument's is a fault of the program, not of
-  // the command line.
-  assert(std::holds_alternative<T>(values->front()));
-  if (!std::holds_alternative<T>(values->front())) return std::nullopt;
   return std::move(std::get<T>(values->front()));
 }
 
 template <class T>
 std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
+  check_request(id, detail::alternative_of<T>);
   auto values = take_values(id);
   if (!values) return std::nullopt;
   std::vector<T> out;
   out.reserve(values->size());
-  for (auto& value : *values) {
-    assert(std::holds_alternative<T>(value));
-    if (!std::holds_alternative<T>(value)) return std::nullopt;
-    out.push_back(std::move(std::get<T>(value)));
-  }
+  for (auto& value : *values) out.push_back(std::move(std::get<T>(value)));
   return out;
 }
 
