@@ -14,6 +14,7 @@
 #include "repair.hpp"
 #include "style.hpp"
 #include "text.hpp"
+#include "ulk/cmdline/data.hpp"
 #include "values.hpp"
 
 namespace cmdline {
@@ -332,35 +333,41 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
 
 }  // namespace detail
 
-std::string_view kind_name(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::MissingRequiredArgument:
-      return "missing required argument";
-    case ErrorKind::InvalidSubcommand:
-      return "invalid subcommand";
-    case ErrorKind::MissingSubcommand:
-      return "missing subcommand";
-    case ErrorKind::UnknownArgument:
-      return "unknown argument";
-    case ErrorKind::ValueValidation:
-      return "value validation";
-    case ErrorKind::InvalidValue:
-      return "invalid value";
-    case ErrorKind::ArgumentConflict:
-      return "argument conflict";
-    case ErrorKind::TooManyValues:
-      return "too many values";
-    case ErrorKind::InvalidUtf8:
-      return "invalid UTF-8";
-    case ErrorKind::DisplayHelp:
-      return "display help";
-    case ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand:
-      return "display help on missing argument or subcommand";
-    case ErrorKind::DisplayVersion:
-      return "display version";
+namespace {
+
+// Each kind's two names: as data ("UnknownArgument") and in prose.
+struct KindNames {
+  ErrorKind kind;
+  std::string_view identifier;
+  std::string_view name;
+};
+constexpr KindNames kind_names[] = {
+    {ErrorKind::MissingRequiredArgument, "MissingRequiredArgument", "missing required argument"},
+    {ErrorKind::InvalidSubcommand, "InvalidSubcommand", "invalid subcommand"},
+    {ErrorKind::MissingSubcommand, "MissingSubcommand", "missing subcommand"},
+    {ErrorKind::UnknownArgument, "UnknownArgument", "unknown argument"},
+    {ErrorKind::ValueValidation, "ValueValidation", "value validation"},
+    {ErrorKind::InvalidValue, "InvalidValue", "invalid value"},
+    {ErrorKind::ArgumentConflict, "ArgumentConflict", "argument conflict"},
+    {ErrorKind::TooManyValues, "TooManyValues", "too many values"},
+    {ErrorKind::InvalidUtf8, "InvalidUtf8", "invalid UTF-8"},
+    {ErrorKind::DisplayHelp, "DisplayHelp", "display help"},
+    {ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
+     "DisplayHelpOnMissingArgumentOrSubcommand", "display help on missing argument or subcommand"},
+    {ErrorKind::DisplayVersion, "DisplayVersion", "display version"},
+};
+
+const KindNames& names_of(ErrorKind kind) {
+  for (const KindNames& names : kind_names) {
+    if (names.kind == kind) return names;
   }
-  return "unknown";
+  return kind_names[3];  // UnknownArgument, as a value out of range reads
 }
+
+}  // namespace
+
+std::string_view kind_name(ErrorKind kind) { return names_of(kind).name; }
+std::string_view kind_identifier(ErrorKind kind) { return names_of(kind).identifier; }
 
 Error raw_error(ErrorKind kind, std::string message) {
   Error error;

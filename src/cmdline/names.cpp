@@ -21,10 +21,6 @@ std::string spelled(const Arg& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
-std::string joined(const Arg& arg, std::string_view value) {
-  return spelled(arg) + "=" + std::string(value);
-}
-
 std::string placeholder(const Arg& arg) {
   std::string name = value_name(arg);
   std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";

@@ -20,11 +20,6 @@ namespace cmdline::detail {
 [[nodiscard]] std::string spelled(const Arg& arg);
 [[nodiscard]] std::string long_spelling(const Arg& arg);
 [[nodiscard]] std::string short_spelling(const Arg& arg);
-// An option and its value as one word, as the reader splits it back:
-// "--timeout=5", or "-m=text" for an option with only a short name (the
-// reader takes one '=' after the letter as the joint, so a value that
-// begins with '=' keeps it, and one that begins with '-' stays a value).
-[[nodiscard]] std::string joined(const Arg& arg, std::string_view value);
 // "TIMEOUT": the value name, or the id in capitals.
 [[nodiscard]] std::string value_name(const Arg& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.

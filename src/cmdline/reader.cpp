@@ -45,6 +45,12 @@ std::string_view unknown_part(std::string_view word) {
 
 }  // namespace
 
+std::string joined(const Arg& arg, std::string_view value) {
+  return spelled(arg) + "=" + std::string(value);
+}
+
+bool read_as_data(std::string_view word) { return classify(word).kind == WordKind::Plain; }
+
 bool takes_next_word(const Arg& arg, std::string_view word) {
   return arg.takes_value() && word.size() == option_spelling(word).size();
 }

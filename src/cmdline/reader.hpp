@@ -36,6 +36,16 @@ struct Word {
 // "-x" for a word of exactly one letter; empty for any other word.
 [[nodiscard]] std::string_view option_spelling(std::string_view word);
 
+// An option and its value as one word, as the reader splits it back:
+// "--timeout=5", or "-m=text" for an option with only a short name (the
+// reader takes one '=' after the letter as the joint, so a value that
+// begins with '=' keeps it, and one that begins with '-' stays a value).
+[[nodiscard]] std::string joined(const Arg& arg, std::string_view value);
+
+// Whether a word of its own, where an option may stand, is data to the
+// reader: neither an option nor '--'.
+[[nodiscard]] bool read_as_data(std::string_view word);
+
 // Whether `word`, where an option may stand, would take the word after it
 // as its value: `arg` takes one and the word does not carry it.
 [[nodiscard]] bool takes_next_word(const Arg& arg, std::string_view word);

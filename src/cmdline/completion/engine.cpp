@@ -76,7 +76,8 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
     std::string word = folder + name;
     // A value in a word of its own that begins with '-' would be read as an
     // option: "./-rf" names the same file and is no option.
-    if (read_as_option && word.starts_with('-')) word = "./" + word;
+    // And '-' alone, which programs take for standard input.
+    if (read_as_option && (!detail::read_as_data(word) || word == "-")) word = "./" + word;
     std::string shown = std::string(before) + word + (entry.folder ? "/" : "");
     found.push_back({.word = std::move(shown), .space = !entry.folder, .file = true});
   }
@@ -101,7 +102,7 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
     for (Suggested& value : completer.complete(typed)) {
       if (!value.word.starts_with(typed)) continue;
       // A value that would be read as an option is refused by the parser.
-      if (read_as_option && value.word.size() > 1 && value.word.starts_with('-')) continue;
+      if (read_as_option && !detail::read_as_data(value.word)) continue;
       if (!detail::is_utf8(value.word)) continue;  // refused by the parser too
       out.push_back(
           {.word = std::string(before) + value.word, .description = std::move(value.description)});

@@ -5,6 +5,7 @@
 
 #include "../errors.hpp"
 #include "../names.hpp"
+#include "../reader.hpp"
 #include "../shown.hpp"
 #include "../values.hpp"
 #include "json_reader.hpp"

@@ -5,36 +5,6 @@
 
 namespace cmdline {
 
-std::string_view kind_identifier(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::MissingRequiredArgument:
-      return "MissingRequiredArgument";
-    case ErrorKind::InvalidSubcommand:
-      return "InvalidSubcommand";
-    case ErrorKind::MissingSubcommand:
-      return "MissingSubcommand";
-    case ErrorKind::UnknownArgument:
-      return "UnknownArgument";
-    case ErrorKind::ValueValidation:
-      return "ValueValidation";
-    case ErrorKind::InvalidValue:
-      return "InvalidValue";
-    case ErrorKind::ArgumentConflict:
-      return "ArgumentConflict";
-    case ErrorKind::TooManyValues:
-      return "TooManyValues";
-    case ErrorKind::InvalidUtf8:
-      return "InvalidUtf8";
-    case ErrorKind::DisplayHelp:
-      return "DisplayHelp";
-    case ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand:
-      return "DisplayHelpOnMissingArgumentOrSubcommand";
-    case ErrorKind::DisplayVersion:
-      return "DisplayVersion";
-  }
-  return "UnknownArgument";
-}
-
 namespace detail {
 
 void write_error_members(JsonWriter& out, const Error& error) {
