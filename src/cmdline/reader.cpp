@@ -246,8 +246,12 @@ std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view
   return std::nullopt;
 }
 
+bool Reader::would_repeat(const Arg& arg) const {
+  return arg.action != Action::Append && given(arg.id);
+}
+
 std::optional<Stop> Reader::repeated(const Arg& arg, std::size_t at) const {
-  if (!given(arg.id)) return std::nullopt;
+  if (!would_repeat(arg)) return std::nullopt;
   return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
 }
 

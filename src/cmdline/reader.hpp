@@ -84,6 +84,9 @@ class Reader {
   [[nodiscard]] const Arg* free_positional() const;
   // Whether the command read last was given `id` on the line.
   [[nodiscard]] bool given(std::string_view id) const;
+  // Whether giving `arg` now would repeat it where it may not be: given
+  // already, and no list.
+  [[nodiscard]] bool would_repeat(const Arg& arg) const;
   // Whether `arg`, given now, would conflict with an argument already given
   // to the command read last: the rule the end checks apply.
   [[nodiscard]] bool conflicts_with_given(const Arg& arg) const;

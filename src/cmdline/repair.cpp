@@ -827,12 +827,7 @@ class Search {
 Suggestion suggest(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words};
-  const std::string short_version = short_spelling(builtin::version);
-  const std::string long_version = long_spelling(builtin::version);
-  context.typed_display = std::ranges::any_of(words.subspan(1), [&](std::string_view word) {
-    return builtin::is_help_flag(word) || word == builtin::help_command || word == short_version ||
-           word == long_version;
-  });
+  context.typed_display = std::ranges::any_of(words.subspan(1), builtin::names_display);
   const Words line(words.begin(), words.end());
   Suggestion suggestion{.correction = Search(context, line, stop, 0).run()};
   if (!suggestion.correction || suggestion.correction->partial) {

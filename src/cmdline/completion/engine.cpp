@@ -128,7 +128,7 @@ void add_subcommands(std::vector<Completion>& out, const Command& command, std::
 
 void add_options(std::vector<Completion>& out, const Reader& at, std::string_view typed) {
   for (const Arg* arg : detail::shown(at.command()).options) {
-    if (at.given(arg->id) && arg->action != Action::Append) continue;
+    if (at.would_repeat(*arg)) continue;
     if (at.conflicts_with_given(*arg)) continue;
     for (const std::string& spelling :
          {detail::long_spelling(*arg), detail::short_spelling(*arg)}) {

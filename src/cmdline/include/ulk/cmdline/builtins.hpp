@@ -48,6 +48,15 @@ inline constexpr std::array<const Arg*, 1> without_version{&help};
           word.substr(2) == help.long_name);
 }
 
+// Whether `word` names one of the built-in requests for a display: the
+// help flags, the help command, or the version flags.
+[[nodiscard]] constexpr bool names_display(std::string_view word) {
+  return is_help_flag(word) || word == help_command ||
+         (word.size() == 2 && word[0] == '-' && word[1] == version.short_name) ||
+         (word.size() == 2 + version.long_name.size() && word.starts_with("--") &&
+          word.substr(2) == version.long_name);
+}
+
 [[nodiscard]] constexpr bool has_help_command(const Command& command) {
   return !command.subcommands.empty();
 }
