@@ -82,15 +82,13 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
-      const std::size_t equals = word.find('=');
-      const Arg* arg = detail::find_long(command, word.substr(0, equals));
+      const detail::NameValue split = detail::split_value(word);
+      const Arg* arg = detail::find_long(command, split.name);
       if (arg == nullptr || arg->hidden || arg->is_positional() ||
-          (equals != std::string_view::npos && !arg->takes_value())) {
+          (split.value && !arg->takes_value())) {
         continue;
       }
-      const std::string spelling =
-          detail::long_spelling(*arg) +
-          std::string(equals == std::string_view::npos ? "" : word.substr(equals));
+      const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
       message.word(word)
           .text(" was taken as ")
           .emphasised(detail::placeholder(*positional), Emphasis::Literal)

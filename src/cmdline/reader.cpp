@@ -19,10 +19,16 @@ Word classify(std::string_view word) {
   if (word.size() < 2 || word.front() != '-') return {.kind = WordKind::Plain};
   if (word[1] != '-') return {.kind = WordKind::Short, .name = word.substr(1)};
   if (word.size() == 2) return {.kind = WordKind::EndOfOptions};
-  const std::string_view body = word.substr(2);
-  const std::size_t equals = body.find('=');
-  if (equals == std::string_view::npos) return {.kind = WordKind::Long, .name = body};
-  return {.kind = WordKind::Long, .name = body.substr(0, equals), .value = body.substr(equals + 1)};
+  const NameValue split = split_value(word.substr(2));
+  return {.kind = WordKind::Long, .name = split.name, .value = split.value};
+}
+
+NameValue split_value(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return {.name = text};
+  return {.name = text.substr(0, equals),
+          .value = text.substr(equals + 1),
+          .tail = text.substr(equals)};
 }
 
 std::string_view option_spelling(std::string_view word) {

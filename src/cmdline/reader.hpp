@@ -32,6 +32,15 @@ struct Word {
 
 [[nodiscard]] Word classify(std::string_view word);
 
+// A text split where the reader splits an option from its value, at the
+// first '=': "timeout=5" is "timeout" and "5"; "all" has no value.
+struct NameValue {
+  std::string_view name;
+  std::optional<std::string_view> value{};
+  std::string_view tail{};  // "=5" as written, or empty: what a repair of the name keeps
+};
+[[nodiscard]] NameValue split_value(std::string_view text);
+
 // An option's name as the word spells it: "--name" (without "=value"), or
 // "-x" for a word of exactly one letter; empty for any other word.
 [[nodiscard]] std::string_view option_spelling(std::string_view word);

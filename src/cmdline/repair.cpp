@@ -418,9 +418,7 @@ class Search {
   bool one_dash_long() {
     const std::string_view typed = word();
     if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
-    const std::size_t equals = typed.find('=');
-    const std::string_view name =
-        typed.substr(1, equals == std::string_view::npos ? equals : equals - 1);
+    const std::string_view name = split_value(typed.substr(1)).name;
     if (name.size() < 2) return false;
     const Arg* arg = find_long(command_, name);
     if (arg == nullptr) {
@@ -438,7 +436,7 @@ class Search {
     if (names_any_option(root_, typed)) return true;
     const std::size_t start = typed.find_first_not_of('-');
     if (start == std::string_view::npos || start == 0) return false;
-    const std::string_view bare = typed.substr(start, typed.find('=', start) - start);
+    const std::string_view bare = split_value(typed.substr(start)).name;
     return !bare.empty() &&
            any_command(root_, [&](const Command& c) { return find_long(c, bare) != nullptr; });
   }
@@ -545,7 +543,7 @@ class Search {
 
   // "--id bob" where <ID> is a positional: the value alone, in its place.
   void positional_by_name(const Named& option) {
-    const std::size_t equals = word().find('=');
+    const NameValue typed = split_value(word());
     for (const Arg& arg : command_.args) {
       if (!arg.is_positional() || arg.hidden) continue;
       // The same name but for letter case and separators, as slips count.
@@ -558,8 +556,8 @@ class Search {
                                  {RepairKind::RemoveWord, stop_.at}, {}, stop_.at),
                   stop_.at, depth_of_command(), arg.id);
       std::string_view value;
-      if (equals != std::string_view::npos) {
-        value = word().substr(equals + 1);
+      if (typed.value) {
+        value = *typed.value;
         candidate.repair.kind = RepairKind::ReplaceWord;
         candidate.words = replaced(words_, stop_.at, 1, {value});
       } else if (stop_.at + 1 < words_.size()) {
@@ -630,9 +628,7 @@ class Search {
   // The word replaced by `arg`, its "=value" kept.
   void offer_option(const Arg& arg, std::string spelling = {}) {
     if (spelling.empty()) spelling = long_spelling(arg);
-    const std::size_t equals = word().find('=');
-    const std::string_view typed =
-        made(spelling + std::string(equals == std::string_view::npos ? "" : word().substr(equals)));
+    const std::string_view typed = made(spelling + std::string(split_value(word()).tail));
     offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
                          {RepairKind::ReplaceWord, stop_.at},
                          replaced(words_, stop_.at, 1, {typed}), stop_.at,
@@ -686,10 +682,9 @@ class Search {
   void option_without_dashes(bool with_parents) {
     // "period=600" for "--period=600": the name before '=', for an option
     // that takes a value.
-    const std::size_t equals = word().find('=');
-    const std::string_view typed = word().substr(0, equals);
-    const std::string_view value =
-        equals == std::string_view::npos ? std::string_view() : word().substr(equals);
+    const NameValue split = split_value(word());
+    const std::string_view typed = split.name;
+    const std::string_view value = split.tail;
     for (std::size_t level = stop_.levels.size(); level-- > 0;) {
       const Arg* found = nullptr;
       for_each_shown_option(*stop_.levels[level].command, [&](const Arg& arg) {
