@@ -361,37 +361,23 @@ bool Reader::conflicts_with_given(const Arg& arg) const {
 }
 
 std::optional<Stop> Reader::first_conflict() const {
+  // The first pair that in_conflict binds, as the line reaches it: the
+  // later word of the pair as early as it can be, then the earlier one.
   const Command& command = this->command();
-  const Matches& matches = open_.back().matches;
-  // A group that takes one member: the first two given, in line order.
-  if (command.group && !command.group->multiple) {
-    std::vector<const Matches::Entry*> given;
-    for (const std::string_view member : command.group->members) {
-      const Matches::Entry* entry = matches.find(member);
-      if (entry != nullptr && entry->explicit_) given.push_back(entry);
-    }
-    if (given.size() > 1) {
-      std::ranges::stable_sort(given, {}, &Matches::Entry::position);
-      const auto arg_of = [&](const Matches::Entry* entry) {
-        return &*std::ranges::find(command.args, std::string_view(entry->id), &Arg::id);
-      };
-      return stop(
-          {.problem = Problem::Conflict, .arg = arg_of(given[0]), .other = arg_of(given[1])});
-    }
-  }
+  std::vector<std::pair<std::size_t, const Arg*>> given;
   for (const Arg& arg : command.args) {
-    if (arg.conflicts_with.empty()) continue;
-    const Matches::Entry* mine = matches.find(arg.id);
-    const Matches::Entry* theirs = matches.find(arg.conflicts_with);
-    if (mine == nullptr || theirs == nullptr || !mine->explicit_ || !theirs->explicit_) continue;
-    const Arg* other = nullptr;
-    for (const Arg& candidate : command.args) {
-      if (candidate.id == arg.conflicts_with) other = &candidate;
+    const Matches::Entry* entry = open_.back().matches.find(arg.id);
+    if (entry != nullptr && entry->explicit_) given.emplace_back(entry->position, &arg);
+  }
+  std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const Arg*>::first);
+  for (std::size_t later = 1; later < given.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const Arg* first = given[earlier].second;
+      const Arg* second = given[later].second;
+      if (in_conflict(command, *first, second->id)) {
+        return stop({.problem = Problem::Conflict, .arg = first, .other = second});
+      }
     }
-    const bool mine_first = mine->position < theirs->position;
-    return stop({.problem = Problem::Conflict,
-                 .arg = mine_first ? &arg : other,
-                 .other = mine_first ? other : &arg});
   }
   return std::nullopt;
 }
