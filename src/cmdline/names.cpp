@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "shown.hpp"
 #include "text.hpp"
 
 namespace cmdline::detail {
@@ -93,7 +94,7 @@ std::string command_path(const Command& root, std::span<const std::string_view> 
 
 bool names_shown_command(const Command& root, std::string_view name) {
   return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
-    return any_command(sub, [&](const Command& c) { return !c.hidden && c.name == name; });
+    return any_command(sub, [&](const Command& c) { return is_shown(c) && c.name == name; });
   });
 }
 

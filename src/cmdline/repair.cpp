@@ -49,13 +49,6 @@ void for_each_shown_option(const Command& command, Visit visit) {
   for (const Arg* arg : shown(command).options) visit(*arg);
 }
 
-const Command* shown_subcommand(const Command& command, std::string_view name) {
-  for (const Command& sub : command.subcommands) {
-    if (is_shown(sub) && sub.name == name) return &sub;
-  }
-  return nullptr;
-}
-
 // Shown commands below `command`, each with the commands that lead to it.
 template <class Visit>
 void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,

@@ -28,6 +28,16 @@ struct Shown {
 // shown commands both follow.
 [[nodiscard]] inline bool is_shown(const Command& sub) { return !sub.hidden; }
 
+// The shown subcommand of `command` called `name` (by its name, never an
+// alias); null for none.
+[[nodiscard]] inline const Command* shown_subcommand(const Command& command,
+                                                     std::string_view name) {
+  for (const Command& sub : command.subcommands) {
+    if (is_shown(sub) && sub.name == name) return &sub;
+  }
+  return nullptr;
+}
+
 [[nodiscard]] Shown shown(const Command& command);
 
 // An option as help, the manual page and the reference write it, in parts

@@ -9,10 +9,7 @@ std::expected<CommandAt, Error> shown_command_at(const Command& root,
                                                  std::span<const std::string_view> path) {
   CommandAt at{.command = &root, .path = {}};
   for (const std::string_view name : path) {
-    const Command* next = nullptr;
-    for (const Command& sub : at.command->subcommands) {
-      if (is_shown(sub) && sub.name == name) next = &sub;
-    }
+    const Command* next = shown_subcommand(*at.command, name);
     if (next == nullptr) {
       Error error = error_of(Fault{.problem = Problem::UnrecognizedSubcommand, .word = name});
       error.word = std::string(name);
