@@ -1,5 +1,5 @@
-// The grammar as data: the versioned document, a call's JSON Schema and the
-// MCP tool list, each read from the shown view, as help is.
+// The grammar as data: the versioned document and a call's JSON Schema,
+// each read from the shown view, as help is.
 #include <algorithm>
 
 #include "../help.hpp"
@@ -221,8 +221,10 @@ void given(JsonWriter& out) {
   out.end_object();
 }
 
-void schema_of(JsonWriter& out, const Command& root, const Command& command,
-               std::span<const std::string_view> path, bool with_dialect) {
+}  // namespace
+
+void detail::write_call_schema(JsonWriter& out, const Command& root, const Command& command,
+                               std::span<const std::string_view> path, bool with_dialect) {
   const detail::Shown view = detail::shown(command);
   std::vector<const Arg*> args(view.positionals.begin(), view.positionals.end());
   for (const Arg* option : view.options) {
@@ -302,24 +304,6 @@ void schema_of(JsonWriter& out, const Command& root, const Command& command,
   out.end_object();
 }
 
-// Calls `visit(path, command)` for each tool: every shown command below the
-// root that has no subcommands, with the names that lead to it.
-template <class Visit>
-void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
-  if (command.subcommands.empty()) {
-    if (!path.empty()) visit(std::span<const std::string_view>(path), command);
-    return;
-  }
-  for (const Command& sub : command.subcommands) {
-    if (!detail::is_shown(sub)) continue;
-    path.push_back(sub.name);
-    for_each_tool(sub, path, visit);
-    path.pop_back();
-  }
-}
-
-}  // namespace
-
 std::expected<std::string, Error> grammar_json(const Command& root,
                                                std::span<const std::string_view> path) {
   auto at = detail::shown_command_at(root, path);
@@ -349,63 +333,8 @@ std::expected<std::string, Error> call_schema(const Command& root,
   if (!at) return std::unexpected(std::move(at.error()));
   std::string text;
   JsonWriter out(text, 2);
-  schema_of(out, root, *at->command, at->path, true);
+  detail::write_call_schema(out, root, *at->command, at->path, true);
   return text + "\n";
-}
-
-void detail::write_tool_list(JsonWriter& out, const Command& root) {
-  out.begin_object();
-  out.key("tools");
-  out.begin_array();
-  std::vector<std::string_view> path;
-  auto add = [&](std::span<const std::string_view> names, const Command& command) {
-    out.begin_object();
-    out.key("name");
-    out.string(tool_name(names));
-    out.key("title");
-    out.string(detail::full_name(root, names));
-    out.key("description");
-    out.string(command.about);
-    out.key("inputSchema");
-    schema_of(out, root, command, names, false);
-    out.end_object();
-  };
-  for_each_tool(root, path, add);
-  out.end_array();
-  out.end_object();
-}
-
-std::string tool_list(const Command& root) {
-  std::string text;
-  JsonWriter out(text, 2);
-  detail::write_tool_list(out, root);
-  return text + "\n";
-}
-
-std::string tool_name(std::span<const std::string_view> path) {
-  std::string name;
-  for (const std::string_view part : path) {
-    if (!name.empty()) name += '_';
-    name += part;
-  }
-  return name;
-}
-
-std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {
-  // The tools' own names, walked as the list is made: a name that holds
-  // '_' itself can never be read as another path. Two paths that join to
-  // one name call neither: a call must never reach a command not meant.
-  std::optional<std::vector<std::string>> found;
-  std::size_t matches = 0;
-  std::vector<std::string_view> path;
-  auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
-    if (tool_name(names) != tool) return;
-    found.emplace(names.begin(), names.end());
-    ++matches;
-  };
-  for_each_tool(root, path, match);
-  if (matches > 1) return std::nullopt;
-  return found;
 }
 
 }  // namespace cmdline

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,11 @@ class JsonWriter {
 void append_escaped(std::string& out, std::string_view text);
 
 // The documents' parts that others embed: an error's members (error_json
-// without its braces) and the MCP tool list.
+// without its braces), the MCP tool list, and the call schema of the
+// command `path` names (with the dialect for a document of its own).
 void write_error_members(JsonWriter& out, const Error& error);
 void write_tool_list(JsonWriter& out, const Command& root);
+void write_call_schema(JsonWriter& out, const Command& root, const Command& command,
+                       std::span<const std::string_view> path, bool with_dialect);
 
 }  // namespace cmdline::detail

@@ -1,0 +1,87 @@
+// A grammar's commands as MCP tools: the tool list, and the names of the
+// tools and the command paths they stand for.
+#include "../shown.hpp"
+#include "json_writer.hpp"
+#include "shown_path.hpp"
+#include "ulk/cmdline/data.hpp"
+
+namespace cmdline {
+
+namespace {
+
+using detail::JsonWriter;
+
+// Calls `visit(path, command)` for each tool: every shown command below the
+// root that has no subcommands, with the names that lead to it.
+template <class Visit>
+void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
+  if (command.subcommands.empty()) {
+    if (!path.empty()) visit(std::span<const std::string_view>(path), command);
+    return;
+  }
+  for (const Command& sub : command.subcommands) {
+    if (!detail::is_shown(sub)) continue;
+    path.push_back(sub.name);
+    for_each_tool(sub, path, visit);
+    path.pop_back();
+  }
+}
+
+}  // namespace
+
+void detail::write_tool_list(JsonWriter& out, const Command& root) {
+  out.begin_object();
+  out.key("tools");
+  out.begin_array();
+  std::vector<std::string_view> path;
+  auto add = [&](std::span<const std::string_view> names, const Command& command) {
+    out.begin_object();
+    out.key("name");
+    out.string(tool_name(names));
+    out.key("title");
+    out.string(detail::full_name(root, names));
+    out.key("description");
+    out.string(command.about);
+    out.key("inputSchema");
+    detail::write_call_schema(out, root, command, names, false);
+    out.end_object();
+  };
+  for_each_tool(root, path, add);
+  out.end_array();
+  out.end_object();
+}
+
+std::string tool_list(const Command& root) {
+  std::string text;
+  JsonWriter out(text, 2);
+  detail::write_tool_list(out, root);
+  return text + "\n";
+}
+
+std::string tool_name(std::span<const std::string_view> path) {
+  std::string name;
+  for (const std::string_view part : path) {
+    if (!name.empty()) name += '_';
+    name += part;
+  }
+  return name;
+}
+
+std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {
+  // The tools' own names, walked as the list is made: a name that holds
+  // '_' itself can never be read as another path. Two paths that join to
+  // one name call neither: a call must never reach a command not meant.
+  std::optional<std::vector<std::string>> found;
+  std::size_t matches = 0;
+  std::vector<std::string_view> path;
+  auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
+    if (tool_name(names) != tool) return;
+    found.emplace(names.begin(), names.end());
+    ++matches;
+  };
+  for_each_tool(root, path, match);
+  if (matches > 1) return std::nullopt;
+  return found;
+}
+
+}  // namespace cmdline
