@@ -58,6 +58,18 @@ class Reader {
         return true;
       }
       if (byte < 0x20) return false;
+      if (c != '\\' && byte < 0x80) {
+        // A run of plain ASCII, appended whole.
+        std::size_t end = at_ + 1;
+        while (end < text_.size() && text_[end] != '"' && text_[end] != '\\' &&
+               static_cast<unsigned char>(text_[end]) >= 0x20 &&
+               static_cast<unsigned char>(text_[end]) < 0x80) {
+          ++end;
+        }
+        out.append(text_.substr(at_, end - at_));
+        at_ = end;
+        continue;
+      }
       if (byte >= 0x80) {
         const Character character = decode(text_, at_);
         if (!character.valid) return false;

@@ -20,9 +20,15 @@ void append_escaped(std::string& out, std::string_view text) {
     return;
   }
   out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
+  // Runs between the characters to escape, appended whole.
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t special = text.find_first_of("\"\\", at);
+    const std::size_t end = special == std::string_view::npos ? text.size() : special;
+    out.append(text.substr(at, end - at));
+    if (end == text.size()) break;
+    out += '\\';
+    out += text[end];
+    at = end + 1;
   }
   out += '"';
 }

@@ -27,6 +27,19 @@ void for_each_tool(const Command& command, std::vector<std::string_view>& path, 
   }
 }
 
+// Whether `names` joined with '_' spell `tool`, compared in place.
+bool joins_to(std::span<const std::string_view> names, std::string_view tool) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      if (!tool.starts_with('_')) return false;
+      tool.remove_prefix(1);
+    }
+    if (!tool.starts_with(names[i])) return false;
+    tool.remove_prefix(names[i].size());
+  }
+  return tool.empty();
+}
+
 }  // namespace
 
 void detail::write_tool_list(JsonWriter& out, const Command& root) {
@@ -75,7 +88,7 @@ std::optional<std::vector<std::string>> tool_path(const Command& root, std::stri
   std::size_t matches = 0;
   std::vector<std::string_view> path;
   auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
-    if (tool_name(names) != tool) return;
+    if (!joins_to(names, tool)) return;
     found.emplace(names.begin(), names.end());
     ++matches;
   };
