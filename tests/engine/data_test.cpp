@@ -192,6 +192,26 @@ TEST(CallWords, OptionsJoinedThenPositionalsAfterDoubleDash) {
   }
 }
 
+TEST(CallSchema, AGroupThatTakesOneMemberBindsEachToTheOthersOnly) {
+  static constexpr Arg fruit_args[] = {
+      {.id = "apple", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "apple"},
+      {.id = "banana", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "banana"},
+  };
+  static constexpr std::string_view one_fruit[] = {"apple", "banana"};
+  static constexpr Command fruit_commands[] = {
+      {.name = "pick",
+       .group = cmdline::ArgGroup{.id = "fruit", .multiple = false, .members = one_fruit},
+       .args = fruit_args}};
+  static constexpr Command fruit_root{.name = "f", .subcommands = fruit_commands};
+  const std::vector<std::string_view> path{"pick"};
+  const Json document = Json::parse(*cmdline::grammar_json(fruit_root, path));
+  EXPECT_EQ((*argument(document["commands"][0], "apple"))["conflicts_with"],
+            Json::array({"banana"}));
+  const Json schema = Json::parse(*cmdline::call_schema(fruit_root, path));
+  ASSERT_EQ(schema["allOf"].size(), 1U);
+  EXPECT_EQ(schema["allOf"][0]["not"]["required"], Json::array({"apple", "banana"}));
+}
+
 TEST(CallWords, AValueReachesItsOptionAsGiven) {
   // An option with only a short name takes its value joined as the reader
   // splits it: one '=' after the letter is the joint, so a value that

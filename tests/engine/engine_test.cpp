@@ -515,6 +515,23 @@ TEST(Suggestions, NeverNameHiddenCommandsOrAliases) {
   ASSERT_FALSE(matches);
   ASSERT_EQ(matches.error().tips.size(), 1u);
   EXPECT_EQ(matches.error().tips[0].text, "a similar subcommand exists: 'run'");
+  // A hidden name as near as a shown one: the word may have meant either,
+  // so neither is named.
+  static constexpr Command near_names[] = {{.name = "alpha"}, {.name = "alphb", .hidden = true}};
+  static constexpr Command near_root{.name = "prog", .subcommands = near_names};
+  for (const auto& [typed, tip] : {std::pair<std::string_view, std::string_view>{"alphx", ""},
+                                   {"alpah", "a similar subcommand exists: 'alpha'"}}) {
+    const std::vector<std::string_view> line{"prog", typed};
+    const auto parsed = cmdline::parse(near_root, line);
+    ASSERT_FALSE(parsed) << typed;
+    EXPECT_EQ(parsed.error().tips.empty() ? "" : parsed.error().tips[0].text, tip) << typed;
+  }
+}
+
+TEST(Notices, ALineThatDoesNotParseHasNone) {
+  // Its error says what there is to say; a warning beside it would guess.
+  const std::vector<std::string_view> words{"prog", "run", "all", "--bogus"};
+  EXPECT_TRUE(cmdline::notices(root, words).empty());
 }
 
 }  // namespace
