@@ -419,8 +419,7 @@ std::string error_text(const Error& error, Format format) {
              paint.styled(detail::wrapped(tip, format.width, tip_heading, tip_heading)) + "\n";
     }
     if (!error.corrected.empty()) {
-      out += "  " + paint.tip("try:") + " " +
-             paint.emphasis(Emphasis::Valid, detail::shell_line(error.corrected)) + "\n";
+      out += paint.try_line(error.corrected);
     }
   }
   if (Layout::show_usage(error) && !Layout::usage(error).empty()) {

@@ -106,8 +106,7 @@ std::string notice_text(const Notice& notice, Format format) {
   std::string out =
       paint.heading("warning:") + " " + paint.styled(notice.message, notice.spans) + "\n";
   if (!notice.corrected.empty()) {
-    out += "  " + paint.tip("try:") + " " +
-           paint.emphasis(Emphasis::Valid, detail::shell_line(notice.corrected)) + "\n";
+    out += paint.try_line(notice.corrected);
   }
   return out;
 }

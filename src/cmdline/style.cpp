@@ -1,5 +1,6 @@
 #include "style.hpp"
 
+#include "quoting.hpp"
 #include "text.hpp"
 
 namespace cmdline::detail {
@@ -104,6 +105,10 @@ StyledText wrapped(StyledText styled, std::size_t width, std::size_t first, std:
     last_blank = at < text.size() ? at : last_blank;
   }
   return styled;
+}
+
+std::string Paint::try_line(const std::vector<std::string>& words) const {
+  return "  " + tip("try:") + " " + emphasis(Emphasis::Valid, shell_line(words)) + "\n";
 }
 
 }  // namespace cmdline::detail

@@ -31,6 +31,9 @@ class Paint {
   // `text` with the spans set apart; spans that do not fit the text, or
   // overlap one before them, are left plain rather than trusted.
   [[nodiscard]] std::string styled(std::string_view text, const std::vector<Span>& spans) const;
+  // The line a checked tip offers to run, quoted for a POSIX shell, on a
+  // line of its own under the message: "  try: ulk send bob".
+  [[nodiscard]] std::string try_line(const std::vector<std::string>& words) const;
   [[nodiscard]] std::string styled(const StyledText& text) const {
     return styled(text.text, text.spans);
   }
