@@ -83,24 +83,24 @@ std::size_t alternative_of_kind(ValueKind kind) {
 }  // namespace
 
 void Matches::check_request(std::string_view id, std::size_t alternative) const {
-  const std::string asked = "'" + std::string(id) + "'";
   if (args_.empty()) {
     // Made by hand: the values held are all there is to go by.
     const Entry* entry = find(id);
     if (entry != nullptr && !entry->values.empty() &&
         entry->values.front().index() != alternative) {
-      throw std::invalid_argument("matches: " + asked +
-                                  " holds another type than the one asked for");
+      throw std::invalid_argument("matches: '" + std::string(id) +
+                                  "' holds another type than the one asked for");
     }
     return;
   }
   const auto arg = std::ranges::find(args_, id, &Arg::id);
   if (arg == args_.end()) {
-    throw std::invalid_argument("matches: " + asked + " names no argument of '" +
+    throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");
   }
   if (alternative_of_kind(arg->kind) != alternative) {
-    throw std::invalid_argument("matches: " + asked + " of '" + std::string(command_name_) +
+    throw std::invalid_argument("matches: '" + std::string(id) + "' of '" +
+                                std::string(command_name_) +
                                 "' holds another type than the one asked for");
   }
 }

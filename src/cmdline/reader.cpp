@@ -353,6 +353,13 @@ bool in_conflict(const Command& command, const Arg& arg, std::string_view other_
          std::ranges::find(members, other_id) != members.end();
 }
 
+bool binds_any(const Command& command) {
+  // What in_conflict reads, asked once for the whole command.
+  return (command.group && !command.group->multiple) ||
+         std::ranges::any_of(command.args,
+                             [](const Arg& arg) { return !arg.conflicts_with.empty(); });
+}
+
 bool Reader::conflicts_with_given(const Arg& arg) const {
   const Command& command = this->command();
   return std::ranges::any_of(command.args, [&](const Arg& other) {
@@ -364,6 +371,7 @@ std::optional<Stop> Reader::first_conflict() const {
   // The first pair that in_conflict binds, as the line reaches it: the
   // later word of the pair as early as it can be, then the earlier one.
   const Command& command = this->command();
+  if (!binds_any(command)) return std::nullopt;  // most commands: nothing to look for
   std::vector<std::pair<std::size_t, const Arg*>> given;
   for (const Arg& arg : command.args) {
     const Matches::Entry* entry = open_.back().matches.find(arg.id);

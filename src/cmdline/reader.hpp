@@ -64,6 +64,8 @@ struct NameValue {
 // member binds its members. The end checks, Tab and the grammar's data all
 // ask this.
 [[nodiscard]] bool in_conflict(const Command& command, const Arg& arg, std::string_view other_id);
+// Whether in_conflict binds any two arguments of `command`.
+[[nodiscard]] bool binds_any(const Command& command);
 
 // The `index`-th positional of `command`, hidden ones included; null past the last.
 [[nodiscard]] const Arg* positional_at(const Command& command, std::size_t index);
