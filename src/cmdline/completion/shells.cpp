@@ -133,6 +133,87 @@ void record(std::string& out, std::string_view field) {
 
 }  // namespace
 
+namespace {
+
+// bash: a directive ('f' file names, 'n' no space) and the words readline
+// inserts, each quoted for the quote the word under the cursor is in.
+std::string bash_answer(const std::vector<Completion>& found, std::string_view typed,
+                        const detail::Split& split) {
+  std::string out;
+  std::string directive;
+  if (std::ranges::any_of(found, &Completion::file)) directive += 'f';
+  if (std::ranges::any_of(found, [](const Completion& c) { return !c.space; })) directive += 'n';
+  record(out, directive);
+  // Readline replaces only what follows the last word-break character
+  // ("--message-file=" stays) or an open quote.
+  const std::string_view kept = typed.substr(0, std::min(split.replaced_from, typed.size()));
+  for (const Completion& candidate : found) {
+    if (!candidate.word.starts_with(kept)) continue;
+    const std::string_view rest = std::string_view(candidate.word).substr(kept.size());
+    // Readline quotes file names itself; anything else is inserted as it
+    // stands, so it is quoted here for the quote the word is in: a value
+    // may come from another agent, and what bash reads back must be that
+    // value, never a command.
+    if (candidate.file) {
+      record(out, rest);
+    } else if (candidate.word.empty() && split.quote == '\0') {
+      record(out, "''");  // an empty value is a word only when quoted
+    } else {
+      record(out, detail::bash_inserted(rest, split.quote));
+    }
+  }
+  return out;
+}
+
+// zsh: the word, what is shown for it, and whether a blank follows. zsh
+// prints the display string verbatim, so it is escaped as in messages, and
+// lines the descriptions up in a column, as its own completions do.
+std::string zsh_answer(const std::vector<Completion>& found) {
+  std::vector<std::string> shown;
+  std::size_t column = 0;
+  for (const Completion& candidate : found) {
+    shown.push_back(detail::bounded(candidate.word).text);
+    if (!candidate.description.empty()) {
+      column = std::max(column, detail::display_width(shown.back()));
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (!found[i].description.empty()) {
+      shown[i].append(column - detail::display_width(shown[i]), ' ');
+      shown[i] += "  -- " + detail::bounded(found[i].description).text;
+    }
+    record(out, found[i].word);
+    record(out, shown[i]);
+    record(out, found[i].space ? "s" : "n");
+  }
+  return out;
+}
+
+// fish: the word, and after a tab its description, escaped as in messages.
+std::string fish_answer(const std::vector<Completion>& found, std::string_view typed) {
+  const bool dot_typed = typed.starts_with('.');
+  std::string folder;  // read once, where a name needs it
+  std::string out;
+  for (const Completion& candidate : found) {
+    // fish reads a tab as the start of the description: a name holding one
+    // cannot be offered whole, and a wrong name is worse than none.
+    if (candidate.word.find('\t') != std::string::npos) continue;
+    // fish hides a candidate that starts with '.' until a dot is typed:
+    // "./-rf" is given by the current folder's whole path instead.
+    std::string word = candidate.word;
+    if (!dot_typed && candidate.file && word.starts_with("./-")) {
+      if (folder.empty()) folder = current_folder();
+      word = folder + word.substr(1);
+    }
+    const std::string description = detail::bounded(candidate.description).text;
+    record(out, description.empty() ? word : word + "\t" + description);
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string completion_answer(Shell shell, const Command& root,
                               std::span<const std::string_view> args, std::string_view wordbreaks,
                               std::span<const NamedCompleter> completers) {
@@ -154,80 +235,17 @@ std::string completion_answer(Shell shell, const Command& root,
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
   std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
-
-  std::string out;
-  if (shell == Shell::Bash) {
-    std::string directive;
-    if (std::ranges::any_of(found, &Completion::file)) directive += 'f';
-    if (std::ranges::any_of(found, [](const Completion& c) { return !c.space; })) directive += 'n';
-    record(out, directive);
-    // Readline replaces only what follows the last word-break character
-    // ("--message-file=" stays) or an open quote.
-    const std::string_view typed = views.back();
-    const std::string_view kept = typed.substr(0, std::min(split.replaced_from, typed.size()));
-    for (const Completion& candidate : found) {
-      if (!candidate.word.starts_with(kept)) continue;
-      Completion rest = candidate;
-      rest.word.erase(0, kept.size());
-      // Readline quotes file names itself; anything else is inserted as it
-      // stands, so it is quoted here for the quote the word is in: a value
-      // may come from another agent, and what bash reads back must be that
-      // value, never a command.
-      if (rest.file) {
-        record(out, rest.word);
-      } else if (candidate.word.empty() && split.quote == '\0') {
-        record(out, "''");  // an empty value is a word only when quoted
-      } else {
-        record(out, detail::bash_inserted(rest.word, split.quote));
-      }
-    }
-    return out;
+  switch (shell) {
+    case Shell::Bash:
+      return bash_answer(found, views.back(), split);
+    case Shell::Zsh:
+    case Shell::Fish:
+      break;
   }
-  // What a shell prints as it stands is escaped as in messages: a file name
-  // or a completer's value may hold bytes that act on the terminal. What it
-  // inserts is the exact word.
   // zsh and fish cannot insert a byte that is not UTF-8 so that it reads
   // back: such a value is not offered there rather than offered changed.
   std::erase_if(found, [](const Completion& c) { return !detail::is_utf8(c.word); });
-  if (shell == Shell::Zsh) {
-    // zsh prints the display string verbatim, and lines the descriptions up
-    // in a column, as its own completions do.
-    std::vector<std::string> shown;
-    std::size_t column = 0;
-    for (const Completion& candidate : found) {
-      shown.push_back(detail::bounded(candidate.word).text);
-      if (!candidate.description.empty()) {
-        column = std::max(column, detail::display_width(shown.back()));
-      }
-    }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      if (!found[i].description.empty()) {
-        shown[i].append(column - detail::display_width(shown[i]), ' ');
-        shown[i] += "  -- " + detail::bounded(found[i].description).text;
-      }
-      record(out, found[i].word);
-      record(out, shown[i]);
-      record(out, found[i].space ? "s" : "n");
-    }
-    return out;
-  }
-  const bool dot_typed = views.back().starts_with('.');
-  std::string folder;  // read once, where a name needs it
-  for (const Completion& candidate : found) {
-    // fish reads a tab as the start of the description: a name holding one
-    // cannot be offered whole, and a wrong name is worse than none.
-    if (candidate.word.find('\t') != std::string::npos) continue;
-    // fish hides a candidate that starts with '.' until a dot is typed:
-    // "./-rf" is given by the current folder's whole path instead.
-    std::string word = candidate.word;
-    if (!dot_typed && candidate.file && word.starts_with("./-")) {
-      if (folder.empty()) folder = current_folder();
-      word = folder + word.substr(1);
-    }
-    const std::string description = detail::bounded(candidate.description).text;
-    record(out, description.empty() ? word : word + "\t" + description);
-  }
-  return out;
+  return shell == Shell::Zsh ? zsh_answer(found) : fish_answer(found, views.back());
 }
 
 }  // namespace cmdline
