@@ -11,7 +11,6 @@
 #include "help.hpp"
 #include "names.hpp"
 #include "quoting.hpp"
-#include "repair.hpp"
 #include "style.hpp"
 #include "text.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -266,69 +265,6 @@ Error error_of(const Fault& fault) {
 
 int usage_status(const Command& command) {
   return command.usage_status == 0 ? status_usage : command.usage_status;
-}
-
-namespace {
-
-// The command concerned as shown.
-std::string shown_path(const Command& root, std::span<const std::string_view> words,
-                       const Stop& stop) {
-  std::string path = command_path(root, words, stop.levels, stop.levels.size() - 1);
-  if (stop.help_usage) path += " " + std::string(builtin::help_command);
-  return path;
-}
-
-Error display_of(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
-  if (stop.fault.problem == Problem::VersionRequested) {
-    return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
-  }
-  // The program's name as given, then the names that lead to the command.
-  std::vector<std::string> help_path{std::string(program_name(words, root))};
-  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
-    help_path.emplace_back(stop.levels[i].command->name);
-  }
-  if (stop.help_usage) help_path.emplace_back(builtin::help_command);
-  const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
-  std::string text = help_text(root, path, help_path.front());
-  Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
-  Layout::help_path(error) = std::move(help_path);
-  return error;
-}
-
-}  // namespace
-
-Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
-  if (stop.is_display()) return display_of(root, words, stop);
-  Suggestion suggestion = suggest(root, words, stop);
-  Fault fault = stop.fault;
-  // No repair helps a negative number: say so, and what its argument takes.
-  if (suggestion.refuses_negative != nullptr) fault.arg = suggestion.refuses_negative;
-  std::string command = shown_path(root, words, stop);
-  fault.command = command;
-  fault.after_double_dash =
-      stop.double_dash != no_word && stop.at != no_word && stop.at > stop.double_dash;
-  fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
-  Error error = error_of(fault);
-  error.word = std::string(fault.word);
-  if (fault.arg != nullptr) error.argument = display(*fault.arg);
-  error.command = std::move(command);
-  error.status = usage_status(*stop.levels.back().command);
-  if (Layout::show_usage(error)) {
-    StyledText usage = stop.help_usage ? help_command_usage(error.command)
-                                       : detail::usage(*stop.levels.back().command, error.command);
-    Layout::usage(error) = std::move(usage.text);
-    Layout::usage_spans(error) = std::move(usage.spans);
-  }
-  if (auto& fix = suggestion.correction) {
-    for (const Tip& tip : fix->tips) error.tips.push_back(tip_of(tip));
-    // A word shown escaped or cut is never offered back to type: such a
-    // correction comes without its line.
-    if (!fix->words.empty()) {
-      error.repairs = std::move(fix->repairs);
-      error.corrected = std::move(fix->words);
-    }
-  }
-  return error;
 }
 
 }  // namespace detail

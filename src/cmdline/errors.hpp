@@ -11,16 +11,11 @@
 
 namespace cmdline::detail {
 
-// The error for a stopped parse: message, tips with their corrected line,
-// usage and help path of the command concerned.
-[[nodiscard]] Error error_for(const Command& root, std::span<const std::string_view> words,
-                              const Stop& stop);
-
 // The status after a usage error in `command`.
 [[nodiscard]] int usage_status(const Command& command);
 [[nodiscard]] ErrorKind kind_of(Problem problem);
-// The error for `fault`, without a usage line (error_for adds the usage of
-// the command concerned).
+// The error for `fault`, without a usage line (the parse entry adds the
+// usage of the command concerned).
 [[nodiscard]] Error error_of(const Fault& fault);
 [[nodiscard]] StyledText tip_of(const Tip& tip);
 
