@@ -51,20 +51,22 @@ class Request final : public detail::JsonEvents {
   void key(std::string name_read) override {
     if (depth_ == 1) {
       member_ = Member::Other;
-      if (seen(top_keys_, name_read)) {
-        if (duplicate.empty()) duplicate = name_read;
-      }
-      if (name_read == "id") member_ = Member::Id, has_id = true;
-      if (name_read == "method") member_ = Member::Method, has_method = true;
-      if (name_read == "params") member_ = Member::Params, has_params = true;
+      if (seen(top_keys_, name_read) && duplicate.empty()) duplicate = name_read;
+      if (name_read == "id") member_ = Member::Id;
+      if (name_read == "method") member_ = Member::Method;
+      if (name_read == "params") member_ = Member::Params;
+      has_id = has_id || member_ == Member::Id;
+      has_method = has_method || member_ == Member::Method;
+      has_params = has_params || member_ == Member::Params;
     } else if (depth_ == 2 && member_ == Member::Params && params_object) {
       param_ = Param::Other;
       if (seen(param_keys_, name_read) && duplicate.empty()) {
         duplicate = name_read;
         duplicate_in_params = true;
       }
-      if (name_read == "name") param_ = Param::Name, has_name = true;
+      if (name_read == "name") param_ = Param::Name;
       if (name_read == "protocolVersion") param_ = Param::Version;
+      has_name = has_name || param_ == Param::Name;
       if (name_read == "arguments") {
         param_ = Param::Arguments;
         has_arguments = true;
