@@ -318,15 +318,16 @@ Error format_error(Error error, const Command& command) {
 }
 
 Error format_error(Error error, const Command& root, std::span<const std::string_view> path) {
+  // As far as the path names commands, each by its own name.
   const Command* command = &root;
-  std::string shown(root.name);
+  std::vector<std::string_view> names;
   for (const std::string_view name : path) {
     const Command* sub = detail::find_subcommand(*command, name);
     if (sub == nullptr) break;
     command = sub;
-    shown += ' ';
-    shown += sub->name;
+    names.push_back(sub->name);
   }
+  const std::string shown = detail::full_name(root, names);
   if (error.command.empty()) error.command = shown;
   if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {

@@ -92,6 +92,15 @@ std::string command_path(const Command& root, std::span<const std::string_view> 
   return path;
 }
 
+std::string full_name(const Command& root, std::span<const std::string_view> path) {
+  std::string name(root.name);
+  for (const std::string_view part : path) {
+    name += ' ';
+    name += part;
+  }
+  return name;
+}
+
 bool names_shown_command(const Command& root, std::string_view name) {
   return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
     return any_command(sub, [&](const Command& c) { return is_shown(c) && c.name == name; });

@@ -28,6 +28,10 @@ namespace cmdline::detail {
 [[nodiscard]] std::string display(const Arg& arg);
 
 [[nodiscard]] const Command* find_subcommand(const Command& command, std::string_view word);
+
+// A command as messages, usage lines and documents name it: the root's
+// name and the names below it ("ulk live start").
+[[nodiscard]] std::string full_name(const Command& root, std::span<const std::string_view> path);
 // The option of `command` (hidden ones and the built-ins included) that a
 // long name without its dashes, or a short letter, names; null for none.
 [[nodiscard]] const Arg* find_long(const Command& command, std::string_view name);

@@ -32,13 +32,4 @@ std::expected<CommandAt, Error> shown_command_at(const Command& root,
   return at;
 }
 
-std::string full_name(const Command& root, std::span<const std::string_view> path) {
-  std::string name(root.name);
-  for (const std::string_view part : path) {
-    name += ' ';
-    name += part;
-  }
-  return name;
-}
-
 }  // namespace cmdline::detail

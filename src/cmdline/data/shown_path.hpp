@@ -22,7 +22,4 @@ struct CommandAt {
 [[nodiscard]] std::expected<CommandAt, Error> shown_command_at(
     const Command& root, std::span<const std::string_view> path);
 
-// "ulk live start".
-[[nodiscard]] std::string full_name(const Command& root, std::span<const std::string_view> path);
-
 }  // namespace cmdline::detail

@@ -1,5 +1,6 @@
 // A grammar's commands as MCP tools: the tool list, and the names of the
 // tools and the command paths they stand for.
+#include "../names.hpp"
 #include "../shown.hpp"
 #include "json_writer.hpp"
 #include "shown_path.hpp"
