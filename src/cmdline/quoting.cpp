@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "text.hpp"
 #include "utf8.hpp"
 
 namespace cmdline::detail {
@@ -78,23 +79,10 @@ std::size_t escaped_length(std::string_view word, std::size_t at) {
 // Bytes as bash's $'...' reads them back: a newline typed bare or inside
 // quotes would end the line or be shown raw, and a backslash before it
 // would join two lines into one word.
-void append_ansi_c(std::string& out, std::string_view controls) {
-  constexpr std::string_view hex = "0123456789abcdef";
+void append_ansi_c(std::string& out, std::string_view bytes) {
   out += "$'";
-  for (const char c : controls) {
-    const auto byte = static_cast<unsigned char>(c);
-    out += "\\x";
-    out += hex[byte >> 4U];
-    out += hex[byte & 0xfU];
-  }
+  for (const char c : bytes) append_byte_escape(out, static_cast<unsigned char>(c));
   out += '\'';
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The inside of $'...' from `at` decoded onto `word`, as bash reads it;
@@ -142,11 +130,11 @@ std::optional<std::size_t> ansi_c_decoded(std::string_view line, std::size_t at,
 std::string bash_inserted(std::string_view word, char quote) {
   std::string out;
   for (std::size_t i = 0; i < word.size();) {
-    if (escaped_length(word, i) > 0) {
-      std::size_t end = i;
-      for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
-        end += length;
-      }
+    std::size_t end = i;
+    for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
+      end += length;
+    }
+    if (end > i) {
       // Out of the open quote, the bytes, and into it again.
       if (quote != '\0') out += quote;
       append_ansi_c(out, word.substr(i, end - i));

@@ -56,20 +56,13 @@ void append_code_point_escape(std::string& out, char32_t c) {
   out += '}';
 }
 
-void append_byte_escape(std::string& out, unsigned char byte) {
-  constexpr char digits[] = "0123456789ABCDEF";
-  out += "\\x";
-  out += digits[byte >> 4];
-  out += digits[byte & 0xF];
-}
-
 // One character as shown; returns how many characters that took.
 std::size_t append_character(std::string& out, const detail::Character& character,
                              std::string_view bytes, char quote) {
   const std::size_t before = out.size();
   const char32_t c = character.code_point;
   if (!character.valid) {
-    append_byte_escape(out, static_cast<unsigned char>(bytes.front()));
+    detail::append_byte_escape(out, static_cast<unsigned char>(bytes.front()));
   } else if (c == U'\0') {
     out += "\\0";
   } else if (c == U'\t') {
@@ -207,6 +200,13 @@ std::string cut_to_width(std::string_view text, std::size_t width) {
   });
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out + "\u2026";
+}
+
+void append_byte_escape(std::string& out, unsigned char byte) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += digits[byte >> 4];
+  out += digits[byte & 0xF];
 }
 
 std::string ascii_upper(std::string_view text) {

@@ -41,6 +41,17 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
 // The text cut to `width` columns, an ellipsis marking the cut.
 [[nodiscard]] std::string cut_to_width(std::string_view text, std::size_t width);
 
+// A byte as messages and bash's $'...' both write it: "\xFF".
+void append_byte_escape(std::string& out, unsigned char byte);
+
+// The value of a hexadecimal digit, or -1 for any other character.
+[[nodiscard]] constexpr int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 [[nodiscard]] constexpr char ascii_lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }

@@ -6,6 +6,7 @@
 #include <utf8proc.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace cmdline::detail {
@@ -29,6 +30,14 @@ struct Character {
                        static_cast<utf8proc_ssize_t>(text.size() - at), &code_point);
   if (used < 0) return {U'\uFFFD', 1, false};
   return {static_cast<char32_t>(code_point), static_cast<std::size_t>(used), true};
+}
+
+// `code_point` (a scalar value, no surrogate) as UTF-8, onto `out`.
+inline void append_encoded(std::string& out, char32_t code_point) {
+  utf8proc_uint8_t bytes[4];
+  const utf8proc_ssize_t size =
+      utf8proc_encode_char(static_cast<utf8proc_int32_t>(code_point), bytes);
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
 }
 
 // Calls `visit(character, bytes)` for each character of `text`.

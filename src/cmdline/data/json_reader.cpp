@@ -2,36 +2,12 @@
 
 #include <vector>
 
+#include "../text.hpp"
 #include "../utf8.hpp"
 
 namespace cmdline::detail {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void append_utf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xc0 | (code_point >> 6U));
-    out += static_cast<char>(0x80 | (code_point & 0x3fU));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xe0 | (code_point >> 12U));
-    out += static_cast<char>(0x80 | ((code_point >> 6U) & 0x3fU));
-    out += static_cast<char>(0x80 | (code_point & 0x3fU));
-  } else {
-    out += static_cast<char>(0xf0 | (code_point >> 18U));
-    out += static_cast<char>(0x80 | ((code_point >> 12U) & 0x3fU));
-    out += static_cast<char>(0x80 | ((code_point >> 6U) & 0x3fU));
-    out += static_cast<char>(0x80 | (code_point & 0x3fU));
-  }
-}
 
 class Reader {
  public:
@@ -117,7 +93,7 @@ class Reader {
             if (!low || *low < 0xdc00 || *low > 0xdfff) return false;
             code_point = 0x10000 + ((code_point - 0xd800) << 10U) + (*low - 0xdc00);
           }
-          append_utf8(out, code_point);
+          append_encoded(out, code_point);
           break;
         }
         default:
@@ -164,7 +140,7 @@ class Reader {
     if (text_.size() - at_ < 4) return std::nullopt;
     char32_t unit = 0;
     for (int i = 0; i < 4; ++i) {
-      const int digit = hex_value(text_[at_++]);
+      const int digit = hex_digit(text_[at_++]);
       if (digit < 0) return std::nullopt;
       unit = unit * 16 + static_cast<char32_t>(digit);
     }
@@ -188,6 +164,21 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
   // an object: or its end); else what follows a value.
   enum class Want : std::uint8_t { Value, ValueOrEnd, Key, KeyOrEnd, AfterValue };
   Want want = Want::Value;
+  // Whether `c` closes the innermost container; closing it.
+  const auto closes = [&](char c) {
+    return !open.empty() && c == (open.back() == '{' ? '}' : ']');
+  };
+  const auto close = [&] {
+    in.advance();
+    const bool object = open.back() == '{';
+    open.pop_back();
+    if (object) {
+      events.end_object();
+    } else {
+      events.end_array();
+    }
+    want = Want::AfterValue;
+  };
   while (true) {
     in.skip_blanks();
     const std::size_t here = in.at();
@@ -196,11 +187,8 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
     switch (want) {
       case Want::KeyOrEnd:
       case Want::Key: {
-        if (want == Want::KeyOrEnd && c == '}') {
-          in.advance();
-          open.pop_back();
-          events.end_object();
-          want = Want::AfterValue;
+        if (want == Want::KeyOrEnd && closes(c)) {
+          close();
           break;
         }
         if (c != '"') return here;
@@ -216,11 +204,8 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
       }
       case Want::ValueOrEnd:
       case Want::Value:
-        if (want == Want::ValueOrEnd && c == ']') {
-          in.advance();
-          open.pop_back();
-          events.end_array();
-          want = Want::AfterValue;
+        if (want == Want::ValueOrEnd && closes(c)) {
+          close();
           break;
         }
         want = Want::AfterValue;
@@ -258,15 +243,8 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
         if (c == ',') {
           in.advance();
           want = open.back() == '{' ? Want::Key : Want::Value;
-        } else if (c == (open.back() == '{' ? '}' : ']')) {
-          in.advance();
-          const bool object = open.back() == '{';
-          open.pop_back();
-          if (object) {
-            events.end_object();
-          } else {
-            events.end_array();
-          }
+        } else if (closes(c)) {
+          close();
         } else {
           return here;
         }

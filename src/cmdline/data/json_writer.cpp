@@ -126,6 +126,14 @@ void JsonWriter::text_or_null(std::string_view text) {
   }
 }
 
+void JsonWriter::strings_or_null(const std::vector<std::string>& texts) {
+  if (texts.empty()) {
+    null();
+  } else {
+    strings(texts);
+  }
+}
+
 void JsonWriter::strings(const std::vector<std::string>& texts) {
   begin_array();
   for (const std::string& text : texts) string(text);

@@ -45,6 +45,8 @@ class JsonWriter {
   // A text that may be absent: null when empty.
   void text_or_null(std::string_view text);
   void strings(const std::vector<std::string>& texts);
+  // Texts that may be none: null when empty.
+  void strings_or_null(const std::vector<std::string>& texts);
 
  private:
   void open(char bracket);

@@ -23,11 +23,7 @@ void write_error_members(JsonWriter& out, const Error& error) {
   for (const StyledText& tip : error.tips) out.string(tip.text);
   out.end_array();
   out.key("corrected");
-  if (error.corrected.empty()) {
-    out.null();
-  } else {
-    out.strings(error.corrected);
-  }
+  out.strings_or_null(error.corrected);
   out.key("status");
   out.number(error.status);
 }
@@ -50,11 +46,7 @@ std::string notice_json(const Notice& notice) {
   out.key("warning");
   out.string(notice.message);
   out.key("corrected");
-  if (notice.corrected.empty()) {
-    out.null();
-  } else {
-    out.strings(notice.corrected);
-  }
+  out.strings_or_null(notice.corrected);
   out.end_object();
   return text + "\n";
 }
