@@ -103,6 +103,8 @@ TEST(Complete, OffersWhatTheParserWouldTake) {
       // An option's value: in its own word and after '='; a number has none.
       {{"prog", "run", "-n", ""}, ""},
       {{"prog", "run", "--file=x", ""}, "alpha beta"},
+      // ... but none for an option that may not be given again.
+      {{"prog", "run", "x", "--file=a", "--file="}, ""},
       // Nothing where options would be after '--', nor in a trailing list.
       {{"prog", "run", "--", "-"}, "-dash"},
       {{"prog", "note", "a", "-"}, ""},

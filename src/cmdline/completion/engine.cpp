@@ -163,8 +163,10 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
   if (!at.options_ended()) {
     const detail::Word word = detail::classify(typed);
     if (word.kind == detail::WordKind::Long && word.value) {
+      // A value for an option that may not stand here would not be taken.
       if (const Arg* arg = detail::find_long(at.command(), word.name);
-          arg != nullptr && arg->takes_value()) {
+          arg != nullptr && arg->takes_value() && !at.would_repeat(*arg) &&
+          !at.conflicts_with_given(*arg)) {
         add_values(out, *arg, *word.value, typed.substr(0, typed.size() - word.value->size()),
                    false, completers);
       }
