@@ -43,19 +43,6 @@ void check_error(const cmdline::Error& error) {
   if (!nlohmann::json::accept(json)) std::abort();
 }
 
-class Ignored final : public cmdline::detail::JsonEvents {
- public:
-  void begin_object() override {}
-  void key(std::string /*name*/) override {}
-  void end_object() override {}
-  void begin_array() override {}
-  void end_array() override {}
-  void string(std::string /*text*/) override {}
-  void number(std::string_view /*written*/) override {}
-  void boolean(bool /*value*/) override {}
-  void null() override {}
-};
-
 // nlohmann's events, kept only for the error that stops them.
 struct Refusal : nlohmann::json_sax<nlohmann::json> {
   int id = 0;
@@ -81,7 +68,7 @@ struct Refusal : nlohmann::json_sax<nlohmann::json> {
 void check_reader(std::string_view text) {
   // nlohmann reads a NUL byte as the end of the text, whatever follows.
   if (text.find('\0') != std::string_view::npos) return;
-  Ignored events;
+  cmdline::detail::JsonSkipper events;
   const bool ours = !cmdline::detail::read_json(text, events).has_value();
   Refusal refusal;
   const bool theirs = nlohmann::json::sax_parse(text, &refusal);

@@ -28,15 +28,15 @@ class Envelope final : public cmdline::detail::JsonEvents {
   void begin_array() override { open(false); }
   void end_object() override { --depth_; }
   void end_array() override { --depth_; }
-  void key(std::string name) override {
+  void key(std::string_view name) override {
     if (depth_ != 1) return;
-    key_ = std::move(name);
+    key_ = name;
     if (key_ == "jsonrpc") ++jsonrpc;
     if (key_ == "id") ++id;
     if (key_ == "result") ++result;
     if (key_ == "error") ++error;
   }
-  void string(std::string text) override {
+  void string(std::string_view text) override {
     if (depth_ == 1 && key_ == "jsonrpc") version_ok = text == "2.0";
   }
   void number(std::string_view /*written*/) override {}

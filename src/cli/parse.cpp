@@ -25,10 +25,18 @@ std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args)
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
                                    const char* const* argv,
-                                   std::span<const cmdline::NamedCompleter> completers) {
+                                   std::span<const cmdline::NamedCompleter> completers,
+                                   const cmdline::Prebuilt& prebuilt) {
   return cmdline::parse_main(
       console, root_command(), argc, argv,
-      [](std::span<const std::string_view> words) { return parse_cli(words); }, completers);
+      [](std::span<const std::string_view> words) { return parse_cli(words); }, completers,
+      prebuilt);
+}
+
+std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
+                                   const char* const* argv,
+                                   std::span<const cmdline::NamedCompleter> completers) {
+  return parse_main(console, argc, argv, completers, {});
 }
 
 std::expected<Cli, ParseError> parse_cli(std::initializer_list<std::string_view> args) {

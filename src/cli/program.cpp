@@ -10,9 +10,10 @@
 namespace ulk {
 
 int program_main(const cmdline::Console& console, int argc, const char* const* argv,
-                 std::span<const cmdline::NamedCompleter> completers) {
+                 std::span<const cmdline::NamedCompleter> completers,
+                 const cmdline::Prebuilt& prebuilt) {
   try {
-    const auto cli = parse_main(console, argc, argv, completers);
+    const auto cli = parse_main(console, argc, argv, completers, prebuilt);
     if (!cli) return cli.error();
     if (cmdline::wants_json(console, root_command())) {
       return cmdline::print(console, render_json(*cli) + "\n");
@@ -21,6 +22,11 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
   } catch (const std::bad_alloc&) {
     return cmdline::out_of_memory(console);
   }
+}
+
+int program_main(const cmdline::Console& console, int argc, const char* const* argv,
+                 std::span<const cmdline::NamedCompleter> completers) {
+  return program_main(console, argc, argv, completers, {});
 }
 
 cmdline::McpServer mcp_server() {

@@ -139,12 +139,19 @@ void show_notices(const Console& console, const Command& root,
 std::string grammar_variable(const Command& root) { return detail::variable_for(root, "GRAMMAR"); }
 
 std::optional<int> answer_grammar(const Console& console, const Command& root,
-                                  std::span<const std::string_view> words) {
+                                  std::span<const std::string_view> words,
+                                  const Prebuilt& prebuilt) {
   const std::string asked = setting(console, grammar_variable(root));
   // Set but empty is no request, as for the completion variable.
   if (asked.empty()) return std::nullopt;
   const std::span<const std::string_view> path = words.empty() ? words : words.subspan(1);
   std::expected<std::string, Error> answer;
+  if (asked == "json" && path.empty() && !prebuilt.grammar.empty()) {
+    return print(console, prebuilt.grammar);
+  }
+  if (asked == "tools" && path.empty() && !prebuilt.tools.empty()) {
+    return print(console, prebuilt.tools);
+  }
   if (asked == "json") {
     answer = grammar_json(root, path);
   } else if (asked == "schema") {

@@ -1,5 +1,6 @@
 // Writes what is generated from the ulk grammar at build time:
-//   ulk-gen bash|zsh|fish|markdown|dict|grammar   to stdout
+//   ulk-gen bash|zsh|fish|markdown|dict|grammar|tools   to stdout
+//   ulk-gen documents               the C++ source of ulk::built_documents()
 //   ulk-gen man DIRECTORY           one page per shown command
 // The pages' date comes from SOURCE_DATE_EPOCH, never from the clock, so
 // that a build can be reproduced.
@@ -100,6 +101,38 @@ int write_pages(const cmdline::Command& root, const std::string& directory) {
   return 0;
 }
 
+// `text` (ASCII, as every document) as a C++ string literal, a line of the
+// text a line of the source.
+std::string literal(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\n') {
+      out += "\\n\"\n    \"";
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string documents_source(const cmdline::Command& root) {
+  return "// Written by ulk-gen at build time from ulk's grammar: what\n"
+         "// ULK_GRAMMAR=json and ULK_GRAMMAR=tools print.\n"
+         "#include \"documents.hpp\"\n\n"
+         "namespace ulk {\n\n"
+         "cmdline::Prebuilt built_documents() {\n"
+         "  return {\n"
+         "    .grammar =\n    " +
+         literal(cmdline::grammar_json(root).value_or("")) + ",\n    .tools =\n    " +
+         literal(cmdline::tool_list(root)) +
+         "};\n"
+         "}\n\n"
+         "}  // namespace ulk\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,9 +152,15 @@ int main(int argc, char** argv) {
     text = cmdline::fuzz_dictionary(root);
   } else if (what == "grammar" && argc == 2) {
     text = cmdline::grammar_json(root).value_or("");
+  } else if (what == "tools" && argc == 2) {
+    text = cmdline::tool_list(root);
+  } else if (what == "documents" && argc == 2) {
+    text = documents_source(root);
   } else {
-    std::fputs("usage: ulk-gen bash|zsh|fish|markdown|dict|grammar, or ulk-gen man DIRECTORY\n",
-               stderr);
+    std::fputs(
+        "usage: ulk-gen bash|zsh|fish|markdown|dict|grammar|tools|documents, or ulk-gen man "
+        "DIRECTORY\n",
+        stderr);
     return 2;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

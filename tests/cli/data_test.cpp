@@ -62,16 +62,20 @@ TEST(Call, EveryRecordComesBackThroughItsCallAndItsCallsLine) {
     const cmdline::Call call = ulk::call_of(*parsed->command);
     const auto back = through_call(call);
     ASSERT_TRUE(back.has_value()) << ::testing::PrintToString(line) << "\n"
-                                  << call.arguments << "\n"
+                                  << cmdline::to_json(call.arguments) << "\n"
                                   << back.error().message;
-    EXPECT_EQ(*back, *parsed) << ::testing::PrintToString(line) << "\n" << call.arguments;
+    EXPECT_EQ(*back, *parsed) << ::testing::PrintToString(line) << "\n"
+                              << cmdline::to_json(call.arguments);
+    // The record as a value is the record's JSON text, read.
+    EXPECT_TRUE(cmdline::parse_json(ulk::render_json(*parsed)) == ulk::record_value(*parsed))
+        << ulk::render_json(*parsed);
     // And the engine's own reading of the line makes a call that gives it too.
     const auto from_line = cmdline::call_of(ulk::root_command(), views(line));
     ASSERT_TRUE(from_line.has_value());
     EXPECT_EQ(from_line->path, call.path);
     const auto again = through_call(*from_line);
-    ASSERT_TRUE(again.has_value()) << from_line->arguments;
-    EXPECT_EQ(*again, *parsed) << from_line->arguments;
+    ASSERT_TRUE(again.has_value()) << cmdline::to_json(from_line->arguments);
+    EXPECT_EQ(*again, *parsed) << cmdline::to_json(from_line->arguments);
     ++compared;
   }
   EXPECT_GT(compared, 60U);
@@ -203,7 +207,7 @@ TEST(Call, AnErrorsCorrectedLineIsACallToo) {
   const auto call = cmdline::call_of(root, views(parsed.error().corrected));
   ASSERT_TRUE(call.has_value());
   EXPECT_EQ(call->path, std::vector<std::string>{"send"});
-  EXPECT_EQ(call->arguments, R"({"target":"bob","deferred":true})");
+  EXPECT_EQ(cmdline::to_json(call->arguments), R"({"target":"bob","deferred":true})");
 }
 
 TEST(RecordJson, FieldsNullsFlagsListsNumbersAndNesting) {

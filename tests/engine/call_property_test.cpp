@@ -142,13 +142,14 @@ TEST(CallProperty, ACallComesBackThroughItsLineOnRandomGrammars) {
       const auto back = cmdline::call_of(root, line);
       ASSERT_TRUE(back.has_value()) << text;
       EXPECT_EQ(back->path, std::vector<std::string>{"go"});
-      EXPECT_EQ(given_only(Json::parse(back->arguments)), given_only(call))
+      EXPECT_EQ(given_only(Json::parse(cmdline::to_json(back->arguments))), given_only(call))
           << text << " -> " << testing::PrintToString(*words);
       // And the line of the call that came back parses as the first did.
       const auto again = cmdline::call_words(root, path, back->arguments, "prog");
-      ASSERT_TRUE(again.has_value()) << back->arguments;
+      ASSERT_TRUE(again.has_value()) << cmdline::to_json(back->arguments);
       const std::vector<std::string_view> again_line(again->begin(), again->end());
-      EXPECT_EQ(cmdline::call_of(root, again_line)->arguments, back->arguments);
+      EXPECT_TRUE(cmdline::call_of(root, again_line)->arguments == back->arguments)
+          << cmdline::to_json(back->arguments);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/json.hpp"
 
 namespace {
 
@@ -246,7 +247,10 @@ TEST(CallWords, WhatNoCommandLineSaysIsRefusedWithItsKind) {
       {R"({"id": "w", "all": null, "count": false})", ErrorKind::ValueValidation},
       {R"({"mode": "m"})",
        ErrorKind::MissingRequiredArgument},  // a positional left out before one given
-      {"{\"id\": " + deep + "}", ErrorKind::ValueValidation},
+      // A value of the wrong shape is the argument's error; text nested
+      // deeper than any value is read is the call's own.
+      {R"({"id": [[["w"]]]})", ErrorKind::ValueValidation},
+      {"{\"id\": " + deep + "}", ErrorKind::InvalidValue},
       {deep, ErrorKind::InvalidValue},
       {R"({"id": "w")", ErrorKind::InvalidValue},
       {"", ErrorKind::InvalidValue},
@@ -258,6 +262,60 @@ TEST(CallWords, WhatNoCommandLineSaysIsRefusedWithItsKind) {
     EXPECT_EQ(words.error().kind, kind) << arguments.substr(0, 80) << ": " << words.error().message;
     EXPECT_EQ(words.error().command, "prog run");
   }
+}
+
+// A JSON value: read as written, written back as the documents write, no
+// deeper than the limit; and every document had as a value is its text read.
+TEST(JsonValue, ReadAsWrittenWrittenBackBoundedInDepth) {
+  struct Row {
+    std::string text;
+    std::string written;  // empty: the text stops being JSON
+  };
+  const std::string at_limit =
+      std::string(cmdline::json_depth_limit, '[') + std::string(cmdline::json_depth_limit, ']');
+  const Row rows[] = {
+      {R"( {"a": [1, -0.5e3, 18446744073709551616, true, null], "b": "\u00e9\n\"", "a": {}} )",
+       R"({"a":[1,-0.5e3,18446744073709551616,true,null],"b":"\u00e9\n\"","a":{}})"},
+      {"\xef\xbb\xbf\"bom\"", R"("bom")"},
+      {at_limit, at_limit},
+      {"[" + at_limit + "]", ""},
+      {"{\"a\": 1} x", ""},
+      {"\"\xff\"", ""},
+      {"01", ""},
+  };
+  for (const Row& row : rows) {
+    const auto value = cmdline::parse_json(row.text);
+    if (row.written.empty()) {
+      EXPECT_FALSE(value.has_value()) << row.text.substr(0, 40);
+      continue;
+    }
+    ASSERT_TRUE(value.has_value()) << row.text.substr(0, 40);
+    EXPECT_EQ(cmdline::to_json(*value), row.written);
+    EXPECT_TRUE(cmdline::parse_json(cmdline::to_json(*value)) == *value);
+  }
+  const auto deep = cmdline::parse_json("[" + at_limit + "]");
+  EXPECT_TRUE(deep.error().too_deep);
+  EXPECT_EQ(deep.error().at, cmdline::json_depth_limit);
+  EXPECT_FALSE(cmdline::parse_json("[1,]").error().too_deep);
+  // Digits a program sets by hand are written only if they are a number.
+  EXPECT_EQ(cmdline::to_json(cmdline::Json::array(
+                {cmdline::Json::number_written("1x"), cmdline::Json::number(7)})),
+            "[null,7]");
+
+  const std::vector<std::string_view> run = {"run"};
+  EXPECT_TRUE(cmdline::parse_json(cmdline::grammar_json(root).value()) ==
+              cmdline::grammar_value(root).value());
+  EXPECT_TRUE(cmdline::parse_json(cmdline::call_schema(root, run).value()) ==
+              cmdline::call_schema_value(root, run).value());
+  EXPECT_TRUE(cmdline::parse_json(cmdline::tool_list(root)) == cmdline::tool_list_value(root));
+  const std::vector<std::string_view> line = {"p", "rnu", "w"};
+  const cmdline::Error error = cmdline::parse(root, line).error();
+  EXPECT_TRUE(cmdline::parse_json(cmdline::error_json(error)) == cmdline::error_value(error));
+  // A call as a value says what its text says.
+  const auto arguments = cmdline::parse_json(R"({"id": "w", "tag": ["a", "-b"], "all": true})");
+  EXPECT_EQ(cmdline::call_words(root, run, *arguments, "p").value(),
+            cmdline::call_words(root, run, R"({"id": "w", "tag": ["a", "-b"], "all": true})", "p")
+                .value());
 }
 
 TEST(UsageStatus, ACommandMayGiveItsOwn) {

@@ -117,7 +117,8 @@ TEST(McpServer, EveryLineGetsAValidAnswerOrNone) {
       // Nesting deeper than any stack would hold.
       {deep_params,
        R"({"jsonrpc":"2.0","id":4,"error":{"code":-32602,"message":"invalid params"}})"},
-      {deep_arguments, ""},
+      {deep_arguments,
+       R"({"jsonrpc":"2.0","id":5,"error":{"code":-32602,"message":"invalid params: the arguments nest deeper than 128"}})"},
       // Not JSON, not a request, not UTF-8.
       {"{", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"parse error"}})"},
       {"{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"p\xff\"}", ""},

@@ -8,7 +8,6 @@
 #include "../reader.hpp"
 #include "../shown.hpp"
 #include "../values.hpp"
-#include "json_reader.hpp"
 #include "json_writer.hpp"
 #include "shown_path.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -21,78 +20,18 @@ using detail::Fault;
 using detail::JsonWriter;
 using detail::Problem;
 
-// A value of the call as far as a call can use it: scalars, and arrays of
-// scalars. What lies deeper is only ever a wrong type, so it is skipped
-// rather than kept: any depth costs nothing.
-struct CallValue {
-  enum class Type : std::uint8_t { Null, Boolean, Number, String, Array, Object };
-  Type type = Type::Null;
-  bool flag = false;
-  std::string text;  // a string, or a number exactly as written
-  std::vector<CallValue> items{};
-};
-
-struct Member {
-  std::string key;
-  CallValue value;
-};
-
-// Reads the arguments object, a number too large for any C++ type as the
-// digits written.
-class CallReader final : public detail::JsonEvents {
- public:
-  std::vector<Member> members;
-  bool object = false;  // the text is one JSON object
-
-  void null() override { scalar({}); }
-  void boolean(bool value) override {
-    scalar(CallValue{
-        .type = CallValue::Type::Boolean, .flag = value, .text = value ? "true" : "false"});
-  }
-  void number(std::string_view written) override {
-    scalar(CallValue{.type = CallValue::Type::Number, .text = std::string(written)});
-  }
-  void string(std::string value) override {
-    scalar(CallValue{.type = CallValue::Type::String, .text = std::move(value)});
-  }
-  void begin_object() override { open(CallValue::Type::Object); }
-  void key(std::string name) override {
-    if (depth_ == 1) members.push_back(Member{.key = std::move(name), .value = {}});
-  }
-  void end_object() override { --depth_; }
-  void begin_array() override { open(CallValue::Type::Array); }
-  void end_array() override { --depth_; }
-
- private:
-  void scalar(CallValue value) {
-    if (depth_ == 1 && !members.empty()) {
-      members.back().value = std::move(value);
-    } else if (depth_ == 2 && !members.empty() &&
-               members.back().value.type == CallValue::Type::Array) {
-      members.back().value.items.push_back(std::move(value));
-    }
-  }
-  void open(CallValue::Type type) {
-    if (depth_ == 0) {
-      object = type == CallValue::Type::Object;
-    } else {
-      CallValue value;
-      value.type = type;
-      scalar(std::move(value));
-    }
-    ++depth_;
-  }
-  std::size_t depth_ = 0;
-};
+using Type = Json::Type;
 
 // A value as a message shows it: scalars as written, containers by shape.
-std::string written(const CallValue& value) {
+std::string written(const Json& value) {
   switch (value.type) {
-    case CallValue::Type::Null:
+    case Type::Null:
       return "null";
-    case CallValue::Type::Array:
+    case Type::Boolean:
+      return value.flag ? "true" : "false";
+    case Type::Array:
       return "[...]";
-    case CallValue::Type::Object:
+    case Type::Object:
       return "{...}";
     default:
       return value.text;
@@ -120,6 +59,12 @@ std::string takes(const Arg& arg) {
   return one + " is expected";
 }
 
+Error not_an_object(const Command& root, const detail::CommandAt& at, const std::string& why) {
+  std::string message =
+      "the arguments of '" + detail::full_name(root, at.path) + "' are not one JSON object" + why;
+  return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at.path);
+}
+
 class Builder {
  public:
   Builder(const Command& root, const detail::CommandAt& at)
@@ -135,7 +80,7 @@ class Builder {
     if (fault.arg != nullptr) error.argument = detail::display(*fault.arg);
     return format_error(std::move(error), root_, at_.path);
   }
-  Error wrong_type(const Arg& arg, const CallValue& value) const {
+  Error wrong_type(const Arg& arg, const Json& value) const {
     const std::string shown = written(value);
     return fail(
         Fault{.problem = Problem::InvalidValue, .word = shown, .arg = &arg, .reason = takes(arg)},
@@ -143,8 +88,7 @@ class Builder {
   }
 
   // The word the command line carries for one value, or the error.
-  std::expected<std::string, Error> word_of(const Arg& arg, const CallValue& value) const {
-    using Type = CallValue::Type;
+  std::expected<std::string, Error> word_of(const Arg& arg, const Json& value) const {
     switch (arg.kind) {
       case ValueKind::U64:
       case ValueKind::U32:
@@ -162,8 +106,7 @@ class Builder {
     return std::unexpected(wrong_type(arg, value));
   }
 
-  std::optional<Error> add(const Arg& arg, const CallValue& value) {
-    using Type = CallValue::Type;
+  std::optional<Error> add(const Arg& arg, const Json& value) {
     if (value.type == Type::Null) return std::nullopt;
     if (arg.kind == ValueKind::Flag) {
       if (value.type == Type::Boolean) {
@@ -180,7 +123,7 @@ class Builder {
     std::vector<std::string> words;
     if (arg.action == Action::Append) {
       if (value.type != Type::Array) return wrong_type(arg, value);
-      for (const CallValue& item : value.items) {
+      for (const Json& item : value.items) {
         auto word = word_of(arg, item);
         if (!word) return std::move(word.error());
         words.push_back(std::move(*word));
@@ -236,24 +179,14 @@ class Builder {
 
 std::expected<std::vector<std::string>, Error> call_words(const Command& root,
                                                           std::span<const std::string_view> path,
-                                                          std::string_view arguments,
+                                                          const Json& arguments,
                                                           std::string_view program) {
   auto at = detail::shown_command_at(root, path);
   if (!at) return std::unexpected(std::move(at.error()));
+  if (arguments.type != Type::Object) return std::unexpected(not_an_object(root, *at, ""));
   Builder builder(root, *at);
-  CallReader reader;
-  const std::optional<std::size_t> failed_at = detail::read_json(arguments, reader);
-  if (failed_at || !reader.object) {
-    std::string message =
-        "the arguments of '" + detail::full_name(root, at->path) + "' are not one JSON object";
-    if (failed_at) {
-      message += " (the text stops being JSON at byte " + std::to_string(*failed_at + 1) + ")";
-    }
-    return std::unexpected(
-        format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at->path));
-  }
   std::vector<std::string_view> seen;
-  for (const Member& member : reader.members) {
+  for (const JsonMember& member : arguments.members) {
     const Arg* arg = nullptr;
     for (const Arg& candidate : at->command->args) {
       if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
@@ -270,6 +203,25 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
     if (auto error = builder.add(*arg, member.value)) return std::unexpected(std::move(*error));
   }
   return builder.line(program);
+}
+
+std::expected<std::vector<std::string>, Error> call_words(const Command& root,
+                                                          std::span<const std::string_view> path,
+                                                          std::string_view arguments,
+                                                          std::string_view program) {
+  auto value = parse_json(arguments);
+  if (!value) {
+    auto at = detail::shown_command_at(root, path);
+    if (!at) return std::unexpected(std::move(at.error()));
+    const JsonSyntaxError& stopped = value.error();
+    return std::unexpected(not_an_object(
+        root, *at,
+        stopped.too_deep
+            ? " (the text nests deeper than " + std::to_string(json_depth_limit) + " at byte " +
+                  std::to_string(stopped.at + 1) + ")"
+            : " (the text stops being JSON at byte " + std::to_string(stopped.at + 1) + ")"));
+  }
+  return call_words(root, path, *value, program);
 }
 
 std::optional<Call> call_of(const Command& root, std::span<const std::string_view> words) {

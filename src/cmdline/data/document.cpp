@@ -304,12 +304,9 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
   out.end_object();
 }
 
-std::expected<std::string, Error> grammar_json(const Command& root,
-                                               std::span<const std::string_view> path) {
-  auto at = detail::shown_command_at(root, path);
-  if (!at) return std::unexpected(std::move(at.error()));
-  std::string text;
-  JsonWriter out(text, 2);
+namespace {
+
+void write_grammar(JsonWriter& out, const Command& root, detail::CommandAt& at) {
   out.begin_object();
   out.key("format");
   out.string("cmdline-grammar");
@@ -321,20 +318,56 @@ std::expected<std::string, Error> grammar_json(const Command& root,
   out.text_or_null(root.version);
   out.key("commands");
   out.begin_array();
-  add_commands(out, root, *at->command, at->path);
+  add_commands(out, root, *at.command, at.path);
   out.end_array();
   out.end_object();
-  return text + "\n";
+}
+
+}  // namespace
+
+namespace {
+
+// What `make` makes of the command `path` names; the error of its command
+// line when it names none.
+template <class Make>
+auto for_command(const Command& root, std::span<const std::string_view> path, Make make)
+    -> std::expected<decltype(make(std::declval<detail::CommandAt&>())), Error> {
+  auto at = detail::shown_command_at(root, path);
+  if (!at) return std::unexpected(std::move(at.error()));
+  return make(*at);
+}
+
+}  // namespace
+
+std::expected<std::string, Error> grammar_json(const Command& root,
+                                               std::span<const std::string_view> path) {
+  return for_command(root, path, [&](detail::CommandAt& at) {
+    return detail::document_text([&](JsonWriter& out) { write_grammar(out, root, at); }, 2);
+  });
+}
+
+std::expected<Json, Error> grammar_value(const Command& root,
+                                         std::span<const std::string_view> path) {
+  return for_command(root, path, [&](detail::CommandAt& at) {
+    return detail::document_value([&](JsonWriter& out) { write_grammar(out, root, at); });
+  });
 }
 
 std::expected<std::string, Error> call_schema(const Command& root,
                                               std::span<const std::string_view> path) {
-  auto at = detail::shown_command_at(root, path);
-  if (!at) return std::unexpected(std::move(at.error()));
-  std::string text;
-  JsonWriter out(text, 2);
-  detail::write_call_schema(out, root, *at->command, at->path, true);
-  return text + "\n";
+  return for_command(root, path, [&](const detail::CommandAt& at) {
+    return detail::document_text(
+        [&](JsonWriter& out) { detail::write_call_schema(out, root, *at.command, at.path, true); },
+        2);
+  });
+}
+
+std::expected<Json, Error> call_schema_value(const Command& root,
+                                             std::span<const std::string_view> path) {
+  return for_command(root, path, [&](const detail::CommandAt& at) {
+    return detail::document_value(
+        [&](JsonWriter& out) { detail::write_call_schema(out, root, *at.command, at.path, true); });
+  });
 }
 
 }  // namespace cmdline

@@ -153,13 +153,22 @@ class Reader {
 
 }  // namespace
 
-std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) {
+bool is_json_number(std::string_view text) {
+  Reader in(text, 0);
+  return in.number() && in.at_end();
+}
+
+std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events,
+                                     std::size_t deepest) {
   // A byte order mark before the text is allowed to be ignored, and some
   // writers put one there.
   constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
   const std::size_t skipped = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
   Reader in(text, skipped);
-  std::vector<char> open;  // the containers the reader is inside: '{' or '['
+  // The containers the reader is inside, '{' or '[' each: a string, which
+  // holds the usual few levels without allocating.
+  std::string open;
+  std::string scratch;  // each key and string in turn, its room kept
   // A value is wanted (first in an array: or its end); else a key (first in
   // an object: or its end); else what follows a value.
   enum class Want : std::uint8_t { Value, ValueOrEnd, Key, KeyOrEnd, AfterValue };
@@ -193,9 +202,9 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
         }
         if (c != '"') return here;
         in.advance();
-        std::string name;
-        if (!in.string(name)) return in.at();
-        events.key(std::move(name));
+        scratch.clear();
+        if (!in.string(scratch)) return in.at();
+        events.key(scratch);
         in.skip_blanks();
         if (in.peek() != ':') return in.at();
         in.advance();
@@ -209,6 +218,7 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
           break;
         }
         want = Want::AfterValue;
+        if ((c == '{' || c == '[') && open.size() == deepest) return here;
         if (c == '{') {
           in.advance();
           open.push_back('{');
@@ -221,9 +231,9 @@ std::optional<std::size_t> read_json(std::string_view text, JsonEvents& events) 
           want = Want::ValueOrEnd;
         } else if (c == '"') {
           in.advance();
-          std::string value;
-          if (!in.string(value)) return in.at();
-          events.string(std::move(value));
+          scratch.clear();
+          if (!in.string(scratch)) return in.at();
+          events.string(scratch);
         } else if (c == '-' || (c >= '0' && c <= '9')) {
           const auto written = in.number();
           if (!written) return in.at();

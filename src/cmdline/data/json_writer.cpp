@@ -5,37 +5,42 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "json_reader.hpp"
+
 namespace cmdline::detail {
 
 void append_escaped(std::string& out, std::string_view text) {
-  const bool printable_ascii = std::ranges::all_of(text, [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
-  });
-  if (!printable_ascii) {
-    // The library's escapes of everything else, and its U+FFFD for what is
-    // not UTF-8. A string value frees without allocating.
-    out += nlohmann::json(std::string(text))
-               .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
-    return;
-  }
+  // Printable ASCII, the usual text, in one pass: runs between the
+  // characters to escape appended whole.
+  const std::size_t start = out.size();
+  out.reserve(start + text.size() + 2);
   out += '"';
-  // Runs between the characters to escape, appended whole.
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t special = text.find_first_of("\"\\", at);
-    const std::size_t end = special == std::string_view::npos ? text.size() : special;
-    out.append(text.substr(at, end - at));
-    if (end == text.size()) break;
-    out += '\\';
-    out += text[end];
-    at = end + 1;
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      // The library's escapes of everything else, and its U+FFFD for what
+      // is not UTF-8. A string value frees without allocating.
+      out.resize(start);
+      out += nlohmann::json(std::string(text))
+                 .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+      return;
+    }
+    if (c == '"' || c == '\\') {
+      out.append(text.data() + run, i - run);
+      const char pair[] = {'\\', c};
+      out.append(pair, 2);
+      run = i + 1;
+    }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
 void JsonWriter::new_line() {
-  out_ += '\n';
-  out_.append(has_items_.size() * static_cast<std::size_t>(indent_), ' ');
+  *out_ += '\n';
+  out_->append(has_items_.size() * static_cast<std::size_t>(indent_), ' ');
 }
 
 void JsonWriter::item() {
@@ -44,56 +49,101 @@ void JsonWriter::item() {
     return;
   }
   if (has_items_.empty()) return;
-  if (has_items_.back()) out_ += ',';
+  if (has_items_.back()) *out_ += ',';
   has_items_.back() = true;
   if (indent_ > 0) new_line();
 }
 
+Json& JsonWriter::place(Json value) {
+  if (open_.empty()) return *tree_ = std::move(value);
+  Json& container = *open_.back();
+  if (container.type == Json::Type::Object) {
+    container.members.push_back({.key = std::move(key_), .value = std::move(value)});
+    key_.clear();
+    return container.members.back().value;
+  }
+  container.items.push_back(std::move(value));
+  return container.items.back();
+}
+
 void JsonWriter::open(char bracket) {
+  if (tree_ != nullptr) {
+    // A container's parent gains no member while it is open: the pointer holds.
+    open_.push_back(&place(bracket == '{' ? Json::object() : Json::array()));
+    return;
+  }
   item();
-  out_ += bracket;
+  *out_ += bracket;
   has_items_.push_back(false);
   closers_ += bracket == '{' ? '}' : ']';
 }
 
 void JsonWriter::close() {
+  if (tree_ != nullptr) {
+    open_.pop_back();
+    return;
+  }
   const bool had_items = has_items_.back();
   has_items_.pop_back();
   if (had_items && indent_ > 0) new_line();
-  out_ += closers_.back();
+  *out_ += closers_.back();
   closers_.pop_back();
 }
 
 void JsonWriter::key(std::string_view name) {
+  if (tree_ != nullptr) {
+    key_ = name;
+    return;
+  }
   item();
-  append_escaped(out_, name);
-  out_ += indent_ > 0 ? ": " : ":";
+  append_escaped(*out_, name);
+  *out_ += indent_ > 0 ? ": " : ":";
   after_key_ = true;
 }
 
 void JsonWriter::string(std::string_view text) {
+  if (tree_ != nullptr) {
+    place(Json::string(std::string(text)));
+    return;
+  }
   item();
-  append_escaped(out_, text);
+  append_escaped(*out_, text);
 }
 
 void JsonWriter::null() {
+  if (tree_ != nullptr) {
+    place({});
+    return;
+  }
   item();
-  out_ += "null";
+  *out_ += "null";
 }
 
 void JsonWriter::boolean(bool value) {
+  if (tree_ != nullptr) {
+    place(Json::boolean(value));
+    return;
+  }
   item();
-  out_ += value ? "true" : "false";
+  *out_ += value ? "true" : "false";
 }
 
 void JsonWriter::number(std::uint64_t value) {
+  if (tree_ != nullptr) {
+    place(Json::number(value));
+    return;
+  }
   item();
-  out_ += std::to_string(value);
+  *out_ += std::to_string(value);
 }
 
 void JsonWriter::number(std::int64_t value) {
+  if (tree_ != nullptr) {
+    place(Json::number_written(std::to_string(value)));
+    return;
+  }
   item();
-  out_ += std::to_string(value);
+  *out_ += std::to_string(value);
 }
 
 void JsonWriter::value(const Value& value) {
@@ -114,8 +164,52 @@ void JsonWriter::value(const Value& value) {
 }
 
 void JsonWriter::raw(std::string_view json) {
+  if (tree_ != nullptr) {
+    place(parse_json(json).value_or(Json{}));
+    return;
+  }
   item();
-  out_ += json;
+  *out_ += json;
+}
+
+void JsonWriter::value(const Json& value) {
+  if (tree_ != nullptr) {
+    place(value);
+    return;
+  }
+  switch (value.type) {
+    case Json::Type::Null:
+      null();
+      break;
+    case Json::Type::Boolean:
+      boolean(value.flag);
+      break;
+    case Json::Type::Number:
+      // Digits a program set by hand are written only if they are JSON.
+      if (!is_json_number(value.text)) {
+        null();
+        break;
+      }
+      item();
+      *out_ += value.text;
+      break;
+    case Json::Type::String:
+      string(value.text);
+      break;
+    case Json::Type::Array:
+      begin_array();
+      for (const Json& one : value.items) this->value(one);
+      end_array();
+      break;
+    case Json::Type::Object:
+      begin_object();
+      for (const JsonMember& member : value.members) {
+        key(member.key);
+        this->value(member.value);
+      }
+      end_object();
+      break;
+  }
 }
 
 void JsonWriter::text_or_null(std::string_view text) {

@@ -1,10 +1,10 @@
-// How every JSON document of the engine is written: as text, straight into
-// a string, ASCII only, every control character escaped, and a byte that
-// is not part of valid UTF-8 written as U+FFFD rather than refused (a
-// command-line word may hold one). No tree of values is built: memory that
-// runs out mid-document leaves only strings to free, and freeing a string
-// allocates nothing (a JSON library's tree allocates to free its children,
-// which would end the program while a bad_alloc unwinds).
+// How every JSON document of the engine is written, by one set of writing
+// functions whichever form it takes: as text, straight into a string, ASCII
+// only, every control character escaped, and a byte that is not part of
+// valid UTF-8 written as U+FFFD rather than refused (a command-line word may
+// hold one); or as a Json value, for a program that composes documents.
+// Freeing either allocates nothing (a JSON library's tree allocates to free
+// its children, which would end the program while a bad_alloc unwinds).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/json.hpp"
 
 namespace cmdline::detail {
 
@@ -21,7 +22,9 @@ class JsonWriter {
  public:
   // `indent` spaces a level, each member on a line of its own; 0: compact,
   // on one line with no blanks.
-  explicit JsonWriter(std::string& out, int indent = 0) : out_(out), indent_(indent) {}
+  explicit JsonWriter(std::string& out, int indent = 0) : out_(&out), indent_(indent) {}
+  // Into a value, which the first value written replaces.
+  explicit JsonWriter(Json& tree) : tree_(&tree) {}
 
   void begin_object() { open('{'); }
   void end_object() { close(); }
@@ -41,6 +44,7 @@ class JsonWriter {
   void value(const Value& value);
   // A value that is already JSON text, as it stands.
   void raw(std::string_view json);
+  void value(const Json& value);
 
   // A text that may be absent: null when empty.
   void text_or_null(std::string_view text);
@@ -53,13 +57,37 @@ class JsonWriter {
   void close();  // the innermost container, with its own bracket
   void item();   // before a value: the separator and the line it stands on
   void new_line();
+  // A value of its own in the tree, where the writing stands.
+  Json& place(Json value);
 
-  std::string& out_;
-  int indent_;
+  std::string* out_ = nullptr;
+  Json* tree_ = nullptr;
+  std::vector<Json*> open_;  // the tree's containers being written
+  std::string key_;          // the tree's next member's
+  int indent_ = 0;
   std::vector<bool> has_items_;  // for each open container
   std::string closers_;          // and the bracket that closes it
   bool after_key_ = false;
 };
+
+// A document that `write(JsonWriter&)` writes, as text (`indent` spaces a
+// level, 0 for one line; a newline ends it) or as a value: the same code
+// writes both.
+template <class Write>
+std::string document_text(Write&& write, int indent) {
+  std::string text;
+  JsonWriter out(text, indent);
+  write(out);
+  text += '\n';
+  return text;
+}
+template <class Write>
+Json document_value(Write&& write) {
+  Json value;
+  JsonWriter out(value);
+  write(out);
+  return value;
+}
 
 // `text` as a JSON string, quotes included.
 void append_escaped(std::string& out, std::string_view text);

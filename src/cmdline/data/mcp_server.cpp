@@ -26,7 +26,8 @@ constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
 
 // What the server reads of a message: the envelope's members, params' own,
-// and params.arguments again as JSON text, its numbers as written.
+// and params.arguments as a value, its numbers as written, no deeper than a
+// value may nest.
 class Request final : public detail::JsonEvents {
  public:
   bool object = false;
@@ -42,16 +43,17 @@ class Request final : public detail::JsonEvents {
   std::optional<std::string> name;
   std::optional<std::string> protocol_version;
   bool has_arguments = false;
-  std::string arguments;
+  Json arguments = Json::object();
+  bool arguments_too_deep = false;
 
   void begin_object() override { open(true); }
   void begin_array() override { open(false); }
   void end_object() override { close(); }
   void end_array() override { close(); }
-  void key(std::string name_read) override {
+  void key(std::string_view name_read) override {
     if (depth_ == 1) {
       member_ = Member::Other;
-      if (seen(top_keys_, name_read) && duplicate.empty()) duplicate = name_read;
+      if (seen(top_keys_, name_read) && duplicate.empty()) duplicate = std::string(name_read);
       if (name_read == "id") member_ = Member::Id;
       if (name_read == "method") member_ = Member::Method;
       if (name_read == "params") member_ = Member::Params;
@@ -61,7 +63,7 @@ class Request final : public detail::JsonEvents {
     } else if (depth_ == 2 && member_ == Member::Params && params_object) {
       param_ = Param::Other;
       if (seen(param_keys_, name_read) && duplicate.empty()) {
-        duplicate = name_read;
+        duplicate = std::string(name_read);
         duplicate_in_params = true;
       }
       if (name_read == "name") param_ = Param::Name;
@@ -70,29 +72,29 @@ class Request final : public detail::JsonEvents {
       if (name_read == "arguments") {
         param_ = Param::Arguments;
         has_arguments = true;
-        arguments.clear();
       }
-    } else if (capturing()) {
+    } else if (capturing(0)) {
       writer_.key(name_read);
     }
   }
-  void string(std::string text) override {
-    if (capturing()) writer_.string(text);
+  void string(std::string_view text) override {
+    if (capturing(0)) writer_.string(text);
     if (depth_ == 1 && member_ == Member::Id) id = quoted(text);
-    if (depth_ == 1 && member_ == Member::Method) method = std::move(text);
-    if (depth_ == 2 && in_params() && param_ == Param::Name) name = std::move(text);
-    if (depth_ == 2 && in_params() && param_ == Param::Version) protocol_version = std::move(text);
+    if (depth_ == 1 && member_ == Member::Method) method = std::string(text);
+    if (depth_ == 2 && in_params() && param_ == Param::Name) name = std::string(text);
+    if (depth_ == 2 && in_params() && param_ == Param::Version)
+      protocol_version = std::string(text);
   }
   void number(std::string_view written) override {
-    if (capturing()) writer_.raw(written);
+    if (capturing(0)) writer_.value(Json::number_written(std::string(written)));
     // An id is echoed as the client wrote it, whatever its size.
     if (depth_ == 1 && member_ == Member::Id) id = std::string(written);
   }
   void boolean(bool value) override {
-    if (capturing()) writer_.boolean(value);
+    if (capturing(0)) writer_.boolean(value);
   }
   void null() override {
-    if (capturing()) writer_.null();
+    if (capturing(0)) writer_.null();
     if (depth_ == 1 && member_ == Member::Id) id = "null";
   }
 
@@ -100,11 +102,11 @@ class Request final : public detail::JsonEvents {
   enum class Member : std::uint8_t { Other, Id, Method, Params };
   enum class Param : std::uint8_t { Other, Name, Version, Arguments };
 
-  static bool seen(std::vector<std::string>& keys, const std::string& key) {
+  static bool seen(std::vector<std::string>& keys, std::string_view key) {
     for (const std::string& known : keys) {
       if (known == key) return true;
     }
-    keys.push_back(key);
+    keys.emplace_back(key);
     return false;
   }
   static std::string quoted(std::string_view text) {
@@ -113,14 +115,17 @@ class Request final : public detail::JsonEvents {
     return out;
   }
   [[nodiscard]] bool in_params() const { return member_ == Member::Params && params_object; }
-  // Inside params.arguments, its own value included.
-  [[nodiscard]] bool capturing() const {
-    return depth_ >= 2 && in_params() && param_ == Param::Arguments;
+  // Inside params.arguments, its own value included, and no deeper than the
+  // value may nest, `deeper` levels further in.
+  [[nodiscard]] bool capturing(std::size_t deeper) const {
+    return depth_ >= 2 && in_params() && param_ == Param::Arguments &&
+           depth_ - 2 + deeper <= json_depth_limit;
   }
   void open(bool is_object) {
     if (depth_ == 0) object = is_object;
     if (depth_ == 1 && member_ == Member::Params) params_object = is_object;
-    if (capturing()) {
+    if (capturing(0) && !capturing(1)) arguments_too_deep = true;
+    if (capturing(1)) {
       if (is_object) {
         writer_.begin_object();
       } else {
@@ -131,7 +136,7 @@ class Request final : public detail::JsonEvents {
   }
   void close() {
     --depth_;
-    if (capturing()) writer_.end();
+    if (capturing(1)) writer_.end();
   }
 
   std::size_t depth_ = 0;
@@ -219,7 +224,7 @@ std::string error_result(const Command& root, const Error& error) {
       call_out.key("name");
       call_out.string(tool_name(path));
       call_out.key("arguments");
-      call_out.raw(call->arguments);
+      call_out.value(call->arguments);
       call_out.end_object();
       text += "\ncorrected call: " + corrected;
       out.key("corrected_call");
@@ -239,8 +244,13 @@ std::string called(const Command& root, const McpServer& server, const Request& 
     detail::append_escaped(named, request.name.value_or(""));
     return reply(id, "error", error_object(invalid_params, "unknown tool: " + named));
   }
+  if (request.arguments_too_deep) {
+    return reply(id, "error",
+                 error_object(invalid_params, "invalid params: the arguments nest deeper than " +
+                                                  std::to_string(json_depth_limit)));
+  }
   const std::vector<std::string_view> names(path->begin(), path->end());
-  auto words = call_words(root, names, request.has_arguments ? request.arguments : "{}", root.name);
+  auto words = call_words(root, names, request.arguments, root.name);
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
   auto result = server.run ? server.run(line) : std::expected<std::string, Error>("{}");

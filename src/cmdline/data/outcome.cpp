@@ -30,25 +30,39 @@ void write_error_members(JsonWriter& out, const Error& error) {
 
 }  // namespace detail
 
-std::string error_json(const Error& error) {
-  std::string text;
-  detail::JsonWriter out(text);
+namespace {
+
+void write_error(detail::JsonWriter& out, const Error& error) {
   out.begin_object();
   detail::write_error_members(out, error);
   out.end_object();
-  return text + "\n";
 }
 
-std::string notice_json(const Notice& notice) {
-  std::string text;
-  detail::JsonWriter out(text);
+void write_notice(detail::JsonWriter& out, const Notice& notice) {
   out.begin_object();
   out.key("warning");
   out.string(notice.message);
   out.key("corrected");
   out.strings_or_null(notice.corrected);
   out.end_object();
-  return text + "\n";
+}
+
+}  // namespace
+
+std::string error_json(const Error& error) {
+  return detail::document_text([&](detail::JsonWriter& out) { write_error(out, error); }, 0);
+}
+
+Json error_value(const Error& error) {
+  return detail::document_value([&](detail::JsonWriter& out) { write_error(out, error); });
+}
+
+std::string notice_json(const Notice& notice) {
+  return detail::document_text([&](detail::JsonWriter& out) { write_notice(out, notice); }, 0);
+}
+
+Json notice_value(const Notice& notice) {
+  return detail::document_value([&](detail::JsonWriter& out) { write_notice(out, notice); });
 }
 
 void append_json_string(std::string& out, std::string_view text) {

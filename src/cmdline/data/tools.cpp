@@ -13,9 +13,11 @@ namespace {
 using detail::JsonWriter;
 
 // Calls `visit(path, command)` for each tool: every shown command below the
-// root that has no subcommands, with the names that lead to it.
-template <class Visit>
-void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
+// root that has no subcommands, with the names that lead to it; only below
+// the paths `enter` accepts.
+template <class Visit, class Enter>
+void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit,
+                   Enter& enter) {
   if (command.subcommands.empty()) {
     if (!path.empty()) visit(std::span<const std::string_view>(path), command);
     return;
@@ -23,22 +25,30 @@ void for_each_tool(const Command& command, std::vector<std::string_view>& path, 
   for (const Command& sub : command.subcommands) {
     if (!detail::is_shown(sub)) continue;
     path.push_back(sub.name);
-    for_each_tool(sub, path, visit);
+    if (enter(std::span<const std::string_view>(path))) for_each_tool(sub, path, visit, enter);
     path.pop_back();
   }
 }
 
-// Whether `names` joined with '_' spell `tool`, compared in place.
-bool joins_to(std::span<const std::string_view> names, std::string_view tool) {
+template <class Visit>
+void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
+  auto every = [](std::span<const std::string_view> /*names*/) { return true; };
+  for_each_tool(command, path, visit, every);
+}
+
+// What is left of `tool` once `names` joined with '_' are taken from its
+// front; none when they do not begin it. Compared in place.
+std::optional<std::string_view> after_names(std::span<const std::string_view> names,
+                                            std::string_view tool) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) {
-      if (!tool.starts_with('_')) return false;
+      if (!tool.starts_with('_')) return std::nullopt;
       tool.remove_prefix(1);
     }
-    if (!tool.starts_with(names[i])) return false;
+    if (!tool.starts_with(names[i])) return std::nullopt;
     tool.remove_prefix(names[i].size());
   }
-  return tool.empty();
+  return tool;
 }
 
 }  // namespace
@@ -66,10 +76,11 @@ void detail::write_tool_list(JsonWriter& out, const Command& root) {
 }
 
 std::string tool_list(const Command& root) {
-  std::string text;
-  JsonWriter out(text, 2);
-  detail::write_tool_list(out, root);
-  return text + "\n";
+  return detail::document_text([&](JsonWriter& out) { detail::write_tool_list(out, root); }, 2);
+}
+
+Json tool_list_value(const Command& root) {
+  return detail::document_value([&](JsonWriter& out) { detail::write_tool_list(out, root); });
 }
 
 std::string tool_name(std::span<const std::string_view> path) {
@@ -89,11 +100,17 @@ std::optional<std::vector<std::string>> tool_path(const Command& root, std::stri
   std::size_t matches = 0;
   std::vector<std::string_view> path;
   auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
-    if (!joins_to(names, tool)) return;
+    if (after_names(names, tool) != "") return;
     found.emplace(names.begin(), names.end());
     ++matches;
   };
-  for_each_tool(root, path, match);
+  // Only below names that begin the tool's name: one path, or the few that
+  // share its first names.
+  auto begins = [&](std::span<const std::string_view> names) {
+    const auto rest = after_names(names, tool);
+    return rest && (rest->empty() || rest->starts_with('_'));
+  };
+  for_each_tool(root, path, match, begins);
   if (matches > 1) return std::nullopt;
   return found;
 }

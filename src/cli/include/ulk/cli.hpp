@@ -25,6 +25,7 @@
 
 namespace cmdline {
 struct Console;    // ulk/cmdline/program.hpp
+struct Prebuilt;   // ulk/cmdline/program.hpp
 struct McpServer;  // ulk/cmdline/mcp.hpp
 }  // namespace cmdline
 
@@ -48,12 +49,20 @@ using cmdline::ErrorKind;
 [[nodiscard]] std::expected<Cli, int> parse_main(
     const cmdline::Console& console, int argc, const char* const* argv,
     std::span<const cmdline::NamedCompleter> completers = {});
+[[nodiscard]] std::expected<Cli, int> parse_main(
+    const cmdline::Console& console, int argc, const char* const* argv,
+    std::span<const cmdline::NamedCompleter> completers, const cmdline::Prebuilt& prebuilt);
 
 // The ulk program's whole main: parse_main, then the record it parsed
 // printed in place of running the command (as JSON when ULK_OUTPUT=json).
 // Returns the status for main.
 [[nodiscard]] int program_main(const cmdline::Console& console, int argc, const char* const* argv,
                                std::span<const cmdline::NamedCompleter> completers = {});
+// The same, printing the documents the build wrote (ulk-gen documents) for
+// ULK_GRAMMAR=json and =tools rather than writing them again.
+[[nodiscard]] int program_main(const cmdline::Console& console, int argc, const char* const* argv,
+                               std::span<const cmdline::NamedCompleter> completers,
+                               const cmdline::Prebuilt& prebuilt);
 
 // ulk's commands as MCP tools (cmdline::serve_mcp): a call answers with
 // the record its command line parses to, as JSON, or with that line's
@@ -78,6 +87,9 @@ inline constexpr std::string_view perch_ids_completer = "perch-ids";
 // A record as one JSON object, {"Send": {"target": "bob", ...}}; no
 // command is null. Texts are escaped as every JSON document of the engine.
 [[nodiscard]] std::string render_json(const Cli& cli);
+// The same record as a value (null for no command), for a program that
+// composes it into a document of its own.
+[[nodiscard]] cmdline::Json record_value(const Cli& cli);
 
 // The structured call that gives `command` back: the command names and the
 // leaf record's fields (cmdline::call_words turns it into a command line).

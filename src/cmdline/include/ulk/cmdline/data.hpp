@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/json.hpp"
 #include "ulk/cmdline/standard.hpp"
 
 namespace cmdline {
@@ -25,21 +26,30 @@ namespace cmdline {
 // The version of the grammar document's format; a reader checks it.
 inline constexpr int grammar_format_version = 1;
 
+// Each document below is had as text (indented, ending in a newline) or,
+// by its _value twin, as the same document as a value: written by the same
+// code, so the two cannot differ.
+
 // The grammar of `root` as one document: every shown command by its path,
 // with its arguments. With a `path`, that command and those shown below
 // it. An unknown path is the error its command line gives.
 [[nodiscard]] std::expected<std::string, Error> grammar_json(
     const Command& root, std::span<const std::string_view> path = {});
+[[nodiscard]] std::expected<Json, Error> grammar_value(const Command& root,
+                                                       std::span<const std::string_view> path = {});
 
 // A JSON Schema (2020-12) of a structured call of the command `path`
 // names: one property per argument id.
 [[nodiscard]] std::expected<std::string, Error> call_schema(const Command& root,
                                                             std::span<const std::string_view> path);
+[[nodiscard]] std::expected<Json, Error> call_schema_value(const Command& root,
+                                                           std::span<const std::string_view> path);
 
 // An MCP `tools/list` result: one tool per shown command that has no
 // subcommands, named by its path below the root joined with '_'
 // ("live_start"), its input schema the call schema.
 [[nodiscard]] std::string tool_list(const Command& root);
+[[nodiscard]] Json tool_list_value(const Command& root);
 
 // The name of the tool for the command `path` names below the root.
 [[nodiscard]] std::string tool_name(std::span<const std::string_view> path);
@@ -61,6 +71,11 @@ inline constexpr int grammar_format_version = 1;
 // argument, a value of the wrong type an invalid value, and text that is
 // not a JSON object an invalid value too.
 [[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
+    const Command& root, std::span<const std::string_view> path, const Json& arguments,
+    std::string_view program);
+// The same with the arguments as JSON text, read first: text that is not one
+// JSON object (or nests deeper than json_depth_limit) is an invalid value.
+[[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
     const Command& root, std::span<const std::string_view> path, std::string_view arguments,
     std::string_view program);
 
@@ -69,7 +84,7 @@ inline constexpr int grammar_format_version = 1;
 // does not parse.
 struct Call {
   std::vector<std::string> path;
-  std::string arguments;
+  Json arguments = Json::object();
 };
 [[nodiscard]] std::optional<Call> call_of(const Command& root,
                                           std::span<const std::string_view> words);
@@ -78,9 +93,11 @@ struct Call {
 // argument, command, tips, the corrected line as words (only where a try:
 // line is shown) and the exit status.
 [[nodiscard]] std::string error_json(const Error& error);
+[[nodiscard]] Json error_value(const Error& error);
 
 // A notice as one JSON object: the warning and the other reading's line.
 [[nodiscard]] std::string notice_json(const Notice& notice);
+[[nodiscard]] Json notice_value(const Notice& notice);
 
 // `text` as a JSON string, quotes included, as every document here writes
 // strings: for a program that writes its own records.

@@ -73,13 +73,23 @@ struct Console {
                                                    std::span<const std::string_view> words,
                                                    std::span<const NamedCompleter> completers);
 
+// Documents the build already wrote from the grammar (grammar_json of the
+// whole grammar, tool_list), printed as they stand in place of writing them
+// again on each run; none where empty. A program's build makes them with
+// the same calls, so they are byte for byte what those calls return.
+struct Prebuilt {
+  std::string_view grammar;
+  std::string_view tools;
+};
+
 // A grammar request, if the environment makes one (NAME_GRAMMAR): `json`,
 // the grammar document of the program or of the command the words name;
 // `schema`, the JSON Schema of a call of that command; `tools`, the MCP
 // tool list. Returns the status once answered; nothing when none was made.
 [[nodiscard]] std::string grammar_variable(const Command& root);  // "ULK_GRAMMAR"
 [[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
-                                                std::span<const std::string_view> words);
+                                                std::span<const std::string_view> words,
+                                                const Prebuilt& prebuilt = {});
 
 // The notices of a line that parsed, on stderr, as prose or JSON.
 void show_notices(const Console& console, const Command& root,
@@ -92,7 +102,8 @@ void show_notices(const Console& console, const Command& root,
 template <class Parse>
 [[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
                               const char* const* argv, Parse&& parse,
-                              std::span<const NamedCompleter> completers = {})
+                              std::span<const NamedCompleter> completers = {},
+                              const Prebuilt& prebuilt = {})
     -> std::expected<
         typename std::invoke_result_t<Parse&, std::span<const std::string_view>>::value_type, int> {
   try {
@@ -100,7 +111,9 @@ template <class Parse>
     if (auto answered = answer_completion(console, root, words, completers)) {
       return std::unexpected(*answered);
     }
-    if (auto answered = answer_grammar(console, root, words)) return std::unexpected(*answered);
+    if (auto answered = answer_grammar(console, root, words, prebuilt)) {
+      return std::unexpected(*answered);
+    }
     auto parsed = parse(std::span<const std::string_view>(words));
     if (parsed) {
       // What was probably misread is said, and the parse stands.

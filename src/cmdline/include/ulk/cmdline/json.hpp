@@ -1,0 +1,85 @@
+// A JSON value as data: what a program hands the engine as a structured
+// call, and what it can have the engine's documents as, so that nothing is
+// written as text only to be read back. Numbers are kept as the digits
+// written: a number beyond every C++ type still reaches a message as the
+// caller wrote it, and the parser judges it as it judges a typed word.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cmdline {
+
+struct JsonMember;
+
+struct Json {
+  enum class Type : std::uint8_t { Null, Boolean, Number, String, Array, Object };
+
+  Type type = Type::Null;
+  bool flag = false;                // a boolean's value
+  std::string text;                 // a string's text, or a number's digits as written
+  std::vector<Json> items;          // an array's values
+  std::vector<JsonMember> members;  // an object's, in order, a key given twice kept twice
+
+  // Declared here, defined once JsonMember is whole (below).
+  Json();
+  Json(const Json& other);
+  Json(Json&& other) noexcept;
+  Json& operator=(const Json& other);
+  Json& operator=(Json&& other) noexcept;
+  ~Json();
+
+  static Json boolean(bool value);
+  static Json number(std::uint64_t value);
+  // Digits as written ("12", "-0.5e3", "18446744073709551616"); written
+  // out only if they are a JSON number.
+  static Json number_written(std::string digits);
+  static Json string(std::string text);
+  static Json array();
+  static Json array(std::vector<Json> items);
+  static Json object();
+  static Json object(std::vector<JsonMember> members);
+
+  // The value of the first member named `key`; none when there is none or
+  // this is no object.
+  [[nodiscard]] const Json* find(std::string_view key) const;
+
+  // The same value written the same way: numbers compare as their digits.
+  friend bool operator==(const Json& a, const Json& b);
+};
+
+struct JsonMember {
+  std::string key;
+  Json value;
+  friend bool operator==(const JsonMember& a, const JsonMember& b) = default;
+};
+
+inline Json::Json() = default;
+inline Json::Json(const Json& other) = default;
+inline Json::Json(Json&& other) noexcept = default;
+inline Json& Json::operator=(const Json& other) = default;
+inline Json& Json::operator=(Json&& other) noexcept = default;
+inline Json::~Json() = default;
+
+// Containers nested deeper than this are not read: a value is freed and
+// compared by recursion, and a caller's text must not choose the depth.
+inline constexpr std::size_t json_depth_limit = 128;
+
+// Where a text stops being one JSON value (RFC 8259, UTF-8): the byte, and
+// whether it is there only because it nests deeper than the limit.
+struct JsonSyntaxError {
+  std::size_t at = 0;
+  bool too_deep = false;
+};
+
+[[nodiscard]] std::expected<Json, JsonSyntaxError> parse_json(std::string_view text);
+
+// Compact and ASCII, as every document of the engine: other characters
+// and controls as \u escapes, a byte that is not UTF-8 as U+FFFD.
+[[nodiscard]] std::string to_json(const Json& value);
+
+}  // namespace cmdline
