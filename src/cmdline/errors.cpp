@@ -120,138 +120,150 @@ StyledText tip_of(const Tip& tip) {
 
 namespace {
 
+// How each problem is told: the sentence of its message.
+void say_unexpected_argument(Message& message, const Fault& fault) {
+  message.text("unexpected argument ").word(fault.word).text(" found");
+  // Say what took the words before it: often the words of one value,
+  // split by the shell.
+  for (std::size_t i = 0; i < fault.taken.size(); ++i) {
+    message.text(i == 0 ? "\n  " : i + 1 == fault.taken.size() ? " and " : ", ");
+    message.word(fault.taken[i].word, Emphasis::Valid)
+        .text(i == 0 ? " was taken as " : " as ")
+        .emphasised(placeholder(*fault.taken[i].arg), Emphasis::Literal);
+  }
+  if (!fault.taken.empty()) {
+    message.text("; ").quoted(fault.command, Emphasis::Literal).text(" takes no more words");
+  }
+  if (fault.after_double_dash && fault.word.starts_with('-')) {
+    message.text("; after ").quoted("--", Emphasis::Literal).text(" every word is data");
+  }
+  if (fault.arg != nullptr) {
+    message.text("; negative numbers are not accepted for ")
+        .quoted(display(*fault.arg), Emphasis::Literal)
+        .text(": " + expected_number(*fault.arg));
+  }
+}
+
+void say_unrecognized_subcommand(Message& message, const Fault& fault) {
+  message.text("unrecognized subcommand ").word(fault.word);
+  if (fault.in_help) {
+    message.text("; ")
+        .quoted(fault.command, Emphasis::Literal)
+        .text(" has no subcommands: ")
+        .quoted(builtin::help_command, Emphasis::Literal)
+        .text(" takes the names of commands only");
+  }
+}
+
+void say_missing_subcommand(Message& message, const Fault& fault) {
+  message.quoted(fault.command, Emphasis::Literal)
+      .text(" requires a subcommand but one was not provided\n  [subcommands: ");
+  for (std::size_t i = 0; i < fault.names.size(); ++i) {
+    if (i != 0) message.text(", ");
+    message.text(fault.names[i]);
+  }
+  message.text("]");
+}
+
+void say_value_required(Message& message, const Fault& fault) {
+  message.text("a value is required for ")
+      .quoted(display(*fault.arg), Emphasis::Literal)
+      .text(fault.reason.empty() ? " but none was supplied" : " but " + fault.reason);
+}
+
+void say_unexpected_value(Message& message, const Fault& fault) {
+  message.text("unexpected value ")
+      .word(fault.word)
+      .text(" for ")
+      .quoted(display(*fault.arg), Emphasis::Literal)
+      .text(" found; it takes no value");
+}
+
+void say_repeated_argument(Message& message, const Fault& fault) {
+  message.text("the argument ")
+      .quoted(display(*fault.arg), Emphasis::Literal)
+      .text(" cannot be used multiple times");
+}
+
+void say_conflict(Message& message, const Fault& fault) {
+  message.text("the argument ")
+      .quoted(display(*fault.arg), Emphasis::Literal)
+      .text(" cannot be used with ")
+      .quoted(display(*fault.other), Emphasis::Literal);
+}
+
+void say_invalid_value(Message& message, const Fault& fault) {
+  message.text("invalid value ")
+      .word(fault.word)
+      .text(" for ")
+      .quoted(display(*fault.arg), Emphasis::Literal)
+      .text(": ")
+      .text(fault.reason);
+}
+
+void say_invalid_utf8(Message& message, const Fault& fault) {
+  message.text("invalid UTF-8 was detected in ");
+  if (fault.arg != nullptr) {
+    message.text("the value ")
+        .word(fault.word)
+        .text(" for ")
+        .quoted(display(*fault.arg), Emphasis::Literal);
+  } else {
+    message.text("the argument ").word(fault.word);
+  }
+}
+
+void say_missing_required(Message& message, const Fault& fault) {
+  message.text("the following required arguments were not provided:");
+  for (const Arg* arg : fault.args) {
+    message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
+  }
+}
+
+// Each problem's error kind and the sentence that tells it; a request for
+// help or the version is told by what it shows, not by a sentence.
+struct Wording {
+  Problem problem;
+  ErrorKind kind;
+  void (*say)(Message& message, const Fault& fault);
+};
+constexpr Wording wordings[] = {
+    {Problem::UnexpectedArgument, ErrorKind::UnknownArgument, say_unexpected_argument},
+    {Problem::UnrecognizedSubcommand, ErrorKind::InvalidSubcommand, say_unrecognized_subcommand},
+    {Problem::MissingSubcommand, ErrorKind::MissingSubcommand, say_missing_subcommand},
+    {Problem::ValueRequired, ErrorKind::InvalidValue, say_value_required},
+    {Problem::UnexpectedValue, ErrorKind::TooManyValues, say_unexpected_value},
+    {Problem::RepeatedArgument, ErrorKind::ArgumentConflict, say_repeated_argument},
+    {Problem::Conflict, ErrorKind::ArgumentConflict, say_conflict},
+    {Problem::InvalidValue, ErrorKind::ValueValidation, say_invalid_value},
+    {Problem::InvalidUtf8, ErrorKind::InvalidUtf8, say_invalid_utf8},
+    {Problem::MissingRequired, ErrorKind::MissingRequiredArgument, say_missing_required},
+    {Problem::HelpRequested, ErrorKind::DisplayHelp, nullptr},
+    {Problem::HelpWhenEmpty, ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, nullptr},
+    {Problem::VersionRequested, ErrorKind::DisplayVersion, nullptr},
+};
+
+// The rows stand in the order of Problem: a problem's row is found by its
+// value, and a problem added without its row does not compile.
+constexpr bool rows_in_order() {
+  for (std::size_t i = 0; i < std::size(wordings); ++i) {
+    if (std::to_underlying(wordings[i].problem) != i) return false;
+  }
+  return std::size(wordings) == std::to_underlying(Problem::VersionRequested) + 1U;
+}
+static_assert(rows_in_order());
+
+const Wording& wording_of(Problem problem) { return wordings[std::to_underlying(problem)]; }
+
 StyledText sentence(const Fault& fault) {
   Message message;
-  switch (fault.problem) {
-    case Problem::UnexpectedArgument:
-      message.text("unexpected argument ").word(fault.word).text(" found");
-      // Say what took the words before it: often the words of one value,
-      // split by the shell.
-      for (std::size_t i = 0; i < fault.taken.size(); ++i) {
-        message.text(i == 0 ? "\n  " : i + 1 == fault.taken.size() ? " and " : ", ");
-        message.word(fault.taken[i].word, Emphasis::Valid)
-            .text(i == 0 ? " was taken as " : " as ")
-            .emphasised(placeholder(*fault.taken[i].arg), Emphasis::Literal);
-      }
-      if (!fault.taken.empty()) {
-        message.text("; ").quoted(fault.command, Emphasis::Literal).text(" takes no more words");
-      }
-      if (fault.after_double_dash && fault.word.starts_with('-')) {
-        message.text("; after ").quoted("--", Emphasis::Literal).text(" every word is data");
-      }
-      if (fault.arg != nullptr) {
-        message.text("; negative numbers are not accepted for ")
-            .quoted(display(*fault.arg), Emphasis::Literal)
-            .text(": " + expected_number(*fault.arg));
-      }
-      break;
-    case Problem::UnrecognizedSubcommand:
-      message.text("unrecognized subcommand ").word(fault.word);
-      if (fault.in_help) {
-        message.text("; ")
-            .quoted(fault.command, Emphasis::Literal)
-            .text(" has no subcommands: ")
-            .quoted(builtin::help_command, Emphasis::Literal)
-            .text(" takes the names of commands only");
-      }
-      break;
-    case Problem::MissingSubcommand:
-      message.quoted(fault.command, Emphasis::Literal)
-          .text(" requires a subcommand but one was not provided\n  [subcommands: ");
-      for (std::size_t i = 0; i < fault.names.size(); ++i) {
-        if (i != 0) message.text(", ");
-        message.text(fault.names[i]);
-      }
-      message.text("]");
-      break;
-    case Problem::ValueRequired:
-      message.text("a value is required for ")
-          .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(fault.reason.empty() ? " but none was supplied" : " but " + fault.reason);
-      break;
-    case Problem::UnexpectedValue:
-      message.text("unexpected value ")
-          .word(fault.word)
-          .text(" for ")
-          .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(" found; it takes no value");
-      break;
-    case Problem::RepeatedArgument:
-      message.text("the argument ")
-          .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(" cannot be used multiple times");
-      break;
-    case Problem::Conflict:
-      message.text("the argument ")
-          .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(" cannot be used with ")
-          .quoted(display(*fault.other), Emphasis::Literal);
-      break;
-    case Problem::InvalidValue:
-      message.text("invalid value ")
-          .word(fault.word)
-          .text(" for ")
-          .quoted(display(*fault.arg), Emphasis::Literal)
-          .text(": ")
-          .text(fault.reason);
-      break;
-    case Problem::InvalidUtf8:
-      message.text("invalid UTF-8 was detected in ");
-      if (fault.arg != nullptr) {
-        message.text("the value ")
-            .word(fault.word)
-            .text(" for ")
-            .quoted(display(*fault.arg), Emphasis::Literal);
-      } else {
-        message.text("the argument ").word(fault.word);
-      }
-      break;
-    case Problem::MissingRequired:
-      message.text("the following required arguments were not provided:");
-      for (const Arg* arg : fault.args) {
-        message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
-      }
-      break;
-    case Problem::HelpRequested:
-    case Problem::HelpWhenEmpty:
-    case Problem::VersionRequested:
-      break;
-  }
+  if (const auto say = wording_of(fault.problem).say) say(message, fault);
   return message.done();
 }
 
 }  // namespace
 
-ErrorKind kind_of(Problem problem) {
-  switch (problem) {
-    case Problem::UnexpectedArgument:
-      return ErrorKind::UnknownArgument;
-    case Problem::UnrecognizedSubcommand:
-      return ErrorKind::InvalidSubcommand;
-    case Problem::MissingSubcommand:
-      return ErrorKind::MissingSubcommand;
-    case Problem::ValueRequired:
-      return ErrorKind::InvalidValue;
-    case Problem::UnexpectedValue:
-      return ErrorKind::TooManyValues;
-    case Problem::RepeatedArgument:
-    case Problem::Conflict:
-      return ErrorKind::ArgumentConflict;
-    case Problem::InvalidValue:
-      return ErrorKind::ValueValidation;
-    case Problem::InvalidUtf8:
-      return ErrorKind::InvalidUtf8;
-    case Problem::MissingRequired:
-      return ErrorKind::MissingRequiredArgument;
-    case Problem::HelpRequested:
-      return ErrorKind::DisplayHelp;
-    case Problem::HelpWhenEmpty:
-      return ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-    case Problem::VersionRequested:
-      return ErrorKind::DisplayVersion;
-  }
-  return ErrorKind::UnknownArgument;
-}
+ErrorKind kind_of(Problem problem) { return wording_of(problem).kind; }
 
 Error error_of(const Fault& fault) {
   StyledText message = sentence(fault);

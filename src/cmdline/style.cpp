@@ -72,37 +72,17 @@ Message& Message::word(std::string_view word, Emphasis emphasis) {
 StyledText Message::done() { return std::exchange(styled_, {}); }
 
 StyledText wrapped(StyledText styled, std::size_t width, std::size_t first, std::size_t indent) {
-  std::string& text = styled.text;
-  const auto room_after = [width](std::size_t taken) { return width > taken ? width - taken : 1; };
-  std::size_t room = first == unbroken ? unbroken : room_after(first);
-  std::size_t line_start = 0;  // where the current line's words begin
-  std::size_t last_blank = std::string::npos;
-  for (std::size_t at = 0; at <= text.size(); ++at) {
-    const bool hard = at < text.size() && text[at] == '\n';
-    if (at < text.size() && text[at] != ' ' && !hard) continue;
-    // A line's own leading blanks are no place to break it.
-    if (!hard && at < text.size() && (at == line_start || text[at - 1] == ' ')) continue;
-    // A word ends at `at`: break before it when the line would pass the room.
-    const std::size_t used =
-        display_width(std::string_view(text).substr(line_start, at - line_start));
-    if (used > room && last_blank != std::string::npos && last_blank >= line_start) {
-      text[last_blank] = '\n';
-      text.insert(last_blank + 1, indent, ' ');
-      for (Span& span : styled.spans) {
-        if (span.begin > last_blank) span.begin += indent;
-        if (span.end > last_blank) span.end += indent;
-      }
-      line_start = last_blank + 1 + indent;
-      at += indent;
-      room = room_after(indent);
+  const std::vector<std::size_t> breaks =
+      line_breaks(styled.text, {.width = width, .first = first, .indent = indent});
+  // From the last break back, so that the positions before it hold.
+  for (auto at = breaks.rbegin(); at != breaks.rend(); ++at) {
+    const std::size_t blank = *at;
+    styled.text[blank] = '\n';
+    styled.text.insert(blank + 1, indent, ' ');
+    for (Span& span : styled.spans) {
+      if (span.begin > blank) span.begin += indent;
+      if (span.end > blank) span.end += indent;
     }
-    if (hard) {
-      line_start = at + 1;
-      room = width;
-      last_blank = std::string::npos;
-      continue;
-    }
-    last_blank = at < text.size() ? at : last_blank;
   }
   return styled;
 }

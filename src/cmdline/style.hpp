@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -47,12 +48,10 @@ class Paint {
   bool on_;
 };
 
-// `styled` broken between words so that no line passes `width` columns: the
-// first line stands after `first` columns of a heading (`unbroken`: it is
-// left whole), a line after a newline of its own from the first column, and
-// a broken line goes on after `indent` blanks. A word longer than a line
-// stands alone on its line.
-inline constexpr std::size_t unbroken = static_cast<std::size_t>(-1);
+// `styled` broken between words by line_breaks: the first line stands after
+// `first` columns of a heading (`unbroken`: it is left whole), a line after
+// a newline of its own from the first column, and a broken line goes on
+// after `indent` blanks.
 [[nodiscard]] StyledText wrapped(StyledText styled, std::size_t width, std::size_t first,
                                  std::size_t indent);
 

@@ -148,31 +148,63 @@ std::size_t display_width(std::string_view text) {
   return width;
 }
 
+std::vector<std::size_t> line_breaks(std::string_view text, const Breaking& how) {
+  const auto room_after = [&](std::size_t taken) {
+    return how.width > taken ? how.width - taken : 1;
+  };
+  std::vector<std::size_t> breaks;
+  std::size_t room = how.first == unbroken ? unbroken : room_after(how.first);
+  std::size_t line_start = 0;  // where the current line's words begin
+  std::size_t last_blank = std::string_view::npos;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const bool hard = at < text.size() && text[at] == '\n';
+    if (at < text.size() && text[at] != ' ' && !hard) continue;
+    // A line's own leading blanks are no place to break it.
+    if (!hard && at < text.size() && (at == line_start || text[at - 1] == ' ')) continue;
+    // A word ends at `at`: break before it when the line would pass the room.
+    const std::size_t used = display_width(text.substr(line_start, at - line_start));
+    if (used > room && last_blank != std::string_view::npos && last_blank >= line_start) {
+      breaks.push_back(last_blank);
+      line_start = last_blank + 1;
+      room = room_after(how.indent);
+    }
+    if (hard) {
+      line_start = at + 1;
+      room = room_after(how.hard_indent);
+      last_blank = std::string_view::npos;
+      continue;
+    }
+    if (at < text.size() && at < how.whole_from) last_blank = at;
+  }
+  return breaks;
+}
+
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
                     std::string_view tail) {
-  const std::size_t room = width > indent ? width - indent : 1;
-  std::size_t used = 0;
-  const auto add = [&](std::string_view word) {
-    const std::size_t word_width = display_width(word);
-    if (used > 0 && used + 1 + word_width > room) {
+  std::string joined(text);
+  std::size_t whole_from = std::string_view::npos;
+  if (!tail.empty()) {
+    if (!joined.empty()) joined += ' ';
+    whole_from = joined.size();
+    joined += tail;
+  }
+  const std::vector<std::size_t> breaks = line_breaks(joined, {.width = width,
+                                                               .first = indent,
+                                                               .indent = indent,
+                                                               .hard_indent = indent,
+                                                               .whole_from = whole_from});
+  // Each break, and each newline of the text's own, goes on at the column.
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < joined.size(); ++at) {
+    const bool broken = next < breaks.size() && breaks[next] == at;
+    if (broken) ++next;
+    if (broken || joined[at] == '\n') {
       out += '\n';
       out.append(indent, ' ');
-      used = 0;
-    } else if (used > 0) {
-      out += ' ';
-      ++used;
+      continue;
     }
-    out += word;
-    used += word_width;
-  };
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string_view::npos) end = text.size();
-    add(text.substr(at, end - at));
-    at = end + 1;
+    out += joined[at];
   }
-  if (!tail.empty()) add(tail);
 }
 
 std::string_view first_sentence(std::string_view text) {

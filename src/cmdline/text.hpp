@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cmdline::detail {
 
@@ -26,10 +27,26 @@ struct Bounded {
 // Columns the text takes on a terminal.
 [[nodiscard]] std::size_t display_width(std::string_view text);
 
-// Appends `text` broken at blanks so that no line passes `width` columns,
-// then `tail`, which is never broken; the cursor stands at column `indent`,
-// where continuation lines start too. A word longer than a line stands alone
-// on its line.
+// How a text is broken into lines: no line passes `width` columns; the
+// first line stands after `first` columns (`unbroken`: it is left whole), a
+// broken line goes on after `indent` columns, and a line after a newline of
+// the text's own after `hard_indent`. Nothing from `whole_from` on is
+// broken. A word longer than a line stands alone on its line.
+inline constexpr std::size_t unbroken = static_cast<std::size_t>(-1);
+struct Breaking {
+  std::size_t width;
+  std::size_t first = 0;
+  std::size_t indent = 0;
+  std::size_t hard_indent = 0;
+  std::size_t whole_from = std::string_view::npos;
+};
+// The blanks of `text` that become line breaks: the one rule of wrapping,
+// for help, messages and usage alike.
+[[nodiscard]] std::vector<std::size_t> line_breaks(std::string_view text, const Breaking& how);
+
+// Appends `text`, then `tail` (never broken), at a cursor that stands at
+// column `indent`, where every further line starts too: after a break and
+// after a newline of the text's own.
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
                     std::string_view tail = {});
 

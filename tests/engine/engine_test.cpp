@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "similarity.hpp"
+#include "style.hpp"
+#include "text.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {
@@ -423,6 +425,28 @@ TEST(Engine, HelpTextListsSectionsInOrderAndHidesHiddenEntries) {
             "Options:\n"
             "  -h, --help     Print help\n"
             "  -V, --version  Print version\n");
+}
+
+// Help, messages and usage break lines by one rule; a newline of a text's
+// own is a line break wherever it is laid out.
+TEST(Wrapping, HelpAndMessagesBreakAlike) {
+  using cmdline::detail::append_wrapped;
+  const std::string text = "alpha beta gamma delta epsilon zeta eta theta";
+  for (const std::size_t width : {5U, 10U, 16U, 25U, 80U}) {
+    for (const std::size_t indent : {0U, 4U}) {
+      std::string help(indent, ' ');
+      append_wrapped(help, text, indent, width);
+      const std::string message = std::string(indent, ' ') +
+                                  cmdline::detail::wrapped({text, {}}, width, indent, indent).text;
+      EXPECT_EQ(help, message) << width << " " << indent;
+    }
+  }
+  std::string row = "  -x  ";
+  append_wrapped(row, "first line\nsecond", 6, 80);
+  EXPECT_EQ(row, "  -x  first line\n      second");
+  std::string tailed;
+  append_wrapped(tailed, "a b", 0, 6, "[default: x y]");
+  EXPECT_EQ(tailed, "a b\n[default: x y]");
 }
 
 TEST(Engine, ARequestTheMatchesCannotAnswerIsAFaultOfTheProgram) {

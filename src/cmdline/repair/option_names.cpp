@@ -1,0 +1,279 @@
+// Repairs of option names: an option of another level, a positional given
+// as --name, a subcommand written as an option, a slip of a name, one dash
+// for two, dashes left out.
+#include <algorithm>
+
+#include "../names.hpp"
+#include "../quoting.hpp"
+#include "../reader.hpp"
+#include "../similarity.hpp"
+#include "../text.hpp"
+#include "../values.hpp"
+#include "search.hpp"
+
+namespace cmdline::detail {
+
+namespace {
+
+bool matches_option(const Arg& arg, const Named& option) {
+  return option.is_long ? arg.long_name == option.name
+                        : arg.short_name != '\0' && arg.short_name == option.name.front();
+}
+
+// How many words the option took with it: its value too, when it takes
+// the next word and there is one.
+std::size_t words_of(const Search& s, const Arg& arg) {
+  return takes_next_word(arg, s.word()) && s.stop().at + 1 < s.words().size() ? 2 : 1;
+}
+
+bool exact_anywhere(const Search& s, const Named& option) {
+  if (!option.is_long) {
+    return any_command(
+        s.root(), [&](const Command& c) { return find_short(c, option.name.front()) != nullptr; });
+  }
+  return names_shown_command(s.root(), option.name) || any_command(s.root(), [&](const Command& c) {
+           return find_long(c, option.name) != nullptr;
+         });
+}
+
+// Every long name of the command, hidden ones too (a slip of a hidden
+// name leads nowhere), and the built-ins.
+std::vector<Name> long_names(const Search& s) {
+  std::vector<Name> names;
+  for (const Arg& arg : s.command().args) {
+    if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
+  }
+  for (const Arg* arg : builtin::options_of(s.command())) names.push_back({arg->long_name, true});
+  return names;
+}
+
+// The word replaced by `arg`, its "=value" kept.
+void offer_option(Search& s, const Arg& arg, std::string spelling = {}) {
+  if (spelling.empty()) spelling = long_spelling(arg);
+  const std::string_view typed = s.made(spelling + std::string(split_value(s.word()).tail));
+  s.offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
+                         {RepairKind::ReplaceWord, s.stop().at},
+                         replaced(s.words(), s.stop().at, 1, {typed}), s.stop().at,
+                         arg.action == Action::Help || arg.action == Action::Version));
+}
+
+// "-deferred" or "-deferd=x" for "--deferred": the word with a second
+// dash, where its name is a long option of the command or a slip of one.
+bool one_dash_long(Search& s) {
+  const std::string_view typed = s.word();
+  if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
+  const std::string_view name = split_value(typed.substr(1)).name;
+  if (name.size() < 2) return false;
+  const Arg* arg = find_long(s.command(), name);
+  if (arg == nullptr) {
+    const std::vector<std::string_view> near = slipped(name, long_names(s));
+    if (near.size() == 1) arg = find_long(s.command(), near.front());
+  }
+  if (arg == nullptr || arg->hidden) return false;
+  offer_option(s, *arg);
+  return true;
+}
+
+// An option given before the command that has it: moved after that
+// command's name, where the line names it later on.
+void option_of_subcommand(Search& s, const Named& option) {
+  std::vector<const Command*> trail;
+  for_each_shown_descendant(
+      s.command(), trail, [&](const Command& owner, const std::vector<const Command*>& steps) {
+        const Arg* arg = nullptr;
+        for (const Arg* a : shown(owner).options) {
+          if (arg == nullptr && a->action != Action::Help && matches_option(*a, option)) arg = a;
+        }
+        if (arg == nullptr) return;
+        const std::size_t count = words_of(s, *arg);
+        // The names of the path, in order, after the option and its value.
+        std::size_t next = s.stop().at + count;
+        for (const Command* step : steps) {
+          while (next < s.words().size() && !step->answers_to(s.words()[next])) ++next;
+          if (next == s.words().size()) return;
+          ++next;
+        }
+        std::string shown = s.path(s.depth_of_command());
+        for (const Command* step : steps) shown += " " + std::string(step->name);
+        Words line = moved(s.words(), s.stop().at, count, next);
+        const std::size_t lands_at = next - count;
+        s.offer(
+            landing(make_candidate(make_tip(Hint::OptionOfSubcommand,
+                                            names_of(std::string(option.shown), std::move(shown))),
+                                   {RepairKind::MoveWord, s.stop().at}, std::move(line),
+                                   lands_at + count - 1),
+                    arg->takes_value() ? lands_at + count - 1 : no_word,
+                    s.depth_of_command() + steps.size(), arg->id));
+      });
+}
+
+// An option of a command higher up, given after a subcommand: moved
+// there; a help or version request stands alone.
+void option_of_parent(Search& s, const Named& option) {
+  for (std::size_t level = s.stop().levels.size() - 1; level-- > 0;) {
+    const Command& owner = *s.stop().levels[level].command;
+    const Arg* arg = nullptr;
+    for_each_shown_option(owner, [&](const Arg& a) {
+      if (arg == nullptr && matches_option(a, option)) arg = &a;
+    });
+    if (arg == nullptr) continue;
+    const std::size_t owner_at = s.stop().levels[level].at;
+    Candidate candidate = make_candidate(
+        make_tip(Hint::OptionOfParent, names_of(std::string(option.shown), s.path(level))),
+        {RepairKind::MoveWord, s.stop().at}, {}, 0);
+    if (arg->action == Action::Help || arg->action == Action::Version) {
+      candidate.repair.kind = RepairKind::ReplaceLine;
+      candidate.words.assign(s.words().begin(),
+                             s.words().begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
+      candidate.words.push_back(s.made(spelled(*arg)));
+      candidate.shows = true;
+    } else {
+      const std::size_t count = words_of(s, *arg);
+      candidate.words = moved(s.words(), s.stop().at, count, owner_at + 1);
+      candidate.edited = s.stop().at;
+      candidate.value_at = arg->takes_value() ? owner_at + count : no_word;
+      candidate.depth = level;
+      candidate.id = arg->id;
+    }
+    candidate.edited = std::max(candidate.edited, candidate.words.size() - 1);
+    s.offer(std::move(candidate));
+    return;
+  }
+}
+
+// "--id bob" where <ID> is a positional: the value alone, in its place.
+void positional_by_name(Search& s, const Named& option) {
+  const NameValue typed = split_value(s.word());
+  for (const Arg& arg : s.command().args) {
+    if (!arg.is_positional() || arg.hidden) continue;
+    // The same name but for letter case and separators, as slips count.
+    if (slips(option.name, arg.id) != 0 && slips(option.name, detail::value_name(arg)) != 0) {
+      continue;
+    }
+    Candidate candidate = landing(
+        make_candidate(
+            make_tip(Hint::PositionalByName, names_of(std::string(option.shown), placeholder(arg))),
+            {RepairKind::RemoveWord, s.stop().at}, {}, s.stop().at),
+        s.stop().at, s.depth_of_command(), arg.id);
+    std::string_view value;
+    if (typed.value) {
+      value = *typed.value;
+      candidate.repair.kind = RepairKind::ReplaceWord;
+      candidate.words = replaced(s.words(), s.stop().at, 1, {value});
+    } else if (s.stop().at + 1 < s.words().size()) {
+      value = s.words()[s.stop().at + 1];
+      candidate.words = replaced(s.words(), s.stop().at, 1, {});
+    }
+    // A value that reads as an option would need more than this repair.
+    if (value.empty() || classify(value).kind != WordKind::Plain) return;
+    s.offer(std::move(candidate));
+    return;
+  }
+}
+
+// "--send": a subcommand written as an option.
+void subcommand_not_option(Search& s, const Named& option) {
+  if (s.word().size() != option.shown.size()) return;
+  const Command* sub = shown_subcommand(s.command(), option.name);
+  if (sub == nullptr) return;
+  s.offer(make_candidate(make_tip(Hint::SubcommandNotOption,
+                                  names_of(std::string(option.shown), std::string(sub->name))),
+                         {RepairKind::ReplaceWord, s.stop().at},
+                         replaced(s.words(), s.stop().at, 1, {sub->name}), s.stop().at));
+}
+
+// "-v" where no such letter exists but exactly one long option of the
+// command starts with it: that option, never one that differs in case.
+void long_option_of_letter(Search& s, const Named& option) {
+  const Arg* only = nullptr;
+  int count = 0;
+  for_each_shown_option(s.command(), [&](const Arg& arg) {
+    if (!arg.long_name.empty() && arg.long_name.front() == option.name.front()) {
+      only = &arg;
+      ++count;
+    }
+  });
+  if (count != 1) return;
+  offer_option(s, *only);
+}
+
+// Whether any option of the command is near the word.
+bool similar_option(Search& s, const Named& option) {
+  if (!option.is_long) {
+    // A short option is only ever mistaken in its case (-v for -V).
+    const char letter = option.name.front();
+    const char other = ascii_lower(letter) == letter ? ascii_upper(letter) : ascii_lower(letter);
+    const Arg* arg = find_short(s.command(), other);
+    if (arg == nullptr || arg->hidden) return false;
+    offer_option(s, *arg, short_spelling(*arg));
+    return true;
+  }
+  const std::vector<std::string_view> near = slipped(option.name, long_names(s));
+  if (near.size() == 1) offer_option(s, *find_long(s.command(), near.front()));
+  // Several as near: none is offered, and the word is still no data.
+  return !near.empty();
+}
+
+}  // namespace
+
+// Whether a hyphen word, with one dash or two, names an option somewhere
+// (or a group of letters that are all options somewhere).
+bool reads_as_option_name(const Search& s, std::string_view typed) {
+  if (names_any_option(s.root(), typed)) return true;
+  const std::size_t start = typed.find_first_not_of('-');
+  if (start == std::string_view::npos || start == 0) return false;
+  const std::string_view bare = split_value(typed.substr(start)).name;
+  return !bare.empty() &&
+         any_command(s.root(), [&](const Command& c) { return find_long(c, bare) != nullptr; });
+}
+
+// "ulk version", "ulk list all": an option of this command (or, for a
+// word where a subcommand stands, of one above) written without dashes.
+void repair_option_without_dashes(Search& s, bool with_parents) {
+  // "period=600" for "--period=600": the name before '=', for an option
+  // that takes a value.
+  const NameValue split = split_value(s.word());
+  const std::string_view typed = split.name;
+  const std::string_view value = split.tail;
+  for (std::size_t level = s.stop().levels.size(); level-- > 0;) {
+    const Arg* found = nullptr;
+    for_each_shown_option(*s.stop().levels[level].command, [&](const Arg& arg) {
+      if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed &&
+          (value.empty() || arg.takes_value())) {
+        found = &arg;
+      }
+    });
+    if (found != nullptr) {
+      const std::string spelling = long_spelling(*found);
+      s.offer(make_candidate(
+          make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
+          {RepairKind::ReplaceWord, s.stop().at},
+          replaced(s.words(), s.stop().at, 1, {s.made(spelling + std::string(value))}), s.stop().at,
+          found->action == Action::Help || found->action == Action::Version));
+      return;
+    }
+    if (!with_parents) return;
+  }
+}
+
+void repair_option_name(Search& s) {
+  // "-deferred": one dash where two were meant, tried before the word is
+  // read as letters.
+  if (one_dash_long(s)) return;
+  const std::optional<Named> option = named(s.word());
+  if (option) {
+    option_of_subcommand(s, *option);
+    option_of_parent(s, *option);
+    if (option->is_long) {
+      positional_by_name(s, *option);
+      subcommand_not_option(s, *option);
+    } else {
+      long_option_of_letter(s, *option);
+    }
+    // A word that names an option, exactly or nearly, is never data.
+    if (exact_anywhere(s, *option) || similar_option(s, *option)) return;
+  }
+  repair_as_positional_value(s);
+}
+
+}  // namespace cmdline::detail

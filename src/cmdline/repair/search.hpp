@@ -1,0 +1,173 @@
+// The search for what the user meant, shared by the repairs of each kind
+// of word: a candidate line is read again and kept only if it means what
+// its tip says (Search::offer). The repairs themselves live by what they
+// mend: command words (command_words.cpp), option names
+// (option_names.cpp), values and their places (values.cpp).
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../fault.hpp"
+#include "../line_edits.hpp"
+#include "../repair.hpp"
+#include "../shown.hpp"
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace cmdline::detail {
+
+// A proposed line, and what must hold once it is parsed.
+struct Candidate {
+  Tip tip;
+  Repair repair;
+  Words words{};
+  std::size_t edited = 0;  // the last index the edit touched, in `words`
+  bool shows = false;      // meant to end in a help or version display
+  // The word the user meant as a value, and the argument it must land in:
+  // `id` of the command `depth` levels below the root.
+  std::size_t value_at = no_word;
+  std::size_t depth = 0;
+  std::string_view id{};
+};
+
+// Tips and candidates are built member by member, from values made first,
+// never as one braced aggregate: when memory runs out in a later member's
+// initialiser, g++ 12 destroys an earlier member twice.
+[[nodiscard]] std::vector<std::string> names_of(std::string name);
+[[nodiscard]] std::vector<std::string> names_of(std::string first, std::string second);
+[[nodiscard]] Tip make_tip(Hint hint, std::vector<std::string> names, std::string_view word = {});
+[[nodiscard]] Candidate make_candidate(Tip tip, Repair repair, Words words, std::size_t edited,
+                                       bool shows = false);
+// The candidate holds when the user's word at `at` lands in the argument
+// `id` of the command `depth` levels below the root.
+[[nodiscard]] Candidate landing(Candidate candidate, std::size_t at, std::size_t depth,
+                                std::string_view id);
+
+// --- the grammar, as tips may name it
+
+template <class Visit>
+void for_each_shown_option(const Command& command, Visit visit) {
+  for (const Arg* arg : shown(command).options) visit(*arg);
+}
+
+// Shown commands below `command`, each with the commands that lead to it.
+template <class Visit>
+void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,
+                               Visit visit) {
+  for (const Command& sub : command.subcommands) {
+    if (!is_shown(sub)) continue;
+    trail.push_back(&sub);
+    visit(sub, trail);
+    for_each_shown_descendant(sub, trail, visit);
+    trail.pop_back();
+  }
+}
+
+// "--name" or "-x": the option a hyphen word names, and how it is spelled,
+// as the reader classifies the word.
+struct Named {
+  std::string_view shown;  // "--name" (without "=value") or "-x"
+  std::string_view name;   // without dashes
+  bool is_long;
+};
+[[nodiscard]] std::optional<Named> named(std::string_view word);
+
+// Whether `word` names an option of any command in the tree, hidden ones
+// and the built-ins included: such a word is never offered as data.
+[[nodiscard]] bool names_any_option(const Command& root, std::string_view word);
+
+// A name a word may be a slip of, and whether a tip may name it.
+struct Name {
+  std::string_view name;
+  bool shown;
+};
+
+// The shown names `typed` is nearest a slip of. None when nothing is a slip,
+// when a hidden name is as near (a slip of it must not lead elsewhere), or
+// when two slips are needed and more than one name is that near.
+[[nodiscard]] std::vector<std::string_view> slipped(std::string_view typed,
+                                                    const std::vector<Name>& names);
+
+// What all the searches of one error share.
+struct Context {
+  const Command& root;
+  std::span<const std::string_view> typed;
+  bool typed_display = false;      // the user asked for help or version somewhere
+  std::deque<std::string> made{};  // words the repairs made; views point here
+  int budget = 32;                 // parses left for checking
+  const Arg* refuses_negative = nullptr;
+};
+
+// One search for a stopped line: its candidates, in order of preference,
+// each checked as it is made; the first that holds ends it.
+class Search {
+ public:
+  Search(Context& context, const Words& words, const Stop& stop, int depth)
+      : context_(context),
+        root_(context.root),
+        words_(words),
+        stop_(stop),
+        depth_(depth),
+        command_(*stop.levels.back().command) {}
+
+  [[nodiscard]] std::optional<Correction> run();
+
+  // The line and where it stopped, as the repairs read them.
+  [[nodiscard]] const Command& root() const { return root_; }
+  [[nodiscard]] const Words& words() const { return words_; }
+  [[nodiscard]] const Stop& stop() const { return stop_; }
+  [[nodiscard]] std::string_view word() const { return words_[stop_.at]; }
+  [[nodiscard]] const Command& command() const { return command_; }
+  [[nodiscard]] std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
+  // The command path as typed, down to the level `through`.
+  [[nodiscard]] std::string path(std::size_t through) const;
+
+  // A word a repair makes, kept for as long as the search's lines.
+  std::string_view made(std::string text) { return context_.made.emplace_back(std::move(text)); }
+  // Checks a candidate unless one was found already: the one step every
+  // repair's line goes through.
+  void offer(Candidate candidate);
+  // A tip with no line to run: several names are as near.
+  void tip_only(Tip tip);
+
+ private:
+  [[nodiscard]] bool named_option() const;
+  [[nodiscard]] bool makes_command_data(const Matches& matches, const Candidate& candidate) const;
+  void accept(const Candidate& candidate, std::optional<Correction> rest);
+
+  Context& context_;
+  const Command& root_;
+  const Words& words_;
+  const Stop& stop_;
+  int depth_;
+  const Command& command_;
+  std::optional<Correction> found_;
+  std::optional<Correction> partial_;  // tips that mend this word, though not the line
+};
+
+// --- the repairs, by the word they mend
+
+// Command words (command_words.cpp): a subcommand name no command has; a
+// word no positional takes.
+void repair_subcommand_name(Search& s);
+void repair_surplus_word(Search& s);
+
+// Option names (option_names.cpp): a hyphen word no option of the command
+// has; an option written without its dashes ("ulk list all"), looked for in
+// the levels above too when `with_parents`.
+void repair_option_name(Search& s);
+void repair_option_without_dashes(Search& s, bool with_parents);
+// Whether a hyphen word, with one dash or two, names an option somewhere.
+[[nodiscard]] bool reads_as_option_name(const Search& s, std::string_view typed);
+
+// Values and their places (values.cpp): a word after an option that wants
+// a value; a flag given one; a hyphen word meant as a positional's value.
+void repair_pending_value(Search& s);
+void repair_flag_value(Search& s);
+void repair_as_positional_value(Search& s);
+
+}  // namespace cmdline::detail
