@@ -355,7 +355,6 @@ std::string error_text(const Error& error, Format format) {
   const detail::Paint paint(format.color);
   // Prose wraps at the width shown, under its first word; a line to run
   // never does.
-  constexpr std::size_t tip_heading = std::string_view("  tip: ").size();
   // The first line of a message is its sentence, kept whole as it always
   // was; the lines after it are prose.
   const StyledText message = detail::wrapped({error.message, Layout::message_spans(error)},
@@ -363,10 +362,7 @@ std::string error_text(const Error& error, Format format) {
   std::string out = paint.error("error:") + " " + paint.styled(message) + "\n";
   if (!error.tips.empty()) {
     out += '\n';
-    for (const StyledText& tip : error.tips) {
-      out += "  " + paint.tip("tip:") + " " +
-             paint.styled(detail::wrapped(tip, format.width, tip_heading, tip_heading)) + "\n";
-    }
+    for (const StyledText& tip : error.tips) out += paint.tip_line(tip, format.width);
     if (!error.corrected.empty()) {
       out += paint.try_line(error.corrected);
     }

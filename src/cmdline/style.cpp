@@ -87,6 +87,11 @@ StyledText wrapped(StyledText styled, std::size_t width, std::size_t first, std:
   return styled;
 }
 
+std::string Paint::tip_line(const StyledText& tip, std::size_t width) const {
+  constexpr std::size_t heading = std::string_view("  tip: ").size();
+  return "  " + this->tip("tip:") + " " + styled(wrapped(tip, width, heading, heading)) + "\n";
+}
+
 std::string Paint::try_line(const std::vector<std::string>& words) const {
   return "  " + tip("try:") + " " + emphasis(Emphasis::Valid, shell_line(words)) + "\n";
 }

@@ -35,6 +35,9 @@ class Paint {
   // The line a checked tip offers to run, quoted for a POSIX shell, on a
   // line of its own under the message: "  try: ulk send bob".
   [[nodiscard]] std::string try_line(const std::vector<std::string>& words) const;
+  // A tip, under the message: "  tip: a similar subcommand exists: 'send'",
+  // broken at `width` (unbroken for none) under its first word.
+  [[nodiscard]] std::string tip_line(const StyledText& tip, std::size_t width) const;
   [[nodiscard]] std::string styled(const StyledText& text) const {
     return styled(text.text, text.spans);
   }

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "../style.hpp"
 #include "json_reader.hpp"
 #include "json_writer.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -208,8 +209,11 @@ std::string content(std::string_view text, std::string_view structured, bool is_
 // The answer to a call that the command line gets wrong: the message and
 // its tips as text, the error's facts as data, and the corrected call.
 std::string error_result(const Command& root, const Error& error) {
-  std::string text = "error: " + error.message;
-  for (const StyledText& tip : error.tips) text += "\ntip: " + tip.text;
+  // The message and its tips as a terminal shows them, without colour and
+  // unbroken: a client lays out text itself.
+  const detail::Paint plain(false);
+  std::string text = "error: " + error.message + "\n";
+  for (const StyledText& tip : error.tips) text += plain.tip_line(tip, detail::unbroken);
   std::string facts;
   detail::JsonWriter out(facts);
   out.begin_object();
@@ -226,12 +230,13 @@ std::string error_result(const Command& root, const Error& error) {
       call_out.key("arguments");
       call_out.value(call->arguments);
       call_out.end_object();
-      text += "\ncorrected call: " + corrected;
+      text += "corrected call: " + corrected + "\n";
       out.key("corrected_call");
       out.raw(corrected);
     }
   }
   out.end_object();
+  text.pop_back();  // lines between, none after
   return content(text, facts, true);
 }
 
