@@ -82,7 +82,7 @@ std::size_t alternative_of_kind(ValueKind kind) {
 
 }  // namespace
 
-void Matches::check_request(std::string_view id, std::size_t alternative) const {
+void Matches::check_request(std::string_view id, std::size_t alternative) {
   if (args_.empty()) {
     // Made by hand: the values held are all there is to go by.
     const Entry* entry = find(id);
@@ -93,11 +93,14 @@ void Matches::check_request(std::string_view id, std::size_t alternative) const 
     }
     return;
   }
-  const auto arg = std::ranges::find(args_, id, &Arg::id);
+  auto arg = next_arg_ < args_.size() && args_[next_arg_].id == id
+                 ? args_.begin() + static_cast<std::ptrdiff_t>(next_arg_)
+                 : std::ranges::find(args_, id, &Arg::id);
   if (arg == args_.end()) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");
   }
+  next_arg_ = static_cast<std::size_t>(arg - args_.begin()) + 1;
   if (alternative_of_kind(arg->kind) != alternative) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' of '" +
                                 std::string(command_name_) +

@@ -154,22 +154,31 @@ std::vector<std::size_t> line_breaks(std::string_view text, const Breaking& how)
   };
   std::vector<std::size_t> breaks;
   std::size_t room = how.first == unbroken ? unbroken : room_after(how.first);
+  // The usual help row: one line that fits.
+  if (text.find('\n') == std::string_view::npos && display_width(text) <= room) return breaks;
   std::size_t line_start = 0;  // where the current line's words begin
+  std::size_t used = 0;        // columns from line_start to measured_to
+  std::size_t measured_to = 0;
   std::size_t last_blank = std::string_view::npos;
   for (std::size_t at = 0; at <= text.size(); ++at) {
     const bool hard = at < text.size() && text[at] == '\n';
     if (at < text.size() && text[at] != ' ' && !hard) continue;
     // A line's own leading blanks are no place to break it.
     if (!hard && at < text.size() && (at == line_start || text[at - 1] == ' ')) continue;
-    // A word ends at `at`: break before it when the line would pass the room.
-    const std::size_t used = display_width(text.substr(line_start, at - line_start));
+    // A word ends at `at`: break before it when the line would pass the
+    // room. Each stretch of the line is measured once.
+    used += display_width(text.substr(measured_to, at - measured_to));
+    measured_to = at;
     if (used > room && last_blank != std::string_view::npos && last_blank >= line_start) {
       breaks.push_back(last_blank);
       line_start = last_blank + 1;
+      used = display_width(text.substr(line_start, at - line_start));
       room = room_after(how.indent);
     }
     if (hard) {
       line_start = at + 1;
+      measured_to = line_start;
+      used = 0;
       room = room_after(how.hard_indent);
       last_blank = std::string_view::npos;
       continue;
@@ -181,12 +190,16 @@ std::vector<std::size_t> line_breaks(std::string_view text, const Breaking& how)
 
 void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
                     std::string_view tail) {
-  std::string joined(text);
+  // The tail, as one more word of the text: copied only when there is one.
+  std::string with_tail;
+  std::string_view joined = text;
   std::size_t whole_from = std::string_view::npos;
   if (!tail.empty()) {
-    if (!joined.empty()) joined += ' ';
-    whole_from = joined.size();
-    joined += tail;
+    with_tail = text;
+    if (!with_tail.empty()) with_tail += ' ';
+    whole_from = with_tail.size();
+    with_tail += tail;
+    joined = with_tail;
   }
   const std::vector<std::size_t> breaks = line_breaks(joined, {.width = width,
                                                                .first = indent,
@@ -194,16 +207,18 @@ void append_wrapped(std::string& out, std::string_view text, std::size_t indent,
                                                                .hard_indent = indent,
                                                                .whole_from = whole_from});
   // Each break, and each newline of the text's own, goes on at the column.
+  std::size_t from = 0;
   std::size_t next = 0;
-  for (std::size_t at = 0; at < joined.size(); ++at) {
-    const bool broken = next < breaks.size() && breaks[next] == at;
-    if (broken) ++next;
-    if (broken || joined[at] == '\n') {
-      out += '\n';
-      out.append(indent, ' ');
-      continue;
-    }
-    out += joined[at];
+  for (std::size_t at = joined.find('\n'); from <= joined.size();) {
+    const std::size_t broken = next < breaks.size() ? breaks[next] : std::string::npos;
+    const std::size_t end = std::min({at, broken, joined.size()});
+    out.append(joined.substr(from, end - from));
+    if (end == joined.size()) break;
+    if (end == broken) ++next;
+    if (end == at) at = joined.find('\n', at + 1);
+    out += '\n';
+    out.append(indent, ' ');
+    from = end + 1;
   }
 }
 

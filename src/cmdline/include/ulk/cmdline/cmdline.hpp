@@ -335,12 +335,16 @@ class Matches {
   // Throws std::invalid_argument when `id` or the alternative asked for
   // does not fit the command's arguments (or, in matches made by hand, the
   // values held).
-  void check_request(std::string_view id, std::size_t alternative) const;
+  void check_request(std::string_view id, std::size_t alternative);
 
   std::vector<Entry> entries_;
   // The arguments of the command these matches are of, as its grammar has
   // them; empty in matches made by hand.
   std::span<const Arg> args_{};
+  // Where the next request is looked for first: a program takes the
+  // arguments in the order it declared them, so the check costs one
+  // comparison each.
+  std::size_t next_arg_ = 0;
   std::string_view command_name_{};
   std::unique_ptr<Subcommand> sub_;
 };
