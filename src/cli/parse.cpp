@@ -1,5 +1,6 @@
 // The parse entry and the grammar's public handles.
 #include "grammar/grammar.hpp"
+#include "real_words.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/program.hpp"
 
@@ -8,7 +9,11 @@ namespace ulk {
 static_assert(!cmdline::first_grammar_fault(grammar::root_command()),
               "the ulk grammar has a fault; the grammar tests name it");
 
-cmdline::Command root_command() { return grammar::root_command(); }
+cmdline::Command root_command() {
+  cmdline::Command root = grammar::root_command();
+  root.real_words = real_words;
+  return root;
+}
 cmdline::Command add_commands(cmdline::Command root) { return grammar::add_commands(root); }
 cmdline::Command add_live_subcommands(cmdline::Command live) {
   return grammar::add_live_subcommands(live);

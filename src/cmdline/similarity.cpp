@@ -107,4 +107,15 @@ bool is_slip(std::string_view typed, std::string_view name) {
   return slips(typed, name) <= slips_allowed(name);
 }
 
+bool is_form_of(std::string_view typed, std::string_view name) {
+  if (slips(typed, name) == 0) return true;
+  for (const std::string_view ending : {"s", "es"}) {
+    if (typed.size() > ending.size() && typed.ends_with(ending) &&
+        slips(typed.substr(0, typed.size() - ending.size()), name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace cmdline::detail

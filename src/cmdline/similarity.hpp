@@ -23,6 +23,11 @@ namespace cmdline::detail {
 // The slips `is_slip` allows for `name`.
 [[nodiscard]] std::size_t slips_allowed(std::string_view name);
 
+// Whether `typed` is `name` itself (but for case and separators) or a
+// regular form of it, the name and -s or -es ("stops", "Lists"): the name,
+// whatever a word list says of the word.
+[[nodiscard]] bool is_form_of(std::string_view typed, std::string_view name);
+
 // `slips` of one typed word against many names, the word folded once.
 class SlipCounter {
  public:

@@ -286,6 +286,64 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
   for (const TipRow& row : rows) check_tip(row);
 }
 
+// A word in its own right (an English word of Debian's word list, or a
+// POSIX utility) was meant as typed: its tip may name the near name, but no
+// line runs that name in its place. The name itself in another case, and a
+// regular form of it, are the name.
+TEST(Tips, AWordInItsOwnRightGetsNoLine) {
+  const TipRow rows[] = {
+      {{"top"}, "a similar subcommand exists: 'stop'"},
+      {{"live", "top"}, "a similar subcommand exists: 'stop'"},
+      {{"live", "stat", "me"}, "a similar subcommand exists: 'start'"},
+      {{"live", "star", "me"}, "a similar subcommand exists: 'start'"},
+      {{"end", "me"}, "a similar subcommand exists: 'send'"},
+      {{"ping", "bob"}, "a similar subcommand exists: 'ring'"},
+      {{"last"}, "a similar subcommand exists: 'list'"},
+      {{"lint"}, "a similar subcommand exists: 'list'"},
+      {{"seed"}, "a similar subcommand exists: 'send'"},
+      {{"pull", "me"}, "a similar subcommand exists: 'poll'"},
+      {{"pool", "me"}, "a similar subcommand exists: 'poll'"},
+      {{"live", "revise", "x"}, "a similar subcommand exists: 'revive'"},
+      {{"live", "form", "alpha", "beta"}, "a similar subcommand exists: 'fork'"},
+      {{"poll", "me", "--life"}, "a similar argument exists: '--live'"},
+      {{"list", "--there"}, "a similar argument exists: '--here'"},
+      {{"doctor", "--mix"}, "a similar argument exists: '--fix'"},
+      {{"list", "-there"}, "a similar argument exists: '--here'"},
+      {{"sed", "bob"}, "a similar subcommand exists: 'send'"},  // a POSIX utility
+      // Decided by the list: all words but "al" (only the name "Al" is listed).
+      {{"pol", "me"}, "a similar subcommand exists: 'poll'"},
+      {{"sent", "bob"}, "a similar subcommand exists: 'send'"},
+      {{"live", "stars", "x"}, "a similar subcommand exists: 'start'"},
+      {{"poll", "me", "--one"}, "a similar argument exists: '--once'"},
+      {{"stop", "--al"}, "a similar argument exists: '--all'", "ulk stop --all"},
+      // Slips keep their line.
+      {{"sned", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"snd", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"sedn", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"lsit"}, "a similar subcommand exists: 'list'", "ulk list"},
+      {{"live", "statr", "x"}, "a similar subcommand exists: 'start'", "ulk live start x"},
+      {{"docter"}, "a similar subcommand exists: 'doctor'", "ulk doctor"},
+      {{"live", "commnue", "x"}, "a similar subcommand exists: 'commune'", "ulk live commune x"},
+      {{"setpu", "x"}, "a similar subcommand exists: 'setup'", "ulk setup x"},
+      {{"Send", "bob"}, "a similar subcommand exists: 'send'", "ulk send bob"},
+      {{"LIST"}, "a similar subcommand exists: 'list'", "ulk list"},
+      {{"list", "--verbsoe"}, "a similar argument exists: '--verbose'", "ulk list --verbose"},
+      {{"send", "bob", "--defered"},
+       "a similar argument exists: '--deferred'",
+       "ulk send bob --deferred"},
+      {{"poll", "me", "--tiemout", "5"},
+       "a similar argument exists: '--timeout'",
+       "ulk poll me --timeout 5"},
+      {{"send", "bob", "--Deferred"},
+       "a similar argument exists: '--deferred'",
+       "ulk send bob --deferred"},
+      {{"-hepl"}, "a similar argument exists: '--help'", "ulk --help"},
+      {{"stops"}, "a similar subcommand exists: 'stop'", "ulk stop"},
+      {{"lists"}, "a similar subcommand exists: 'list'", "ulk list"},
+  };
+  for (const TipRow& row : rows) check_tip(row);
+}
+
 TEST(Messages, SayWhatWasTakenAndWhatIsData) {
   const std::pair<std::vector<std::string_view>, std::string_view> rows[] = {
       // No advice to quote words into an argument that does not hold them.

@@ -155,3 +155,32 @@ TEST(Reference, SurvivesAHostileGrammar) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr cmdline::Arg words_args[] = {
+    {.id = "here",
+     .kind = cmdline::ValueKind::Flag,
+     .action = cmdline::Action::SetTrue,
+     .long_name = "here"},
+};
+constexpr cmdline::Command words_subs[] = {
+    {.name = "stop", .args = words_args},
+    {.name = "send"},
+    {.name = "list"},
+};
+constexpr cmdline::Command words_root{.name = "prog", .subcommands = words_subs};
+
+// What a program's build derives from a word list: the words within a slip
+// of a name, never a name, a regular form of one, a proper noun or a word
+// with other characters; and the POSIX utilities among them.
+TEST(NearWords, WordsWithinASlipOfTheNamesAndNoOthers) {
+  const std::string list = "top\nthere\nstops\nTop\nlist\nab'c\nsnd\nend\r\nzebra\nhelm\nhelp\n";
+  const std::vector<std::string> expected = {"end", "helm", "sed", "snd", "there", "top"};
+  EXPECT_EQ(cmdline::near_words(words_root, list), expected);
+  const std::string header = cmdline::words_header("near", expected);
+  EXPECT_NE(header.find("std::array<std::string_view, 6> near{"), std::string::npos);
+  EXPECT_NE(header.find("    \"there\",\n"), std::string::npos);
+}
+
+}  // namespace

@@ -91,12 +91,13 @@ void repair_subcommand_name(Search& s) {
   if (builtin::has_help_command(s.command())) names.push_back({builtin::help_command, true});
   const std::vector<std::string_view> near = slipped(typed, names);
   const std::vector<std::string> listed(near.begin(), near.end());
-  if (near.size() == 1) {
+  // A word in its own right was meant: its tip names the command, no line runs it.
+  if (near.size() == 1 && !is_real_word(s.root(), typed, near.front())) {
     s.offer(make_candidate(make_tip(Hint::SimilarSubcommands, listed),
                            {RepairKind::ReplaceWord, s.stop().at},
                            replaced(s.words(), s.stop().at, 1, {near.front()}), s.stop().at,
                            near.front() == builtin::help_command));
-  } else if (near.size() > 1) {
+  } else if (!near.empty()) {
     s.tip_only(make_tip(Hint::SimilarSubcommands, listed));
   }
 }

@@ -58,6 +58,17 @@ void offer_option(Search& s, const Arg& arg, std::string spelling = {}) {
 }
 
 // "-deferred" or "-deferd=x" for "--deferred": the word with a second
+
+// `arg` for a name typed near it; only its name, with no line to run, where
+// the typed name is a word in its own right ("--there" for "--here").
+void offer_near_option(Search& s, const Arg& arg, std::string_view typed) {
+  if (is_real_word(s.root(), typed, arg.long_name)) {
+    s.tip_only(make_tip(Hint::SimilarArgument, names_of(long_spelling(arg))));
+    return;
+  }
+  offer_option(s, arg);
+}
+
 // dash, where its name is a long option of the command or a slip of one.
 bool one_dash_long(Search& s) {
   const std::string_view typed = s.word();
@@ -70,7 +81,7 @@ bool one_dash_long(Search& s) {
     if (near.size() == 1) arg = find_long(s.command(), near.front());
   }
   if (arg == nullptr || arg->hidden) return false;
-  offer_option(s, *arg);
+  offer_near_option(s, *arg, name);
   return true;
 }
 
@@ -209,7 +220,7 @@ bool similar_option(Search& s, const Named& option) {
     return true;
   }
   const std::vector<std::string_view> near = slipped(option.name, long_names(s));
-  if (near.size() == 1) offer_option(s, *find_long(s.command(), near.front()));
+  if (near.size() == 1) offer_near_option(s, *find_long(s.command(), near.front()), option.name);
   // Several as near: none is offered, and the word is still no data.
   return !near.empty();
 }

@@ -18,6 +18,7 @@
 #include "../quoting.hpp"
 #include "../reader.hpp"
 #include "../similarity.hpp"
+#include "../text.hpp"
 #include "../values.hpp"
 
 namespace cmdline::detail {
@@ -57,6 +58,13 @@ bool names_any_option(const Command& root, std::string_view word) {
   // A group: only if every letter is a flag somewhere.
   return std::ranges::all_of(classified.name,
                              [&](char letter) { return is_short_flag_anywhere(root, letter); });
+}
+
+bool is_real_word(const Command& root, std::string_view typed, std::string_view name) {
+  if (root.real_words.empty() || is_form_of(typed, name)) return false;
+  std::string lower(typed);
+  for (char& c : lower) c = ascii_lower(c);
+  return std::ranges::binary_search(root.real_words, std::string_view(lower));
 }
 
 std::vector<std::string> names_of(std::string name) {

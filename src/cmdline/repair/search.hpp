@@ -92,6 +92,11 @@ struct Name {
 [[nodiscard]] std::vector<std::string_view> slipped(std::string_view typed,
                                                     const std::vector<Name>& names);
 
+// Whether `typed`, a slip away from `name`, is a word in its own right
+// (the root's real_words) and so was meant as typed: its tip may name the
+// name, but no line runs it in the typed word's place.
+[[nodiscard]] bool is_real_word(const Command& root, std::string_view typed, std::string_view name);
+
 // What all the searches of one error share.
 struct Context {
   const Command& root;

@@ -87,6 +87,12 @@ struct Command {
   std::optional<ArgGroup> group{};
   std::span<const Arg> args{};
   std::span<const Command> subcommands{};
+  // Root only: the words in their own right (English words, common
+  // commands of other tools) that lie within a slip of the grammar's names,
+  // sorted; made at build time by near_words (generate.hpp). A typed word
+  // among them was meant, not mistyped: its tip names the near name but
+  // offers no line to run.
+  std::span<const std::string_view> real_words{};
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     return word == name || (!hidden_alias.empty() && word == hidden_alias);

@@ -30,6 +30,20 @@ struct ManSections {
 // root first.
 [[nodiscard]] std::vector<ManPage> man_pages(const Command& root, const ManSections& sections);
 
+// For Command::real_words, at a program's build (the engine reads no file
+// when it runs): the words of `word_list` (one a line, as Debian's
+// /usr/share/dict/american-english; only entries of lower-case letters) and
+// the POSIX utilities that lie within a slip of a name of the grammar (a
+// command, an alias, a long option, the built-ins). A name itself is not
+// listed, nor a regular form of one (the name and -s or -es): those are
+// the name. Sorted and unique.
+[[nodiscard]] std::vector<std::string> near_words(const Command& root, std::string_view word_list);
+
+// Those words as a C++ header that defines them as `name`:
+// inline constexpr std::array<std::string_view, N> name{...};
+[[nodiscard]] std::string words_header(std::string_view name,
+                                       std::span<const std::string> words);
+
 // A Markdown reference of every shown command: usage, arguments, options,
 // defaults.
 [[nodiscard]] std::string markdown_reference(const Command& root);
