@@ -7,6 +7,7 @@
 #include "names.hpp"
 #include "reader.hpp"
 #include "repair.hpp"
+#include "similarity.hpp"
 
 namespace cmdline {
 
@@ -41,6 +42,27 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
   return error;
 }
 
+// A command with a status of its own that the line names, exactly or by a
+// slip, anywhere after the program's name: the line was meant for it,
+// though it failed before that command was reached ("ulk -q hook-check",
+// "ulk hook-chekc"). Its runner must get the status it reads rightly.
+const Command* command_with_status_named(const Command& root,
+                                         std::span<const std::string_view> words) {
+  for (const std::string_view word : words.subspan(std::min<std::size_t>(1, words.size()))) {
+    const Command* found = nullptr;
+    const auto named = [&](const Command& command) {
+      if (command.usage_status == 0 ||
+          !(command.answers_to(word) || slips(word, command.name) <= slips_allowed(command.name))) {
+        return false;
+      }
+      found = &command;
+      return true;
+    };
+    if (any_command(root, named)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
@@ -59,6 +81,11 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   if (fault.arg != nullptr) error.argument = display(*fault.arg);
   error.command = std::move(command);
   error.status = usage_status(*stop.levels.back().command);
+  if (stop.levels.back().command->usage_status == 0) {
+    if (const Command* meant = command_with_status_named(root, words)) {
+      error.status = usage_status(*meant);
+    }
+  }
   if (Layout::show_usage(error)) {
     StyledText usage = stop.help_usage ? help_command_usage(error.command)
                                        : detail::usage(*stop.levels.back().command, error.command);

@@ -340,6 +340,18 @@ TEST(Tips, AWordInItsOwnRightGetsNoLine) {
       {{"-hepl"}, "a similar argument exists: '--help'", "ulk --help"},
       {{"stops"}, "a similar subcommand exists: 'stop'", "ulk stop"},
       {{"lists"}, "a similar subcommand exists: 'list'", "ulk list"},
+      // A hidden name in another case or with other separators is that
+      // name; any other slip of it stays without a tip.
+      {{"hook_check"}, "a similar subcommand exists: 'hook-check'", "ulk hook-check"},
+      {{"Hook-Check"}, "a similar subcommand exists: 'hook-check'", "ulk hook-check"},
+      {{"hookcheck"}, "a similar subcommand exists: 'hook-check'", "ulk hook-check"},
+      {{"hook-subagent_stop"},
+       "a similar subcommand exists: 'hook-subagent-stop'",
+       "ulk hook-subagent-stop"},
+      {{"Ask", "bob"}, "a similar subcommand exists: 'ask'", "ulk ask bob"},
+      {{"Reply", "bob"}, "a similar subcommand exists: 'reply'", "ulk reply bob"},
+      {{"askk", "bob"}, ""},
+      {{"hook-chekc"}, ""},
   };
   for (const TipRow& row : rows) check_tip(row);
 }

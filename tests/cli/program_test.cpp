@@ -242,7 +242,20 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
     EXPECT_EQ(stale.err.rfind("error: unexpected argument '--stale-option' found", 0), 0U);
     EXPECT_EQ(run(json, {hook, "x"}).status, 1) << hook;
   }
-  EXPECT_EQ(run({}, {"hook-chek", "--x"}).status, 2);  // no hook command was named
+  // A line meant for a hook command never blocks its runner: a slip of the
+  // name, its name in another case, or its name after an earlier error.
+  for (const std::vector<const char*>& line : {std::vector<const char*>{"hook-chek", "--x"},
+                                               {"hook-chekc"},
+                                               {"hook_check"},
+                                               {"Hook-Check"},
+                                               {"hookcheck"},
+                                               {"hook-idel"},
+                                               {"--", "hook-check"},
+                                               {"-q", "hook-check"},
+                                               {"hook-subagent_stop"}}) {
+    EXPECT_EQ(run({}, line).status, 1) << line.front();
+  }
+  EXPECT_EQ(run({}, {"sned", "bob"}).status, 2);
   EXPECT_EQ(run({}, {"_psyche-wrapper", "--stale-option"}).status, 2);
 }
 

@@ -328,7 +328,11 @@ TEST(UsageStatus, ACommandMayGiveItsOwn) {
   EXPECT_EQ(status({"p", "tail", "--help"}), 0);
   EXPECT_EQ(status({"p", "--version"}), 0);
   EXPECT_EQ(status({"p", "run"}), 2);
-  EXPECT_EQ(status({"p", "tial"}), 2);  // the root is concerned, not the command meant
+  // A line meant for such a command gets its status wherever it fails:
+  // its name mistyped, or named after an earlier error.
+  EXPECT_EQ(status({"p", "tial"}), 1);
+  EXPECT_EQ(status({"p", "--bogus", "tail"}), 1);
+  EXPECT_EQ(status({"p", "rnu"}), 2);
   const std::vector<std::string_view> tail = {"tail"};
   EXPECT_EQ(cmdline::call_words(root, tail, "[]", "p").error().status, 1);
 }

@@ -83,6 +83,19 @@ void repair_subcommand_name(Search& s) {
       })) {
     return;
   }
+  // A hidden name in another case or with other separators is that name:
+  // whoever typed it knew it, and nothing is revealed.
+  for (const Command& sub : s.command().subcommands) {
+    for (const std::string_view name : {sub.name, sub.hidden_alias}) {
+      if (name.empty() || (is_shown(sub) && name == sub.name) || slips(typed, name) != 0) {
+        continue;
+      }
+      s.offer(make_candidate(make_tip(Hint::SimilarSubcommands, names_of(std::string(name))),
+                             {RepairKind::ReplaceWord, s.stop().at},
+                             replaced(s.words(), s.stop().at, 1, {name}), s.stop().at));
+      return;
+    }
+  }
   std::vector<Name> names;
   for (const Command& sub : s.command().subcommands) {
     names.push_back({sub.name, is_shown(sub)});
