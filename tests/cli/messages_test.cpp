@@ -253,7 +253,7 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
       {{"send", "--deferred=1", "bob"},
        "'--deferred' alone turns it on",
        "ulk send --deferred bob"},
-      {{"list", "--all=false"}, "'--all' is off unless given: leave it out"},
+      {{"list", "--all=false"}, "'--all' is off unless given: leave it out", "ulk list"},
       {{"live", "start", "waffle", "period=600"},
        "'--period' is an option; give it with its dashes",
        "ulk live start waffle --period=600"},
@@ -356,6 +356,33 @@ TEST(Tips, AWordInItsOwnRightGetsNoLine) {
   for (const TipRow& row : rows) check_tip(row);
 }
 
+// Each spelling of a flag's value gets the line it means, on or off; an
+// option before a command is moved to the command the tip names.
+TEST(Tips, AFlagsValueAndAnOptionOfAnotherLevel) {
+  std::vector<TipRow> rows;
+  const std::vector<std::string> values = {"1", "true", "yes", "on", "0", "false", "no", "OFF"};
+  std::vector<std::string> words;
+  words.reserve(values.size());
+  for (const std::string& value : values) words.push_back("--deferred=" + value);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const bool on = i < 4;
+    rows.push_back(
+        {{"send", "bob", words[i]},
+         on ? "'--deferred' alone turns it on" : "'--deferred' is off unless given: leave it out",
+         on ? "ulk send bob --deferred" : "ulk send bob"});
+  }
+  rows.push_back({{"--all", "live", "list"},
+                  "'--all' is an argument of the subcommand 'ulk live list'; give it after the "
+                  "subcommand",
+                  "ulk live list --all"});
+  // Two slips for a name of eight letters; none dropped from what was typed.
+  rows.push_back({{"send", "bob", "--deferd"},
+                  "a similar argument exists: '--deferred'",
+                  "ulk send bob --deferred"});
+  rows.push_back({{"--whoami=bob"}, ""});
+  for (const TipRow& row : rows) check_tip(row);
+}
+
 TEST(Messages, SayWhatWasTakenAndWhatIsData) {
   const std::pair<std::vector<std::string_view>, std::string_view> rows[] = {
       // No advice to quote words into an argument that does not hold them.
@@ -434,6 +461,8 @@ TEST(Notices, SayWhatWasProbablyMisread) {
       {{"new-alarm", "me", "5m", "--", "hi", "--message-file", "x"}, ""},
       {{"send", "bob", "hello"}, ""},
       {{"live", "signoff", "me", "-m", "bye"}, ""},
+      // "--all=1" would itself be an error: no reading to offer.
+      {{"stop", "all=1"}, ""},
   };
   const cmdline::Command root = ulk::root_command();
   for (const Row& row : rows) {

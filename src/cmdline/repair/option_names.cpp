@@ -97,12 +97,23 @@ void option_of_subcommand(Search& s, const Named& option) {
         }
         if (arg == nullptr) return;
         const std::size_t count = words_of(s, *arg);
-        // The names of the path, in order, after the option and its value.
+        // The names of the path, in order, after the option and its value;
+        // a word that names another command of a level on the way leads
+        // elsewhere ("ulk --all live list" is no "ulk list --all").
         std::size_t next = s.stop().at + count;
+        const Command* level = &s.command();
         for (const Command* step : steps) {
-          while (next < s.words().size() && !step->answers_to(s.words()[next])) ++next;
+          while (next < s.words().size() && !step->answers_to(s.words()[next])) {
+            if (std::ranges::any_of(level->subcommands, [&](const Command& sub) {
+                  return sub.answers_to(s.words()[next]);
+                })) {
+              return;
+            }
+            ++next;
+          }
           if (next == s.words().size()) return;
           ++next;
+          level = step;
         }
         std::string shown = s.path(s.depth_of_command());
         for (const Command* step : steps) shown += " " + std::string(step->name);

@@ -91,7 +91,9 @@ void repair_flag_value(Search& s) {
                            {RepairKind::ReplaceWord, s.stop().at},
                            replaced(s.words(), s.stop().at, 1, {s.made(shown)}), s.stop().at));
   } else if (value == "0" || value == "false" || value == "no" || value == "off") {
-    s.tip_only(make_tip(Hint::FlagLeftOut, names_of(shown)));
+    s.offer(make_candidate(make_tip(Hint::FlagLeftOut, names_of(shown)),
+                           {RepairKind::RemoveWord, s.stop().at},
+                           replaced(s.words(), s.stop().at, 1, {}), s.stop().at));
   }
 }
 
