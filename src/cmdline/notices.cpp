@@ -64,21 +64,6 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
       out.push_back(notice(message, checked(root, detail::moved(line, at, count, list_start))));
-    } else if (classified.kind == detail::WordKind::Short && classified.name.size() > 1) {
-      // "-message": the letter '-m' with the value "essage".
-      const Arg* letter = detail::find_short(command, classified.name.front());
-      const Arg* arg = detail::find_long(command, classified.name);
-      if (letter == nullptr || !letter->takes_value() || arg == nullptr || arg->hidden) continue;
-      const std::string spelling = detail::long_spelling(*arg);
-      message.word(word)
-          .text(" was read as ")
-          .quoted(detail::short_spelling(*letter), Emphasis::Literal)
-          .text(" with the value ")
-          .word(classified.name.substr(1))
-          .text("; for ")
-          .quoted(spelling, Emphasis::Valid)
-          .text(", write two dashes");
-      out.push_back(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))));
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.

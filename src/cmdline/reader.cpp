@@ -9,6 +9,7 @@
 #include "matches_builder.hpp"
 #include "names.hpp"
 #include "shown.hpp"
+#include "similarity.hpp"
 #include "utf8.hpp"
 #include "values.hpp"
 
@@ -193,6 +194,21 @@ std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   return apply(*arg, word.value, at);
 }
 
+namespace {
+
+// Whether `text` (a word without its one dash) is, before any '=', the name
+// of a shown long option of `command` or a slip of one.
+bool one_dash_long_name(const Command& command, std::string_view text) {
+  const std::string_view name = split_value(text).name;
+  if (name.size() < 2) return false;
+  return std::ranges::any_of(command.args, [&](const Arg& arg) {
+    return !arg.hidden && !arg.long_name.empty() &&
+           slips(name, arg.long_name) <= slips_allowed(arg.long_name);
+  });
+}
+
+}  // namespace
+
 std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at) {
   // The letters are options only when each of them, up to one that takes a
   // value, is a short option here: "-hi there" is one unknown word, never
@@ -212,6 +228,11 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
     if (arg == nullptr) return unknown(word, at);
     i += size;
     if (arg->takes_value()) {
+      // "-message=bye", "-messag bye": a long option's name, or a slip of
+      // one, after one dash. Nobody means "-m essage": the line stops here.
+      if (i == 2 && i < word.size() && one_dash_long_name(command(), word.substr(1))) {
+        return unknown(word, at);
+      }
       std::optional<std::string_view> inline_value;
       if (i < word.size()) {
         std::string_view rest = word.substr(i);

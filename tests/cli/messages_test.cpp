@@ -380,6 +380,23 @@ TEST(Tips, AFlagsValueAndAnOptionOfAnotherLevel) {
                   "a similar argument exists: '--deferred'",
                   "ulk send bob --deferred"});
   rows.push_back({{"--whoami=bob"}, ""});
+  // A long option's name, or a slip of it, after one dash is no letter with
+  // a value: nobody means "-m essage".
+  for (const std::vector<std::string_view>& words :
+       {std::vector<std::string_view>{"-message", "bye"}, {"-messag", "bye"}, {"-mesage", "bye"}}) {
+    std::vector<std::string_view> line = {"live", "signoff", "me"};
+    line.insert(line.end(), words.begin(), words.end());
+    rows.push_back(
+        {line, "a similar argument exists: '--message'", "ulk live signoff me --message bye"});
+  }
+  rows.push_back({{"live", "signoff", "me", "-message=bye"},
+                  "a similar argument exists: '--message'",
+                  "ulk live signoff me --message=bye"});
+  // A joined value that is no slip of a long name stays a value.
+  const auto hello = ulk::parse_cli({"ulk", "live", "signoff", "me", "-mhello"});
+  ASSERT_TRUE(hello.has_value());
+  EXPECT_EQ(ulk::render(*hello->command),
+            R"(Live { command: Signoff { id: "me", has_psyche: None, message: Some("hello") } })");
   for (const TipRow& row : rows) check_tip(row);
 }
 
@@ -437,9 +454,6 @@ TEST(Notices, SayWhatWasProbablyMisread) {
     std::string_view try_line{};
   };
   const Row rows[] = {
-      {{"live", "signoff", "me", "-message", "bye"},
-       "'-message' was read as '-m' with the value 'essage'; for '--message', write two dashes",
-       "ulk live signoff me --message bye"},
       {{"stop", "all"},
        "'all' was taken as [ID]; for the option '--all', give it with its dashes; '--' before the "
        "word keeps it as data",
