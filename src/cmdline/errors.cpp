@@ -100,6 +100,11 @@ StyledText tip_of(const Tip& tip) {
     case Hint::OptionNotWord:
       message.quoted(tip.names[1], Emphasis::Valid).text(" is an option; give it with its dashes");
       break;
+    case Hint::OptionWithProseDash:
+      message.quoted(tip.names[1], Emphasis::Valid)
+          .text(" is an option; write its dashes as two hyphens, not ")
+          .quoted(tip.names[0], Emphasis::Invalid);
+      break;
     case Hint::FlagAlone:
       message.quoted(tip.names.front(), Emphasis::Valid).text(" alone turns it on");
       break;

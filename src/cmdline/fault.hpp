@@ -44,6 +44,7 @@ enum class Hint : std::uint8_t {
   PositionalByName,     // names: the option as typed, then the positional's placeholder
   SubcommandNotOption,  // names: the option as typed, then the subcommand
   OptionNotWord,        // names: the word, then the option spelled
+  OptionWithProseDash,  // names: the word, then the option spelled
   HelpBeforeCommand,    // names: the command path whose help is meant
   FlagAlone,            // names: the flag spelled; the value given meant "on"
   FlagLeftOut,          // names: the flag spelled; the value given meant "off"

@@ -67,7 +67,9 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
-      const detail::NameValue split = detail::split_value(word);
+      // "—deferred": the same with a dash from prose before the name.
+      const std::optional<detail::ProseDash> prose = detail::prose_dash(word);
+      const detail::NameValue split = detail::split_value(prose ? prose->rest : word);
       const Arg* arg = detail::find_long(command, split.name);
       if (arg == nullptr || arg->hidden || arg->is_positional() ||
           (split.value && !arg->takes_value())) {
@@ -79,7 +81,8 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .emphasised(detail::placeholder(*positional), Emphasis::Literal)
           .text("; for the option ")
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
-          .text(", give it with its dashes; '--' before the word keeps it as data");
+          .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
+          .text("; '--' before the word keeps it as data");
       out.push_back(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))));
     }
   }

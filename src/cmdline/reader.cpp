@@ -56,6 +56,21 @@ std::string joined(const Arg& arg, std::string_view value) {
   return spelled(arg) + "=" + std::string(value);
 }
 
+std::optional<ProseDash> prose_dash(std::string_view word) {
+  constexpr std::string_view dashes[] = {"\u2013", "\u2014", "\u2212"};
+  // One, or two as a double hyphen copied from text.
+  std::size_t taken = 0;
+  for (int count = 0; count < 2; ++count) {
+    const std::string_view rest = word.substr(taken);
+    const auto* dash =
+        std::ranges::find_if(dashes, [&](std::string_view one) { return rest.starts_with(one); });
+    if (dash == std::end(dashes)) break;
+    taken += dash->size();
+  }
+  if (taken == 0) return std::nullopt;
+  return ProseDash{word.substr(0, taken), word.substr(taken)};
+}
+
 bool read_as_data(std::string_view word) { return classify(word).kind == WordKind::Plain; }
 
 bool takes_next_word(const Arg& arg, std::string_view word) {

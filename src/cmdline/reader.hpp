@@ -51,6 +51,14 @@ struct NameValue {
 // begins with '=' keeps it, and one that begins with '-' stays a value).
 [[nodiscard]] std::string joined(const Arg& arg, std::string_view value);
 
+// A word that begins with a dash from prose (an en dash, an em dash or a
+// minus sign, as agents copy them from text): the dash, and the rest.
+struct ProseDash {
+  std::string_view dash;
+  std::string_view rest;
+};
+[[nodiscard]] std::optional<ProseDash> prose_dash(std::string_view word);
+
 // Whether a word of its own, where an option may stand, is data to the
 // reader: neither an option nor '--'.
 [[nodiscard]] bool read_as_data(std::string_view word);

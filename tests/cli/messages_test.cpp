@@ -392,6 +392,17 @@ TEST(Tips, AFlagsValueAndAnOptionOfAnotherLevel) {
   rows.push_back({{"live", "signoff", "me", "-message=bye"},
                   "a similar argument exists: '--message'",
                   "ulk live signoff me --message=bye"});
+  // Dashes from prose before an option's name: an en dash, an em dash, a
+  // minus sign, one or two.
+  rows.push_back({{"list", "\u2014all"},
+                  "'--all' is an option; write its dashes as two hyphens, not '\u2014'",
+                  "ulk list --all"});
+  rows.push_back({{"list", "\u2013all"},
+                  "'--all' is an option; write its dashes as two hyphens, not '\u2013'",
+                  "ulk list --all"});
+  rows.push_back({{"live", "start", "x", "\u2212\u2212period=5"},
+                  "'--period' is an option; write its dashes as two hyphens, not '\u2212\u2212'",
+                  "ulk live start x --period=5"});
   // A joined value that is no slip of a long name stays a value.
   const auto hello = ulk::parse_cli({"ulk", "live", "signoff", "me", "-mhello"});
   ASSERT_TRUE(hello.has_value());
@@ -477,6 +488,16 @@ TEST(Notices, SayWhatWasProbablyMisread) {
       {{"live", "signoff", "me", "-m", "bye"}, ""},
       // "--all=1" would itself be an error: no reading to offer.
       {{"stop", "all=1"}, ""},
+      // Dashes from prose, where the grammar takes the word as data.
+      {{"send", "bob", "\u2014deferred"},
+       "'\u2014deferred' was taken as [FROM]; for the option '--deferred', write its dashes as "
+       "two hyphens; '--' before the word keeps it as data",
+       "ulk send bob --deferred"},
+      {{"poll", "me", "\u2013once"},
+       "'\u2013once' was taken as [MODE]; for the option '--once', write its dashes as two "
+       "hyphens; '--' before the word keeps it as data",
+       "ulk poll me --once"},
+      {{"send", "bob", "--", "\u2014deferred"}, ""},
   };
   const cmdline::Command root = ulk::root_command();
   for (const Row& row : rows) {

@@ -254,7 +254,9 @@ bool reads_as_option_name(const Search& s, std::string_view typed) {
 void repair_option_without_dashes(Search& s, bool with_parents) {
   // "period=600" for "--period=600": the name before '=', for an option
   // that takes a value.
-  const NameValue split = split_value(s.word());
+  // "—all": a dash from prose before the name.
+  const std::optional<ProseDash> prose = prose_dash(s.word());
+  const NameValue split = split_value(prose ? prose->rest : s.word());
   const std::string_view typed = split.name;
   const std::string_view value = split.tail;
   for (std::size_t level = s.stop().levels.size(); level-- > 0;) {
@@ -268,7 +270,8 @@ void repair_option_without_dashes(Search& s, bool with_parents) {
     if (found != nullptr) {
       const std::string spelling = long_spelling(*found);
       s.offer(make_candidate(
-          make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
+          prose ? make_tip(Hint::OptionWithProseDash, names_of(std::string(prose->dash), spelling))
+                : make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
           {RepairKind::ReplaceWord, s.stop().at},
           replaced(s.words(), s.stop().at, 1, {s.made(spelling + std::string(value))}), s.stop().at,
           found->action == Action::Help || found->action == Action::Version));
