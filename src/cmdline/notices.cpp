@@ -37,6 +37,15 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
   const detail::Words line(words.begin(), words.end());
   Reader reader(root, words);
   std::size_t list_start = detail::no_word;  // the first word of a trailing list
+  bool list_dashes = false;                  // a '--' the user wrote inside that list
+  // Words read as data where an option of the same command would have read
+  // them: said only if the line does not give that option anyway.
+  struct Found {
+    Notice notice;
+    const Command* command = nullptr;  // with the option it offers, if the
+    const Arg* option = nullptr;       // line may give that option anyway
+  };
+  std::vector<Found> found;
   for (std::size_t at = 1; at < words.size(); ++at) {
     const std::string_view word = words[at];
     const Command& command = reader.command();
@@ -46,12 +55,28 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
     const bool free =
         reader.pending() == nullptr && !reader.options_ended() && reader.help_target() == nullptr;
     const Arg* positional = reader.free_positional();
-    if (reader.read_to(at + 1)) return {};  // a line that does not parse has no notices
+    if (const auto stop = reader.read_to(at + 1)) {
+      // "-h is short for help": help is shown, and the words after the
+      // flag, where a list of words (a message) would have taken it and
+      // them, were not read; '--' before it would have kept them as data.
+      if (free && positional != nullptr && positional->action == Action::Append &&
+          stop->fault.problem == detail::Problem::HelpRequested && at + 1 < words.size()) {
+        Message message;
+        message.word(word)
+            .text(" asks for help, and the words after it were not read; ")
+            .quoted("--", Emphasis::Literal)
+            .text(" before it keeps them all as data");
+        auto corrected = checked(root, detail::replaced(line, at, 0, {"--"}));
+        if (!corrected.empty()) return {notice(message, std::move(corrected))};
+      }
+      return {};  // a line that does not parse has no notices
+    }
     if (reader.in_trailing_list() && list_start == detail::no_word) list_start = at;
     if (!free || &reader.command() != &command) continue;
     const detail::Word classified = detail::classify(word);
     Message message;
-    if (in_list) {
+    if (in_list && word == "--") list_dashes = true;
+    if (in_list && !list_dashes) {
       // "--message-file notes.txt" after the first word of a message.
       const Arg* arg = classified.kind == detail::WordKind::Long
                            ? detail::find_long(command, classified.name)
@@ -63,7 +88,8 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .text(" was taken as part of a list; for the option ")
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
-      out.push_back(notice(message, checked(root, detail::moved(line, at, count, list_start))));
+      found.push_back(
+          {.notice = notice(message, checked(root, detail::moved(line, at, count, list_start)))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -71,8 +97,10 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
       const std::optional<detail::ProseDash> prose = detail::prose_dash(word);
       const detail::NameValue split = detail::split_value(prose ? prose->rest : word);
       const Arg* arg = detail::find_long(command, split.name);
+      // Help and the version are asked for, never meant in place of data.
       if (arg == nullptr || arg->hidden || arg->is_positional() ||
-          (split.value && !arg->takes_value())) {
+          (split.value && !arg->takes_value()) || arg->action == Action::Help ||
+          arg->action == Action::Version) {
         continue;
       }
       const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
@@ -83,8 +111,17 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
           .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
           .text("; '--' before the word keeps it as data");
-      out.push_back(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))));
+      found.push_back(
+          {.notice = notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))),
+           .command = &command,
+           .option = arg});
     }
+  }
+  for (Found& one : found) {
+    if (one.option != nullptr && &reader.command() == one.command && reader.given(one.option->id)) {
+      continue;
+    }
+    out.push_back(std::move(one.notice));
   }
   return out;
 }

@@ -411,6 +411,38 @@ TEST(Tips, AFlagsValueAndAnOptionOfAnotherLevel) {
   for (const TipRow& row : rows) check_tip(row);
 }
 
+// Help asked for inside a message stays help, and says that the words after
+// its flag were not read, with the line that keeps them as data.
+TEST(Notices, WordsAfterAHelpFlagInAMessage) {
+  struct Row {
+    std::vector<std::string_view> words;
+    std::string_view try_line;  // empty: no notice
+  };
+  const Row rows[] = {
+      {{"live", "context-save", "me", "-h", "is", "short", "for", "help"},
+       "ulk live context-save me -- -h is short for help"},
+      {{"new-alarm", "me", "5m", "--help", "me", "now"}, "ulk new-alarm me 5m -- --help me now"},
+      {{"send", "--help", "bob"}, ""},  // no message would have taken it
+      {{"new-alarm", "me", "5m", "--help"}, ""},
+  };
+  const cmdline::Command root = ulk::root_command();
+  for (const Row& row : rows) {
+    std::vector<std::string_view> words{"ulk"};
+    words.insert(words.end(), row.words.begin(), row.words.end());
+    const auto parsed = ulk::parse_cli(std::span<const std::string_view>(words));
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_TRUE(parsed.error().is_success_display()) << joined(row.words);
+    const auto found = cmdline::notices(root, words);
+    if (row.try_line.empty()) {
+      EXPECT_TRUE(found.empty()) << joined(row.words);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1U) << joined(row.words);
+    EXPECT_NE(cmdline::notice_text(found.front()).find("  try: " + std::string(row.try_line)),
+              std::string::npos);
+  }
+}
+
 TEST(Messages, SayWhatWasTakenAndWhatIsData) {
   const std::pair<std::vector<std::string_view>, std::string_view> rows[] = {
       // No advice to quote words into an argument that does not hold them.
@@ -498,6 +530,13 @@ TEST(Notices, SayWhatWasProbablyMisread) {
        "hyphens; '--' before the word keeps it as data",
        "ulk poll me --once"},
       {{"send", "bob", "--", "\u2014deferred"}, ""},
+      // Nothing was misread: help is never meant in place of data, an
+      // option the line gives anyway, a '--' the user wrote in a list.
+      {{"live", "amend-signoff", "me", "help", "needed", "on", "CI"}, ""},
+      {{"live", "context-save", "me", "help", "text", "rewritten"}, ""},
+      {{"new-alarm", "me", "1h", "help", "the", "reviewer"}, ""},
+      {{"poll", "live", "live", "--live"}, ""},
+      {{"live", "amend-signoff", "d", "x", "--", "--help"}, ""},
   };
   const cmdline::Command root = ulk::root_command();
   for (const Row& row : rows) {

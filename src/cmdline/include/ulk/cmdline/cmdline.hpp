@@ -259,7 +259,8 @@ struct Notice {
   std::vector<std::string> corrected{};
 };
 
-// The notices of a line that parses (none for one that does not).
+// The notices of a line that parses, or that asks for help with words after
+// its flag that were not read (none for one that fails).
 [[nodiscard]] std::vector<Notice> notices(const Command& root,
                                           std::span<const std::string_view> words);
 

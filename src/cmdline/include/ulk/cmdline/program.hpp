@@ -91,7 +91,7 @@ struct Prebuilt {
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
 
-// The notices of a line that parsed, on stderr, as prose or JSON.
+// The notices of a line (notices()), on stderr, as prose or JSON.
 void show_notices(const Console& console, const Command& root,
                   std::span<const std::string_view> words);
 
@@ -120,6 +120,9 @@ template <class Parse>
       show_notices(console, root, words);
       return std::move(*parsed);
     }
+    // Help asked for stays help; words after its flag that were not read
+    // are said.
+    if (parsed.error().is_success_display()) show_notices(console, root, words);
     return std::unexpected(show(console, root, parsed.error()));
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));
