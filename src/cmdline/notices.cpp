@@ -23,11 +23,29 @@ std::vector<std::string> checked(const Command& root, const detail::Words& line)
   return detail::offered_line(root, line);
 }
 
+// The command the reader stands in, as shown ("ulk live start").
+std::string shown_command(const Command& root, const Reader& reader) {
+  std::vector<std::string_view> path;
+  const std::vector<detail::Level> levels = reader.levels();
+  for (std::size_t i = 1; i < levels.size(); ++i) path.push_back(levels[i].command->name);
+  return detail::full_name(root, path);
+}
+
 Notice notice(Message& message, std::vector<std::string> corrected) {
   StyledText text = message.done();
   Notice out{.message = std::move(text.text), .spans = std::move(text.spans)};
   out.corrected = std::move(corrected);
   return out;
+}
+
+// The facts of a notice, as an error has them.
+Notice with_facts(Notice notice, std::string_view kind, std::string_view word, std::string argument,
+                  std::string command) {
+  notice.kind = kind;
+  notice.word = word;
+  notice.argument = std::move(argument);
+  notice.command = std::move(command);
+  return notice;
 }
 
 }  // namespace
@@ -67,7 +85,10 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
             .quoted("--", Emphasis::Literal)
             .text(" before it keeps them all as data");
         auto corrected = checked(root, detail::replaced(line, at, 0, {"--"}));
-        if (!corrected.empty()) return {notice(message, std::move(corrected))};
+        if (!corrected.empty()) {
+          return {with_facts(notice(message, std::move(corrected)), "UnreadAfterHelp", word,
+                             detail::display(*positional), shown_command(root, reader))};
+        }
       }
       return {};  // a line that does not parse has no notices
     }
@@ -89,7 +110,9 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
       found.push_back(
-          {.notice = notice(message, checked(root, detail::moved(line, at, count, list_start)))});
+          {.notice = with_facts(
+               notice(message, checked(root, detail::moved(line, at, count, list_start))),
+               "OptionInList", word, detail::display(*arg), shown_command(root, reader))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -112,7 +135,9 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
           .text("; '--' before the word keeps it as data");
       found.push_back(
-          {.notice = notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))),
+          {.notice =
+               with_facts(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))),
+                          "TakenAsData", word, detail::display(*arg), shown_command(root, reader)),
            .command = &command,
            .option = arg});
     }

@@ -78,7 +78,11 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.word = std::string(fault.word);
-  if (fault.arg != nullptr) error.argument = display(*fault.arg);
+  for (const Arg* arg : {fault.arg, fault.other}) {
+    if (arg != nullptr) error.arguments.push_back(display(*arg));
+  }
+  for (const Arg* arg : fault.args) error.arguments.push_back(display(*arg));
+  if (!error.arguments.empty()) error.argument = error.arguments.front();
   error.command = std::move(command);
   error.status = usage_status(*stop.levels.back().command);
   if (stop.levels.back().command->usage_status == 0) {
@@ -93,7 +97,13 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
     Layout::usage_spans(error) = std::move(usage.spans);
   }
   if (auto& fix = suggestion.correction) {
-    for (const Tip& tip : fix->tips) error.tips.push_back(tip_of(tip));
+    for (const Tip& tip : fix->tips) {
+      error.tips.push_back(tip_of(tip));
+      if (error.similar.empty() &&
+          (tip.hint == Hint::SimilarSubcommands || tip.hint == Hint::SimilarArgument)) {
+        error.similar = tip.names;
+      }
+    }
     // A word shown escaped or cut is never offered back to type: such a
     // correction comes without its line.
     if (!fix->words.empty()) {

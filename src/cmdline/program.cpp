@@ -115,6 +115,9 @@ bool wants_json(const Console& console, const Command& root) {
 
 int show(const Console& console, const Command& root, const Error& error) {
   if (error.is_success_display()) {
+    // Help and the version as data too, for a caller that reads data: the
+    // text as the message, on stdout, status 0.
+    if (wants_json(console, root)) return print(console, error_json(error));
     return print(console, display_text(root, error, format_for(console, console.out)));
   }
   const std::string text = wants_json(console, root)

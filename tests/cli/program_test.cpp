@@ -220,7 +220,11 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   EXPECT_NE(error.err.find("\"corrected\":[\"ulk\",\"send\",\"bob\"]"), std::string::npos);
   const Shown notice = run(json, {"stop", "all"});
   EXPECT_EQ(notice.status, 0);
-  EXPECT_EQ(notice.err.rfind("{\"warning\":\"'all' was taken as [ID]", 0), 0U) << notice.err;
+  EXPECT_EQ(notice.err.rfind("{\"kind\":\"TakenAsData\",\"warning\":\"'all' was taken as [ID]", 0),
+            0U)
+      << notice.err;
+  EXPECT_NE(notice.err.find("\"word\":\"all\",\"argument\":\"--all\",\"command\":\"ulk stop\""),
+            std::string::npos);
   // A request the program cannot answer is an error like any other.
   for (const auto& [variable, value] :
        {std::pair{"ULK_GRAMMAR", "xml"}, {"ULK_COMPLETE", "tcsh"}}) {
@@ -231,8 +235,21 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
         0U)
         << refused.err;
   }
-  // Help stays help.
-  EXPECT_EQ(run(json, {"send", "--help"}).out.rfind("Send a message", 0), 0U);
+  // Help and the version are data too, on stdout with status 0.
+  const Shown help = run(json, {"send", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("{\"kind\":\"DisplayHelp\",\"message\":\"Send a message", 0), 0U)
+      << help.out;
+  EXPECT_EQ(
+      run(json, {"--version"}).out.rfind("{\"kind\":\"DisplayVersion\",\"message\":\"ulk ", 0), 0U);
+  // Every missing argument named; several near names a list.
+  const Shown missing = run(json, {"new-alarm"});
+  EXPECT_NE(
+      missing.err.find("\"argument\":\"<SELF_ID>\",\"arguments\":[\"<SELF_ID>\",\"<TIME_SPEC>\"]"),
+      std::string::npos)
+      << missing.err;
+  EXPECT_NE(run(json, {"stup", "bob"}).err.find("\"similar\":[\"setup\",\"stop\"]"),
+            std::string::npos);
 
   // A usage error in a hook command is reported with 1, never 2.
   for (const char* hook :

@@ -16,12 +16,16 @@ void write_error_members(JsonWriter& out, const Error& error) {
   out.text_or_null(error.word);
   out.key("argument");
   out.text_or_null(error.argument);
+  out.key("arguments");
+  out.strings(error.arguments);
   out.key("command");
   out.text_or_null(error.command);
   out.key("tips");
   out.begin_array();
   for (const StyledText& tip : error.tips) out.string(tip.text);
   out.end_array();
+  out.key("similar");
+  out.strings(error.similar);
   out.key("corrected");
   out.strings_or_null(error.corrected);
   out.key("status");
@@ -40,8 +44,16 @@ void write_error(detail::JsonWriter& out, const Error& error) {
 
 void write_notice(detail::JsonWriter& out, const Notice& notice) {
   out.begin_object();
+  out.key("kind");
+  out.string(notice.kind);
   out.key("warning");
   out.string(notice.message);
+  out.key("word");
+  out.text_or_null(notice.word);
+  out.key("argument");
+  out.text_or_null(notice.argument);
+  out.key("command");
+  out.text_or_null(notice.command);
   out.key("corrected");
   out.strings_or_null(notice.corrected);
   out.end_object();

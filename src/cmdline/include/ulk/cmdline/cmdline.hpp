@@ -190,6 +190,11 @@ struct Error {
   std::string word;
   std::string argument;
   std::string command;
+  // Every argument concerned, as messages name them (the missing ones, both
+  // of a conflict); `argument` is the first. And the names a tip found near
+  // the word, whether or not a line was offered ("setup", "stop" for "stup").
+  std::vector<std::string> arguments;
+  std::vector<std::string> similar;
   // A tip's checked correction: the edits, and the whole corrected line,
   // program name first, which parses with the same grammar. Empty: none.
   std::vector<Repair> repairs;
@@ -257,6 +262,15 @@ struct Notice {
   std::string message;  // one line, the user's words escaped and bounded
   std::vector<Span> spans;
   std::vector<std::string> corrected{};
+  // The facts, as an error has them: what was probably misread
+  // ("TakenAsData": a word read as data where an option of that name exists;
+  // "OptionInList": an option's name swallowed by a list; "UnreadAfterHelp":
+  // words after a help flag), the word as typed, the argument the other
+  // reading gives it to, and the command concerned as shown.
+  std::string_view kind{};
+  std::string word{};
+  std::string argument{};
+  std::string command{};
 };
 
 // The notices of a line that parses, or that asks for help with words after
