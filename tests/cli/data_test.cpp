@@ -82,82 +82,121 @@ TEST(Call, EveryRecordComesBackThroughItsCallAndItsCallsLine) {
 }
 
 // What the command line says, and what the call that means the same gets:
-// the same kind and the same message.
-TEST(Call, ACallsErrorsAreTheCommandLines) {
+// the same kind, said in the call's own terms (its keys, JSON's types).
+TEST(Call, ACallsErrorsAreTheCommandLinesInItsOwnTerms) {
   struct Row {
     std::vector<std::string_view> path;
     std::string arguments;
-    Line line;  // empty: no command line says it; `kind` and `message` say it
-    cmdline::ErrorKind kind = cmdline::ErrorKind::UnknownArgument;
-    std::string message{};
+    Line line;  // the command line that says the same; empty: none does
+    cmdline::ErrorKind kind;
+    std::string message;
+    std::string argument{};
   };
   using K = cmdline::ErrorKind;
+  const std::string integer = "an integer from 0 to 18446744073709551615 is expected";
+  const std::string keys = "the keys of 'ulk send' are 'target', 'from', 'reply_to', 'deferred'";
   const std::vector<Row> rows = {
-      // missing required, out of range, not a number, negative, conflict, repeated
-      {{"send"}, R"({"from": "me"})", {"ulk", "send"}},
+      // missing required, out of range, not a number, negative, conflict, a flag's value
+      {{"send"},
+       R"({"from": "me"})",
+       {"ulk", "send"},
+       K::MissingRequiredArgument,
+       "the required key 'target' was not given",
+       "target"},
+      {{"new-alarm"},
+       R"({})",
+       {"ulk", "new-alarm"},
+       K::MissingRequiredArgument,
+       "the required keys 'self_id' and 'time_spec' were not given",
+       "self_id"},
       {{"live", "start"},
        R"({"id": "w", "period": 18446744073709551616})",
-       {"ulk", "live", "start", "w", "--period", "18446744073709551616"}},
+       {"ulk", "live", "start", "w", "--period", "18446744073709551616"},
+       K::ValueValidation,
+       "invalid value '18446744073709551616' for 'period': " + integer,
+       "period"},
       {{"live", "start"},
-       R"({"id": "w", "period": "soon"})",
-       {"ulk", "live", "start", "w", "--period", "soon"}},
+       R"({"id": "w", "period": "600"})",
+       {},
+       K::ValueValidation,
+       "invalid value '\"600\"' for 'period': " + integer,
+       "period"},
       {{"live", "start"},
        R"({"id": "w", "period": 1.5})",
-       {"ulk", "live", "start", "w", "--period", "1.5"}},
+       {"ulk", "live", "start", "w", "--period", "1.5"},
+       K::ValueValidation,
+       "invalid value '1.5' for 'period': " + integer,
+       "period"},
       {{"live", "start"},
        R"({"id": "w", "period": -5})",
-       {"ulk", "live", "start", "w", "--period=-5"}},
-      {{"list"}, R"({"all": true, "offline": true})", {"ulk", "list", "--all", "--offline"}},
+       {"ulk", "live", "start", "w", "--period=-5"},
+       K::ValueValidation,
+       "invalid value '-5' for 'period': " + integer,
+       "period"},
+      {{"list"},
+       R"({"all": true, "offline": true})",
+       {"ulk", "list", "--all", "--offline"},
+       K::ArgumentConflict,
+       "the keys 'all' and 'offline' cannot be given together",
+       "all"},
       {{"send"},
        R"({"target": "bob", "deferred": "yes"})",
-       {"ulk", "send", "--deferred=yes", "bob"}},
+       {"ulk", "send", "--deferred=yes", "bob"},
+       K::TooManyValues,
+       "invalid value 'yes' for 'deferred': true or false is expected",
+       "deferred"},
       {{"new-alarm"},
        R"({"self_id": "me", "time_spec": "5m", "message_file": ""})",
-       {"ulk", "new-alarm", "me", "5m", "--message-file="}},
-      // unknown path: as the command line says it
-      {{"sendd"}, R"({})", {"ulk", "sendd"}},
+       {"ulk", "new-alarm", "me", "5m", "--message-file="},
+       K::InvalidValue,
+       "the value of 'message_file' is empty; a file path, as a string is expected",
+       "message_file"},
       // what no command line says
       {{"send"},
        R"({"target": "bob", "tagret": "x"})",
        {},
        K::UnknownArgument,
-       "unexpected argument 'tagret' found"},
+       "unexpected key 'tagret'; " + keys},
       {{"send"},
        R"({"target": "bob", "help": true})",
        {},
        K::UnknownArgument,
-       "unexpected argument 'help' found"},
+       "unexpected key 'help'; " + keys},
       {{"send"},
        R"({"target": 5})",
        {},
        K::ValueValidation,
-       "invalid value '5' for '<TARGET>': a string is expected"},
+       "invalid value '5' for 'target': a string is expected",
+       "target"},
       {{"send"},
        R"({"target": "bob", "deferred": [true]})",
        {},
        K::ValueValidation,
-       "invalid value '[...]' for '--deferred': true or false is expected"},
+       "invalid value '[...]' for 'deferred': true or false is expected",
+       "deferred"},
       {{"live", "start"},
        R"({"id": "w", "period": {"s": 5}})",
        {},
        K::ValueValidation,
-       "invalid value '{...}' for '--period <PERIOD>': a whole number from 0 to "
-       "18446744073709551615 is expected"},
+       "invalid value '{...}' for 'period': " + integer,
+       "period"},
       {{"new-alarm"},
        R"({"self_id": "me", "time_spec": "5m", "message": "hi"})",
        {},
        K::ValueValidation,
-       "invalid value 'hi' for '<MESSAGE>...': an array, each item a string, is expected"},
+       "invalid value '\"hi\"' for 'message': an array, each item a string, is expected",
+       "message"},
       {{"send"},
        R"({"target": "bob", "target": "carol"})",
        {},
        K::ArgumentConflict,
-       "the argument '<TARGET>' cannot be used multiple times"},
+       "the key 'target' is given twice",
+       "target"},
       {{"send"},
        R"({"from": "me", "target": null, "x": 1})",
        {},
        K::UnknownArgument,
-       "unexpected argument 'x' found"},
+       "unexpected key 'x'; " + keys},
       {{"send"},
        R"(["bob"])",
        {},
@@ -177,23 +216,36 @@ TEST(Call, ACallsErrorsAreTheCommandLines) {
     if (!words) {
       got = std::move(words.error());
     } else if (auto parsed = ulk::parse_cli(*words); !parsed) {
-      got = std::move(parsed.error());
+      got = cmdline::call_error(root, row.path, std::move(parsed.error()));
     }
     ASSERT_TRUE(got.has_value()) << row.arguments;
-    if (row.line.empty()) {
-      EXPECT_EQ(got->kind, row.kind) << row.arguments;
-      EXPECT_EQ(got->message, row.message) << row.arguments;
-    } else {
+    EXPECT_EQ(got->kind, row.kind) << row.arguments;
+    EXPECT_EQ(got->message, row.message) << row.arguments;
+    EXPECT_EQ(got->argument, row.argument) << row.arguments;
+    if (!row.line.empty()) {
       const auto said = ulk::parse_cli(row.line);
       ASSERT_FALSE(said.has_value()) << row.arguments;
       EXPECT_EQ(got->kind, said.error().kind) << row.arguments;
-      EXPECT_EQ(got->message, said.error().message) << row.arguments;
     }
     // Shown as the command line's errors are: against the called command.
-    EXPECT_NE(got->command, "") << row.arguments;
+    EXPECT_EQ(got->command, "ulk " + std::string(row.path.front()) +
+                                (row.path.size() > 1 ? " " + std::string(row.path[1]) : ""))
+        << row.arguments;
     EXPECT_NE(cmdline::error_text(*got).find("For more information"), std::string::npos)
         << row.arguments;
   }
+  // An unknown path is as the command line says it.
+  const std::vector<std::string_view> unknown = {"sendd"};
+  EXPECT_EQ(cmdline::call_words(root, unknown, "{}", "ulk").error().message,
+            ulk::parse_cli({"ulk", "sendd"}).error().message);
+  // A slip of a key comes back as the call with it mended.
+  const std::vector<std::string_view> send = {"send"};
+  const auto slip = cmdline::call_words(root, send, R"({"Target": "bob", "reply-to": "x"})", "ulk");
+  ASSERT_FALSE(slip.has_value());
+  EXPECT_EQ(slip.error().similar, std::vector<std::string>{"target"});
+  const auto mended = cmdline::call_of(root, views(slip.error().corrected));
+  ASSERT_TRUE(mended.has_value());
+  EXPECT_EQ(cmdline::to_json(mended->arguments), R"({"target":"bob","reply_to":"x"})");
 }
 
 TEST(Call, AnErrorsCorrectedLineIsACallToo) {

@@ -49,27 +49,27 @@ for (const [name, args, line] of good) {
   assert.deepEqual(JSON.parse(result.content[0].text), record, name);
 }
 
-// Wrong calls give the error of the command line that says it; where no
-// command line can, the kind a call's fault has.
+// Wrong calls give the kind of error the command line that says the same
+// gets, said in the call's own terms: its keys and JSON's types.
 const bad = [
-  // a wrong type: a number where a whole number is wanted, as text
-  ["live_start", { id: "waffle", period: "soon" }, ["live", "start", "waffle", "--period", "soon"]],
-  // a missing required argument
-  ["send", { from: "me" }, ["send"]],
-  ["live_start", {}, ["live", "start"]],
+  ["live_start", { id: "waffle", period: "soon" }, ["live", "start", "waffle", "--period", "soon"],
+   "invalid value '\"soon\"' for 'period': an integer from 0 to 18446744073709551615 is expected"],
+  ["send", { from: "me" }, ["send"], "the required key 'target' was not given"],
+  ["live_start", {}, ["live", "start"], "the required key 'id' was not given"],
 ];
-for (const [name, args, line] of bad) {
+for (const [name, args, line, message] of bad) {
   const result = await client.callTool({ name, arguments: args });
   const { error } = ulkSays(...line);
   assert.ok(error, line.join(" "));
   assert.equal(result.isError, true, name);
   assert.equal(result.structuredContent.kind, error.kind, name);
-  assert.equal(result.structuredContent.message, error.message, name);
+  assert.equal(result.structuredContent.message, message, name);
   assert.match(result.content[0].text, /^error: /);
 }
 const refused = [
-  ["send", { target: 5 }, "ValueValidation", "invalid value '5' for '<TARGET>': a string is expected"],
-  ["send", { target: "bob", tagret: "x" }, "UnknownArgument", "unexpected argument 'tagret' found"],
+  ["send", { target: 5 }, "ValueValidation", "invalid value '5' for 'target': a string is expected"],
+  ["send", { target: "bob", tagret: "x" }, "UnknownArgument",
+   "unexpected key 'tagret'; the keys of 'ulk send' are 'target', 'from', 'reply_to', 'deferred'"],
 ];
 for (const [name, args, kind, message] of refused) {
   const result = await client.callTool({ name, arguments: args });
@@ -77,6 +77,9 @@ for (const [name, args, kind, message] of refused) {
   assert.equal(result.structuredContent.kind, kind);
   assert.equal(result.structuredContent.message, message);
 }
+// A slip of a key comes back as the corrected call.
+const key = await client.callTool({ name: "send", arguments: { Target: "bob" } });
+assert.deepEqual(key.structuredContent.corrected_call, { name: "send", arguments: { target: "bob" } });
 
 // A checked tip comes back as the corrected call, which then succeeds.
 const slip = await client.callTool({ name: "send", arguments: { target: "bob", deferred: "yes" } });
@@ -86,8 +89,10 @@ assert.deepEqual(corrected, { name: "send", arguments: { target: "bob", deferred
 const fixed = await client.callTool(corrected);
 assert.notEqual(fixed.isError, true);
 
-// A tool that is none is a protocol error.
-await assert.rejects(client.callTool({ name: "hook-check", arguments: {} }));
+// A tool that is none is a protocol error, naming the near tool or all.
+await assert.rejects(client.callTool({ name: "hook-check", arguments: {} }), /the tools are: setup, /);
+await assert.rejects(client.callTool({ name: "live-start", arguments: {} }),
+                     /a similar tool exists: live_start/);
 
 await client.close();
 

@@ -40,18 +40,19 @@ assert.equal(period.long, "period");
 
 // The tool list: one tool per shown leaf, named by its path.
 const names = tools.map((t) => t.name);
-for (const name of ["send", "setup", "live_start", "live_list-psyches", "new-alarm"]) {
+for (const name of ["send", "setup", "live_start", "live_list_psyches", "new_alarm", "live_pulse_wait"]) {
   assert.ok(names.includes(name), `tool ${name}`);
 }
-for (const name of ["live", "hook-check", "stash", "_psyche-wrapper", "help"]) {
+for (const name of ["live", "hook_check", "hook-check", "stash", "_psyche_wrapper", "help"]) {
   assert.ok(!names.includes(name), `no tool ${name}`);
 }
-for (const tool of tools) assert.match(tool.name, /^[A-Za-z0-9_.-]{1,128}$/);
+// One separator throughout: '_'.
+for (const tool of tools) assert.match(tool.name, /^[A-Za-z0-9_]{1,128}$/);
 
 // Every schema compiles; the CLI's own schema of a command is the tool's.
 const validators = new Map();
 for (const tool of tools) {
-  const path = tool.name.split("_");
+  const path = tool.title.split(" ").slice(1);
   const schema = asked("schema", ...path);
   assert.equal(schema.$schema, "https://json-schema.org/draft/2020-12/schema");
   const { $schema, ...rest } = schema;
@@ -70,10 +71,14 @@ const rows = [
   ["live_start", { id: "w", period: 600 }, true],
   ["live_start", { id: "w", period: -1 }, false],
   ["live_start", { id: "w", period: 1.5 }, false],
-  ["new-alarm", { self_id: "me", time_spec: "5m", message: ["a", "-b"] }, true],
+  // Whole numbers however written, never digits in a string: as the server takes them.
+  ["live_start", { id: "w", period: 600.0 }, true],
+  ["live_start", { id: "w", period: 6e2 }, true],
+  ["live_start", { id: "w", period: "600" }, false],
+  ["new_alarm", { self_id: "me", time_spec: "5m", message: ["a", "-b"] }, true],
   // An optional list left empty is one not given, as ulk reads the call.
-  ["new-alarm", { self_id: "me", time_spec: "5m", message: [] }, true],
-  ["new-alarm", { self_id: "me", time_spec: "5m", message_file: "" }, false],
+  ["new_alarm", { self_id: "me", time_spec: "5m", message: [] }, true],
+  ["new_alarm", { self_id: "me", time_spec: "5m", message_file: "" }, false],
 ];
 for (const [tool, call, valid] of rows) {
   const validate = validators.get(tool);

@@ -7,6 +7,8 @@
 #include "../names.hpp"
 #include "../reader.hpp"
 #include "../shown.hpp"
+#include "../similarity.hpp"
+#include "../style.hpp"
 #include "../values.hpp"
 #include "json_writer.hpp"
 #include "shown_path.hpp"
@@ -25,6 +27,8 @@ using Type = Json::Type;
 // A value as a message shows it: scalars as written, containers by shape.
 std::string written(const Json& value) {
   switch (value.type) {
+    case Type::String:
+      return to_json(value);  // "250", quoted, is no number
     case Type::Null:
       return "null";
     case Type::Boolean:
@@ -49,7 +53,7 @@ std::string takes(const Arg& arg) {
       break;
     case ValueKind::U64:
     case ValueKind::U32:
-      one = "a whole number from 0 to " + std::to_string(detail::largest_number(arg));
+      one = "an integer from 0 to " + std::to_string(detail::largest_number(arg));
       break;
     case ValueKind::Text:
       one = "a string";
@@ -65,6 +69,51 @@ Error not_an_object(const Command& root, const detail::CommandAt& at, const std:
   return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at.path);
 }
 
+// A JSON number that is a whole number written another way ("250.0",
+// "1e3", "2.5e2") as its digits, as JSON Schema counts it an integer; any
+// other as written, for the parser to judge and a message to show as the
+// caller wrote it.
+std::string whole_digits(std::string_view written) {
+  if (written.starts_with('-') || written.find_first_of(".eE") == std::string_view::npos) {
+    return std::string(written);
+  }
+  const std::size_t e = written.find_first_of("eE");
+  const std::string_view mantissa = written.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = written.substr(e + 1);
+    const bool negative = digits.starts_with('-');
+    if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+    // Beyond any integer type either way: left for the parser to refuse.
+    if (digits.size() > 3) return std::string(written);
+    for (const char c : digits) exponent = exponent * 10 + (c - '0');
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t dot = mantissa.find('.');
+  std::string digits(mantissa.substr(0, dot));
+  if (dot != std::string_view::npos) digits += mantissa.substr(dot + 1);
+  const long point =
+      static_cast<long>(dot == std::string_view::npos ? mantissa.size() : dot) + exponent;
+  if (point > 40) return std::string(written);
+  const auto whole = static_cast<std::size_t>(std::max(point, 0L));
+  if (whole >= digits.size()) {
+    digits.append(whole - digits.size(), '0');
+  } else {
+    if (digits.find_first_not_of('0', whole) != std::string::npos) return std::string(written);
+    digits.resize(whole);
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// A call's own error, in its terms: the message as given, the command
+// concerned as its command line's errors show it.
+Error call_terms(const Command& root, std::span<const std::string_view> path, ErrorKind kind,
+                 detail::Message& message) {
+  StyledText text = message.done();
+  return format_error(raw_error(kind, std::move(text.text)), root, path);
+}
+
 class Builder {
  public:
   Builder(const Command& root, const detail::CommandAt& at)
@@ -74,11 +123,15 @@ class Builder {
 
   // The error, shown against the called command as its command line's
   // errors are.
+  // The error, shown against the called command as its command line's
+  // errors are, and said in the call's terms.
   Error fail(Fault fault, std::string word) const {
     Error error = detail::error_of(fault);
     error.word = std::move(word);
-    if (fault.arg != nullptr) error.argument = detail::display(*fault.arg);
-    return format_error(std::move(error), root_, at_.path);
+    if (fault.arg != nullptr) error.arguments.push_back(detail::display(*fault.arg));
+    for (const Arg* arg : fault.args) error.arguments.push_back(detail::display(*arg));
+    if (!error.arguments.empty()) error.argument = error.arguments.front();
+    return call_error(root_, at_.path, format_error(std::move(error), root_, at_.path));
   }
   Error wrong_type(const Arg& arg, const Json& value) const {
     const std::string shown = written(value);
@@ -94,7 +147,8 @@ class Builder {
       case ValueKind::U32:
         // A number as written, or a string as typed: the parser judges it,
         // with the words the command line gets.
-        if (value.type == Type::Number || value.type == Type::String) return value.text;
+        // A number, as the schema says: digits in a string are refused.
+        if (value.type == Type::Number) return whole_digits(value.text);
         break;
       case ValueKind::Text:
       case ValueKind::Path:
@@ -177,6 +231,47 @@ class Builder {
 
 }  // namespace
 
+namespace {
+
+// A key that names no argument: the keys the command takes, and a slip of
+// one (by the command line's slip rule) with the call that has it right.
+Error unknown_key(const Command& root, const detail::CommandAt& at, const Json& arguments,
+                  const std::string& key, std::string_view program) {
+  detail::Message message;
+  message.text("unexpected key ").word(key).text("; the keys of ");
+  message.quoted(detail::full_name(root, at.path), Emphasis::Literal).text(" are ");
+  std::vector<std::string_view> near;
+  bool first = true;
+  for (const Arg& arg : at.command->args) {
+    if (arg.hidden) continue;
+    message.text(first ? "" : ", ").quoted(arg.id, Emphasis::Valid);
+    first = false;
+    if (detail::slips(key, arg.id) <= detail::slips_allowed(arg.id)) near.push_back(arg.id);
+  }
+  if (first) message.text("none");
+  Error error = call_terms(root, at.path, ErrorKind::UnknownArgument, message);
+  error.word = key;
+  if (near.size() != 1) return error;
+  detail::Message tip;
+  tip.text("a similar key exists: ").quoted(near.front(), Emphasis::Valid);
+  error.tips.push_back(tip.done());
+  error.similar.emplace_back(near.front());
+  Json renamed = arguments;
+  for (JsonMember& member : renamed.members) {
+    if (member.key == key) member.key = near.front();
+  }
+  // The call with this key mended, and any further slip of a key too.
+  auto words = call_words(root, at.path, renamed, program);
+  if (words) {
+    error.corrected = std::move(*words);
+  } else if (words.error().kind == ErrorKind::UnknownArgument) {
+    error.corrected = std::move(words.error().corrected);
+  }
+  return error;
+}
+
+}  // namespace
+
 std::expected<std::vector<std::string>, Error> call_words(const Command& root,
                                                           std::span<const std::string_view> path,
                                                           const Json& arguments,
@@ -191,10 +286,8 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
     for (const Arg& candidate : at->command->args) {
       if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
     }
-    if (arg == nullptr) {
-      return std::unexpected(builder.fail(
-          Fault{.problem = Problem::UnexpectedArgument, .word = member.key}, member.key));
-    }
+    if (arg == nullptr)
+      return std::unexpected(unknown_key(root, *at, arguments, member.key, program));
     if (std::ranges::find(seen, arg->id) != seen.end()) {
       return std::unexpected(
           builder.fail(Fault{.problem = Problem::RepeatedArgument, .arg = arg}, member.key));
@@ -222,6 +315,70 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
             : " (the text stops being JSON at byte " + std::to_string(stopped.at + 1) + ")"));
   }
   return call_words(root, path, *value, program);
+}
+
+Error call_error(const Command& root, std::span<const std::string_view> path, Error error) {
+  auto at = detail::shown_command_at(root, path);
+  if (!at) return error;
+  // The arguments the error names, as the call names them.
+  std::vector<const Arg*> args;
+  for (const std::string& named : error.arguments) {
+    const auto arg = std::ranges::find_if(
+        at->command->args, [&](const Arg& one) { return detail::display(one) == named; });
+    if (arg == at->command->args.end()) return error;
+    args.push_back(&*arg);
+  }
+  detail::Message message;
+  const auto keys = [&](std::string_view one, std::string_view several) {
+    message.text(args.size() == 1 ? one : several);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      message.text(i == 0                 ? ""
+                   : i + 1 == args.size() ? " and "
+                                          : ", ")
+          .quoted(args[i]->id, Emphasis::Literal);
+    }
+  };
+  switch (error.kind) {
+    case ErrorKind::ValueValidation:
+    case ErrorKind::InvalidValue:
+    case ErrorKind::TooManyValues:
+      if (args.size() != 1) return error;
+      if (error.word.empty() && error.kind == ErrorKind::InvalidValue) {
+        message.text("the value of ").quoted(args[0]->id, Emphasis::Literal).text(" is empty; ");
+      } else {
+        message.text("invalid value ")
+            .word(error.word)
+            .text(" for ")
+            .quoted(args[0]->id, Emphasis::Literal)
+            .text(": ");
+      }
+      message.text(takes(*args[0]));
+      break;
+    case ErrorKind::MissingRequiredArgument:
+      keys("the required key ", "the required keys ");
+      message.text(args.size() == 1 ? " was not given" : " were not given");
+      break;
+    case ErrorKind::ArgumentConflict:
+      if (args.size() == 1) {
+        message.text("the key ").quoted(args[0]->id, Emphasis::Literal).text(" is given twice");
+        break;
+      }
+      if (args.size() != 2) return error;
+      keys("", "the keys ");
+      message.text(" cannot be given together");
+      break;
+    default:
+      return error;
+  }
+  Error said = call_terms(root, at->path, error.kind, message);
+  said.word = std::move(error.word);
+  for (const Arg* arg : args) said.arguments.emplace_back(arg->id);
+  said.argument = said.arguments.front();
+  // Tips speak of options and words: the corrected line stands for them.
+  said.corrected = std::move(error.corrected);
+  said.repairs = std::move(error.repairs);
+  said.status = error.status;
+  return said;
 }
 
 std::optional<Call> call_of(const Command& root, std::span<const std::string_view> words) {

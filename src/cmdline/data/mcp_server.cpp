@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "../similarity.hpp"
 #include "../style.hpp"
 #include "json_reader.hpp"
 #include "json_writer.hpp"
@@ -245,9 +246,24 @@ std::string called(const Command& root, const McpServer& server, const Request& 
                    std::string_view id) {
   const auto path = tool_path(root, request.name.value_or(""));
   if (!path) {
-    std::string named;
-    detail::append_escaped(named, request.name.value_or(""));
-    return reply(id, "error", error_object(invalid_params, "unknown tool: " + named));
+    // The near tool, by the command line's slip rule; else every tool.
+    const std::string_view typed = request.name.value_or("");
+    const std::vector<std::string> tools = tool_names(root);
+    std::vector<std::string_view> near;
+    for (const std::string& tool : tools) {
+      if (detail::slips(typed, tool) <= detail::slips_allowed(tool)) near.push_back(tool);
+    }
+    std::string message = "unknown tool: ";
+    detail::append_escaped(message, typed);
+    const bool one = near.size() == 1;
+    message += one ? "; a similar tool exists: " : "; the tools are: ";
+    const std::vector<std::string_view> listed =
+        one ? near : std::vector<std::string_view>(tools.begin(), tools.end());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      if (i > 0) message += ", ";
+      message += listed[i];
+    }
+    return reply(id, "error", error_object(invalid_params, message));
   }
   if (request.arguments_too_deep) {
     return reply(id, "error",
@@ -259,7 +275,8 @@ std::string called(const Command& root, const McpServer& server, const Request& 
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
   auto result = server.run ? server.run(line) : std::expected<std::string, Error>("{}");
-  if (!result) return reply(id, "result", error_result(root, result.error()));
+  if (!result)
+    return reply(id, "result", error_result(root, call_error(root, names, result.error())));
   return reply(id, "result", content(*result, *result, false));
 }
 

@@ -1,5 +1,8 @@
 // A grammar's commands as MCP tools: the tool list, and the names of the
 // tools and the command paths they stand for.
+#include <algorithm>
+#include <iterator>
+
 #include "../names.hpp"
 #include "../shown.hpp"
 #include "json_writer.hpp"
@@ -36,6 +39,19 @@ void for_each_tool(const Command& command, std::vector<std::string_view>& path, 
   for_each_tool(command, path, visit, every);
 }
 
+// A command's name as a tool name spells it: one separator throughout, so
+// '-' is written '_' ("pulse-wait" as "pulse_wait").
+char tool_char(char c) { return c == '-' ? '_' : c; }
+
+// Whether `tool` begins with `name` as a tool name spells it.
+bool begins_with_name(std::string_view tool, std::string_view name) {
+  if (tool.size() < name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (tool[i] != tool_char(name[i])) return false;
+  }
+  return true;
+}
+
 // What is left of `tool` once `names` joined with '_' are taken from its
 // front; none when they do not begin it. Compared in place.
 std::optional<std::string_view> after_names(std::span<const std::string_view> names,
@@ -45,7 +61,7 @@ std::optional<std::string_view> after_names(std::span<const std::string_view> na
       if (!tool.starts_with('_')) return std::nullopt;
       tool.remove_prefix(1);
     }
-    if (!tool.starts_with(names[i])) return std::nullopt;
+    if (!begins_with_name(tool, names[i])) return std::nullopt;
     tool.remove_prefix(names[i].size());
   }
   return tool;
@@ -87,15 +103,26 @@ std::string tool_name(std::span<const std::string_view> path) {
   std::string name;
   for (const std::string_view part : path) {
     if (!name.empty()) name += '_';
-    name += part;
+    std::ranges::transform(part, std::back_inserter(name), tool_char);
   }
   return name;
+}
+
+std::vector<std::string> tool_names(const Command& root) {
+  std::vector<std::string> names;
+  std::vector<std::string_view> path;
+  auto add = [&](std::span<const std::string_view> found, const Command& /*command*/) {
+    names.push_back(tool_name(found));
+  };
+  for_each_tool(root, path, add);
+  return names;
 }
 
 std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {
   // The tools' own names, walked as the list is made: a name that holds
   // '_' itself can never be read as another path. Two paths that join to
-  // one name call neither: a call must never reach a command not meant.
+  // one name ("a-b" and "a_b", "a b") call neither: a call must never reach
+  // a command not meant.
   std::optional<std::vector<std::string>> found;
   std::size_t matches = 0;
   std::vector<std::string_view> path;

@@ -46,13 +46,17 @@ inline constexpr int grammar_format_version = 1;
                                                            std::span<const std::string_view> path);
 
 // An MCP `tools/list` result: one tool per shown command that has no
-// subcommands, named by its path below the root joined with '_'
-// ("live_start"), its input schema the call schema.
+// subcommands, named by tool_name ("live_start"), its input schema the call
+// schema.
 [[nodiscard]] std::string tool_list(const Command& root);
 [[nodiscard]] Json tool_list_value(const Command& root);
 
-// The name of the tool for the command `path` names below the root.
+// The name of the tool for the command `path` names below the root: the
+// names joined with '_', and '-' in them written '_' too ("live_pulse_wait").
 [[nodiscard]] std::string tool_name(std::span<const std::string_view> path);
+
+// Every tool's name, in the order of the tool list.
+[[nodiscard]] std::vector<std::string> tool_names(const Command& root);
 
 // The command path a tool name stands for; none when it names no tool, or
 // when two commands' paths join to that one name.
@@ -61,13 +65,16 @@ inline constexpr int grammar_format_version = 1;
 
 // A structured call, `arguments` a JSON object of argument id -> value,
 // turned into the command line that says the same, `program` first, for
-// the parser to read. Texts and paths are strings; numbers are integers
-// (or strings of digits, as typed); flags true or false; a list an array;
-// null or an absent key leaves the argument out. What the parser judges
-// (a missing required argument, a number out of range, a conflict) comes
-// from the parse of these words, as for any command line. What no command
-// line can say is judged here, with the same kinds and wording: a key that
-// names no argument is an unknown argument, a key given twice a repeated
+// the parser to read. It takes what the call schema says: texts and paths
+// are strings; numbers are JSON numbers of whole value however written
+// (250, 250.0, 2.5e2; never digits in a string); flags true or false; a
+// list an array; null or an absent key leaves the argument out. What the
+// parser judges (a missing required argument, a number out of range, a
+// conflict) comes from the parse of these words, as for any command line
+// (call_error says it in the call's terms). What no command line can say is
+// judged here, with the same kinds: a key that names no argument is an
+// unknown argument (with the keys the command takes, and the call with a
+// slip of one mended as the corrected line), a key given twice a repeated
 // argument, a value of the wrong type an invalid value, and text that is
 // not a JSON object an invalid value too.
 [[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
@@ -78,6 +85,14 @@ inline constexpr int grammar_format_version = 1;
 [[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
     const Command& root, std::span<const std::string_view> path, std::string_view arguments,
     std::string_view program);
+
+// The error a call's command line got (from call_words' words), said in the
+// call's own terms: its keys for the arguments, what the call's JSON must
+// hold for each. Kind, word, status and the corrected line stay; the tips,
+// which speak of options and words, go. An error it cannot say so comes
+// back as it was.
+[[nodiscard]] Error call_error(const Command& root, std::span<const std::string_view> path,
+                               Error error);
 
 // The structured call a command line that parses makes: its command path
 // and, as a JSON object, each argument given on it. None for a line that
