@@ -30,7 +30,8 @@ void run_cli11(benchmark::State& state, const Words& words) {
   for (auto _ : state) benchmark::DoNotOptimize(bench::cli11_parse(words));
 }
 
-void run_help(benchmark::State& state, const Words& words) {
+// The parse and what is shown of its outcome, laid out at 100 columns.
+void run_shown(benchmark::State& state, const Words& words) {
   const cmdline::Command root = ulk::root_command();
   for (auto _ : state) {
     const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
@@ -122,10 +123,22 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, words] : long_words)
     benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
+  // The error path as shown, for words of 200 characters, other scripts
+  // too: no more than 10 us.
+  static std::string accented = "--";
+  for (int i = 0; i < 198; ++i) accented += "\u00e9";
+  static const std::string digits(200, '7');
+  const std::vector<std::pair<std::string, Words>> shown = {
+      {"error_shown/unknown_word/200", {"ulk", word_200}},
+      {"error_shown/other_script_option/200", {"ulk", "send", "bob", accented}},
+      {"error_shown/digits/200", {"ulk", "poll", "me", "--timeout", digits}},
+  };
+  for (const auto& [name, words] : shown)
+    benchmark::RegisterBenchmark(name.c_str(), run_shown, words);
   for (const auto& [name, words] : errors)
     benchmark::RegisterBenchmark(name.c_str(), run_ulk, words);
-  benchmark::RegisterBenchmark("help/root", run_help, Words{"ulk", "--help"});
-  benchmark::RegisterBenchmark("help/poll", run_help, Words{"ulk", "poll", "--help"});
+  benchmark::RegisterBenchmark("help/root", run_shown, Words{"ulk", "--help"});
+  benchmark::RegisterBenchmark("help/poll", run_shown, Words{"ulk", "poll", "--help"});
   benchmark::RegisterBenchmark("trailing_list", run_trailing)
       ->Arg(10)
       ->Arg(1000)
