@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "grammar_lines.hpp"
 #include "similarity.hpp"
 #include "ulk/cli.hpp"
 
@@ -441,6 +442,54 @@ TEST(Notices, WordsAfterAHelpFlagInAMessage) {
     EXPECT_NE(cmdline::notice_text(found.front()).find("  try: " + std::string(row.try_line)),
               std::string::npos);
   }
+}
+
+// On lines built from the grammar whose data words are random words,
+// options' names without dashes or with a dash from prose, help and '--', a
+// warning appears only where its word has a reading the line does not
+// already state: an option of its command, not given on the line.
+TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
+  const cmdline::Command root = ulk::root_command();
+  std::vector<grammar_lines::Built> built;
+  grammar_lines::lines_of(root, grammar_lines::Built{.words = {"ulk"}}, built);
+  std::mt19937 random(2612);
+  std::size_t warned = 0;
+  for (const grammar_lines::Built& line : built) {
+    if (line.positionals.empty()) continue;
+    const cmdline::Command& leaf = *line.path.back();
+    std::vector<std::string> pool = {"zebra", "help", "--", "notes.txt"};
+    for (const cmdline::Arg& arg : leaf.args) {
+      if (arg.long_name.empty() || arg.hidden) continue;
+      pool.emplace_back(arg.long_name);
+      pool.push_back(std::string(arg.long_name) + "=5");
+      pool.push_back("\u2014" + std::string(arg.long_name));
+      pool.push_back("--" + std::string(arg.long_name));
+    }
+    for (int round = 0; round < 20; ++round) {
+      grammar_lines::Line words = line.words;
+      for (const auto& [at, id] : line.positionals) {
+        words[at] = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
+      }
+      const std::vector<std::string_view> views(words.begin(), words.end());
+      if (!ulk::parse_cli(std::span<const std::string_view>(views))) continue;
+      for (const cmdline::Notice& notice : cmdline::notices(root, views)) {
+        ++warned;
+        const std::string shown = grammar_lines::shown(words);
+        ASSERT_EQ(notice.kind, "TakenAsData") << shown;
+        ASSERT_TRUE(notice.argument.starts_with("--")) << shown;
+        // The option is one of the command's, and the line does not give it.
+        const std::string option = notice.argument.substr(0, notice.argument.find(' '));
+        EXPECT_TRUE(std::ranges::any_of(leaf.args, [&](const cmdline::Arg& arg) {
+          return !arg.long_name.empty() && "--" + std::string(arg.long_name) == option;
+        })) << shown;
+        EXPECT_FALSE(std::ranges::any_of(words, [&](const std::string& word) {
+          return word == option || word.starts_with(option + "=");
+        })) << shown;
+        EXPECT_NE(notice.word, "help") << shown;
+      }
+    }
+  }
+  EXPECT_GT(warned, 10U);
 }
 
 TEST(Messages, SayWhatWasTakenAndWhatIsData) {
