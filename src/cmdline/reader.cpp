@@ -57,6 +57,8 @@ std::string joined(const Arg& arg, std::string_view value) {
 }
 
 std::optional<ProseDash> prose_dash(std::string_view word) {
+  // Each of them begins with the byte E2: any other word is done with at once.
+  if (word.empty() || static_cast<unsigned char>(word.front()) != 0xE2) return std::nullopt;
   constexpr std::string_view dashes[] = {"\u2013", "\u2014", "\u2212"};
   // One, or two as a double hyphen copied from text.
   std::size_t taken = 0;
