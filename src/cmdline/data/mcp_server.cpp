@@ -247,7 +247,7 @@ std::string called(const Command& root, const McpServer& server, const Request& 
   const auto path = tool_path(root, request.name.value_or(""));
   if (!path) {
     // The near tool, by the command line's slip rule; else every tool.
-    const std::string_view typed = request.name.value_or("");
+    const std::string typed = request.name.value_or("");
     const std::vector<std::string> tools = tool_names(root);
     std::vector<std::string_view> near;
     for (const std::string& tool : tools) {
