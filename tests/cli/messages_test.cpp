@@ -383,10 +383,10 @@ TEST(Tips, AFlagsValueAndAnOptionOfAnotherLevel) {
   rows.push_back({{"--whoami=bob"}, ""});
   // A long option's name, or a slip of it, after one dash is no letter with
   // a value: nobody means "-m essage".
-  for (const std::vector<std::string_view>& words :
+  for (const std::vector<std::string_view>& tail :
        {std::vector<std::string_view>{"-message", "bye"}, {"-messag", "bye"}, {"-mesage", "bye"}}) {
     std::vector<std::string_view> line = {"live", "signoff", "me"};
-    line.insert(line.end(), words.begin(), words.end());
+    line.insert(line.end(), tail.begin(), tail.end());
     rows.push_back(
         {line, "a similar argument exists: '--message'", "ulk live signoff me --message bye"});
   }
