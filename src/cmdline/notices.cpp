@@ -31,21 +31,18 @@ std::string shown_command(const Command& root, const Reader& reader) {
   return detail::full_name(root, path);
 }
 
-Notice notice(Message& message, std::vector<std::string> corrected) {
+// A notice: the message, the other reading's line, and the facts as an
+// error has them.
+Notice notice(Message& message, std::vector<std::string> corrected, std::string_view kind,
+              std::string_view word, std::string argument, std::string command) {
   StyledText text = message.done();
   Notice out{.message = std::move(text.text), .spans = std::move(text.spans)};
   out.corrected = std::move(corrected);
+  out.kind = kind;
+  out.word = word;
+  out.argument = std::move(argument);
+  out.command = std::move(command);
   return out;
-}
-
-// The facts of a notice, as an error has them.
-Notice with_facts(Notice notice, std::string_view kind, std::string_view word, std::string argument,
-                  std::string command) {
-  notice.kind = kind;
-  notice.word = word;
-  notice.argument = std::move(argument);
-  notice.command = std::move(command);
-  return notice;
 }
 
 }  // namespace
@@ -86,8 +83,8 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
             .text(" before it keeps them all as data");
         auto corrected = checked(root, detail::replaced(line, at, 0, {"--"}));
         if (!corrected.empty()) {
-          return {with_facts(notice(message, std::move(corrected)), "UnreadAfterHelp", word,
-                             detail::display(*positional), shown_command(root, reader))};
+          return {notice(message, std::move(corrected), "UnreadAfterHelp", word,
+                         detail::display(*positional), shown_command(root, reader))};
         }
       }
       return {};  // a line that does not parse has no notices
@@ -110,9 +107,9 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
       found.push_back(
-          {.notice = with_facts(
-               notice(message, checked(root, detail::moved(line, at, count, list_start))),
-               "OptionInList", word, detail::display(*arg), shown_command(root, reader))});
+          {.notice =
+               notice(message, checked(root, detail::moved(line, at, count, list_start)),
+                      "OptionInList", word, detail::display(*arg), shown_command(root, reader))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -134,12 +131,11 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
           .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
           .text("; '--' before the word keeps it as data");
-      found.push_back(
-          {.notice =
-               with_facts(notice(message, checked(root, detail::replaced(line, at, 1, {spelling}))),
-                          "TakenAsData", word, detail::display(*arg), shown_command(root, reader)),
-           .command = &command,
-           .option = arg});
+      found.push_back({.notice = notice(
+                           message, checked(root, detail::replaced(line, at, 1, {spelling})),
+                           "TakenAsData", word, detail::display(*arg), shown_command(root, reader)),
+                       .command = &command,
+                       .option = arg});
     }
   }
   for (Found& one : found) {

@@ -122,8 +122,6 @@ class Builder {
   }
 
   // The error, shown against the called command as its command line's
-  // errors are.
-  // The error, shown against the called command as its command line's
   // errors are, and said in the call's terms.
   Error fail(Fault fault, std::string word) const {
     Error error = detail::error_of(fault);
@@ -145,9 +143,8 @@ class Builder {
     switch (arg.kind) {
       case ValueKind::U64:
       case ValueKind::U32:
-        // A number as written, or a string as typed: the parser judges it,
-        // with the words the command line gets.
-        // A number, as the schema says: digits in a string are refused.
+        // A number, as the schema says (digits in a string are refused); the
+        // parser judges it, with the words the command line gets.
         if (value.type == Type::Number) return whole_digits(value.text);
         break;
       case ValueKind::Text:
@@ -229,10 +226,6 @@ class Builder {
   std::vector<std::vector<std::string>> positional_words_;  // by position
 };
 
-}  // namespace
-
-namespace {
-
 // A key that names no argument: the keys the command takes, and a slip of
 // one (by the command line's slip rule) with the call that has it right.
 Error unknown_key(const Command& root, const detail::CommandAt& at, const Json& arguments,
@@ -286,8 +279,9 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
     for (const Arg& candidate : at->command->args) {
       if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
     }
-    if (arg == nullptr)
+    if (arg == nullptr) {
       return std::unexpected(unknown_key(root, *at, arguments, member.key, program));
+    }
     if (std::ranges::find(seen, arg->id) != seen.end()) {
       return std::unexpected(
           builder.fail(Fault{.problem = Problem::RepeatedArgument, .arg = arg}, member.key));

@@ -275,8 +275,9 @@ std::string called(const Command& root, const McpServer& server, const Request& 
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
   auto result = server.run ? server.run(line) : std::expected<std::string, Error>("{}");
-  if (!result)
+  if (!result) {
     return reply(id, "result", error_result(root, call_error(root, names, result.error())));
+  }
   return reply(id, "result", content(*result, *result, false));
 }
 

@@ -57,8 +57,6 @@ void offer_option(Search& s, const Arg& arg, std::string spelling = {}) {
                          arg.action == Action::Help || arg.action == Action::Version));
 }
 
-// "-deferred" or "-deferd=x" for "--deferred": the word with a second
-
 // `arg` for a name typed near it; only its name, with no line to run, where
 // the typed name is a word in its own right ("--there" for "--here").
 void offer_near_option(Search& s, const Arg& arg, std::string_view typed) {
@@ -69,6 +67,7 @@ void offer_near_option(Search& s, const Arg& arg, std::string_view typed) {
   offer_option(s, arg);
 }
 
+// "-deferred" or "-deferd=x" for "--deferred": the word with a second
 // dash, where its name is a long option of the command or a slip of one.
 bool one_dash_long(Search& s) {
   const std::string_view typed = s.word();
