@@ -51,8 +51,7 @@ const Command* command_with_status_named(const Command& root,
   for (const std::string_view word : words.subspan(std::min<std::size_t>(1, words.size()))) {
     const Command* found = nullptr;
     const auto named = [&](const Command& command) {
-      if (command.usage_status == 0 ||
-          !(command.answers_to(word) || slips(word, command.name) <= slips_allowed(command.name))) {
+      if (command.usage_status == 0 || !(command.answers_to(word) || is_slip(word, command.name))) {
         return false;
       }
       found = &command;

@@ -219,8 +219,7 @@ bool one_dash_long_name(const Command& command, std::string_view text) {
   const std::string_view name = split_value(text).name;
   if (name.size() < 2) return false;
   return std::ranges::any_of(command.args, [&](const Arg& arg) {
-    return !arg.hidden && !arg.long_name.empty() &&
-           slips(name, arg.long_name) <= slips_allowed(arg.long_name);
+    return !arg.hidden && !arg.long_name.empty() && is_slip(name, arg.long_name);
   });
 }
 

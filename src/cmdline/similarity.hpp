@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace cmdline::detail {
 
@@ -27,6 +28,18 @@ namespace cmdline::detail {
 // regular form of it, the name and -s or -es ("stops", "Lists"): the name,
 // whatever a word list says of the word.
 [[nodiscard]] bool is_form_of(std::string_view typed, std::string_view name);
+
+// A name a word may be a slip of, and whether a tip may name it.
+struct Name {
+  std::string_view name;
+  bool shown;
+};
+
+// The shown names `typed` is nearest a slip of. None when nothing is a slip,
+// when a hidden name is as near (a slip of it must not lead elsewhere), or
+// when two slips are needed and more than one name is that near.
+[[nodiscard]] std::vector<std::string_view> slipped(std::string_view typed,
+                                                    const std::vector<Name>& names);
 
 // `slips` of one typed word against many names, the word folded once.
 class SlipCounter {

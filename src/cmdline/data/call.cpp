@@ -233,15 +233,14 @@ Error unknown_key(const Command& root, const detail::CommandAt& at, const Json& 
   detail::Message message;
   message.text("unexpected key ").word(key).text("; the keys of ");
   message.quoted(detail::full_name(root, at.path), Emphasis::Literal).text(" are ");
-  std::vector<std::string_view> near;
-  bool first = true;
+  std::vector<detail::Name> keys;
   for (const Arg& arg : at.command->args) {
     if (arg.hidden) continue;
-    message.text(first ? "" : ", ").quoted(arg.id, Emphasis::Valid);
-    first = false;
-    if (detail::slips(key, arg.id) <= detail::slips_allowed(arg.id)) near.push_back(arg.id);
+    message.text(keys.empty() ? "" : ", ").quoted(arg.id, Emphasis::Valid);
+    keys.push_back({.name = arg.id, .shown = true});
   }
-  if (first) message.text("none");
+  if (keys.empty()) message.text("none");
+  const std::vector<std::string_view> near = detail::slipped(key, keys);
   Error error = call_terms(root, at.path, ErrorKind::UnknownArgument, message);
   error.word = key;
   if (near.size() != 1) return error;

@@ -249,10 +249,9 @@ std::string called(const Command& root, const McpServer& server, const Request& 
     // The near tool, by the command line's slip rule; else every tool.
     const std::string typed = request.name.value_or("");
     const std::vector<std::string> tools = tool_names(root);
-    std::vector<std::string_view> near;
-    for (const std::string& tool : tools) {
-      if (detail::slips(typed, tool) <= detail::slips_allowed(tool)) near.push_back(tool);
-    }
+    std::vector<detail::Name> names;
+    for (const std::string& tool : tools) names.push_back({.name = tool, .shown = true});
+    const std::vector<std::string_view> near = detail::slipped(typed, names);
     std::string message = "unknown tool: ";
     detail::append_escaped(message, typed);
     const bool one = near.size() == 1;

@@ -104,26 +104,6 @@ Candidate landing(Candidate candidate, std::size_t at, std::size_t depth, std::s
   return candidate;
 }
 
-std::vector<std::string_view> slipped(std::string_view typed, const std::vector<Name>& names) {
-  const SlipCounter counter(typed);
-  std::size_t best = 3;
-  std::vector<std::size_t> counts;
-  counts.reserve(names.size());
-  for (const Name& name : names) {
-    counts.push_back(counter.slips(name.name));
-    if (counts.back() < best && counts.back() <= slips_allowed(name.name)) best = counts.back();
-  }
-  std::vector<std::string_view> near;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const Name& name = names[i];
-    if (best > 2 || counts[i] != best) continue;
-    if (!name.shown) return {};
-    if (std::ranges::find(near, name.name) == near.end()) near.push_back(name.name);
-  }
-  if (best == 2 && near.size() > 1) return {};
-  return near;
-}
-
 namespace {
 
 // Whether the matches hold the candidate's value where the user meant it.

@@ -16,6 +16,7 @@
 #include "../line_edits.hpp"
 #include "../repair.hpp"
 #include "../shown.hpp"
+#include "../similarity.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -79,18 +80,6 @@ struct Named {
 // Whether `word` names an option of any command in the tree, hidden ones
 // and the built-ins included: such a word is never offered as data.
 [[nodiscard]] bool names_any_option(const Command& root, std::string_view word);
-
-// A name a word may be a slip of, and whether a tip may name it.
-struct Name {
-  std::string_view name;
-  bool shown;
-};
-
-// The shown names `typed` is nearest a slip of. None when nothing is a slip,
-// when a hidden name is as near (a slip of it must not lead elsewhere), or
-// when two slips are needed and more than one name is that near.
-[[nodiscard]] std::vector<std::string_view> slipped(std::string_view typed,
-                                                    const std::vector<Name>& names);
 
 // Whether `typed`, a slip away from `name`, is a word in its own right
 // (the root's real_words) and so was meant as typed: its tip may name the
