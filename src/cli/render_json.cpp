@@ -10,99 +10,19 @@ namespace ulk {
 
 namespace {
 
-// Where a record is written: as text, or as a value. One set of functions
-// below says how each field is written, whichever it is.
-class TextOut {
- public:
-  explicit TextOut(std::string& out) : out_(out) {}
-  void string(std::string_view text) { cmdline::append_json_string(out_, text); }
-  void boolean(bool flag) { out_ += flag ? "true" : "false"; }
-  void number(std::uint64_t number) { out_ += std::to_string(number); }
-  void null() { out_ += "null"; }
-  void begin_array() { open('['); }
-  void begin_object() { open('{'); }
-  void key(std::string_view name) {
-    separate();
-    cmdline::append_json_string(out_, name);
-    out_ += ':';
-  }
-  void end_array() { close(']'); }
-  void end_object() { close('}'); }
-  // Before each value of a container.
-  void separate() {
-    if (!first_) out_ += ',';
-    first_ = false;
-  }
+// A record is written by the engine's JsonWriter, into text or into a
+// value: one set of functions below says how each field is written.
+using cmdline::JsonWriter;
 
- private:
-  void open(char bracket) {
-    out_ += bracket;
-    first_ = true;
-  }
-  void close(char bracket) {
-    out_ += bracket;
-    first_ = false;
-  }
-  std::string& out_;
-  bool first_ = true;
-};
+void put(JsonWriter& out, const std::string& text) { out.string(text); }
+void put(JsonWriter& out, const std::filesystem::path& path) { out.string(path.native()); }
+void put(JsonWriter& out, bool flag) { out.boolean(flag); }
+void put(JsonWriter& out, std::uint64_t number) { out.number(number); }
+void put(JsonWriter& out, std::uint32_t number) { out.number(std::uint64_t{number}); }
+void put(JsonWriter& out, const LiveCommands& command);
 
-class ValueOut {
- public:
-  explicit ValueOut(cmdline::Json& root) : open_{&root} {}
-  void string(std::string_view text) { place(cmdline::Json::string(std::string(text))); }
-  void boolean(bool flag) { place(cmdline::Json::boolean(flag)); }
-  void number(std::uint64_t number) { place(cmdline::Json::number(number)); }
-  void null() { place({}); }
-  void begin_array() { open_.push_back(&place(cmdline::Json::array())); }
-  void begin_object() { open_.push_back(&place(cmdline::Json::object())); }
-  void key(std::string_view name) { key_ = name; }
-  void end_array() { open_.pop_back(); }
-  void end_object() { open_.pop_back(); }
-  void separate() {}
-
- private:
-  cmdline::Json& place(cmdline::Json value) {
-    cmdline::Json& container = *open_.back();
-    if (open_.size() == 1 && container.type == cmdline::Json::Type::Null) {
-      return container = std::move(value);
-    }
-    if (container.type == cmdline::Json::Type::Object) {
-      container.members.push_back({.key = std::move(key_), .value = std::move(value)});
-      return container.members.back().value;
-    }
-    container.items.push_back(std::move(value));
-    return container.items.back();
-  }
-  std::vector<cmdline::Json*> open_;  // the root first, then what is being written
-  std::string key_;
-};
-
-template <class Out>
-void put(Out& out, const std::string& text) {
-  out.string(text);
-}
-template <class Out>
-void put(Out& out, const std::filesystem::path& path) {
-  out.string(path.native());
-}
-template <class Out>
-void put(Out& out, bool flag) {
-  out.boolean(flag);
-}
-template <class Out>
-void put(Out& out, std::uint64_t number) {
-  out.number(number);
-}
-template <class Out>
-void put(Out& out, std::uint32_t number) {
-  out.number(number);
-}
-template <class Out>
-void put(Out& out, const LiveCommands& command);
-
-template <class Out, class T>
-void put(Out& out, const std::optional<T>& value) {
+template <class T>
+void put(JsonWriter& out, const std::optional<T>& value) {
   if (value) {
     put(out, *value);
   } else {
@@ -110,19 +30,11 @@ void put(Out& out, const std::optional<T>& value) {
   }
 }
 
-template <class Out>
-void put(Out& out, const std::vector<std::string>& texts) {
-  out.begin_array();
-  for (const std::string& text : texts) {
-    out.separate();
-    put(out, text);
-  }
-  out.end_array();
-}
+void put(JsonWriter& out, const std::vector<std::string>& texts) { out.strings(texts); }
 
 // The fields as one JSON object; a nested command's field only when asked.
-template <class Out, class Record>
-void put_fields(Out& out, const Record& record, bool nested) {
+template <class Record>
+void put_fields(JsonWriter& out, const Record& record, bool nested) {
   out.begin_object();
   auto put_field = [&](const auto& field) {
     using Field = std::remove_cvref_t<decltype(field)>;
@@ -134,8 +46,8 @@ void put_fields(Out& out, const Record& record, bool nested) {
   out.end_object();
 }
 
-template <class Out, class Variant>
-void put_variant(Out& out, const Variant& command) {
+template <class Variant>
+void put_variant(JsonWriter& out, const Variant& command) {
   std::visit(
       [&](const auto& record) {
         using Record = std::remove_cvref_t<decltype(record)>;
@@ -147,10 +59,7 @@ void put_variant(Out& out, const Variant& command) {
       command);
 }
 
-template <class Out>
-void put(Out& out, const LiveCommands& command) {
-  put_variant(out, command);
-}
+void put(JsonWriter& out, const LiveCommands& command) { put_variant(out, command); }
 
 // The command names down to the leaf record, whose arguments make the call.
 template <class Variant>
@@ -162,8 +71,7 @@ void add_call(cmdline::Call& call, const Variant& command) {
         if constexpr (std::is_same_v<Record, commands::Live>) {
           add_call(call, record.command);
         } else {
-          call.arguments = {};
-          ValueOut out(call.arguments);
+          JsonWriter out(call.arguments);
           put_fields(out, record, false);
         }
       },
@@ -175,7 +83,7 @@ void add_call(cmdline::Call& call, const Variant& command) {
 std::string render_json(const Cli& cli) {
   if (!cli.command) return "null";
   std::string text;
-  TextOut out(text);
+  JsonWriter out(text);
   put_variant(out, *cli.command);
   return text;
 }
@@ -183,7 +91,7 @@ std::string render_json(const Cli& cli) {
 cmdline::Json record_value(const Cli& cli) {
   cmdline::Json value;
   if (!cli.command) return value;
-  ValueOut out(value);
+  JsonWriter out(value);
   put_variant(out, *cli.command);
   return value;
 }

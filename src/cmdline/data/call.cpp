@@ -395,11 +395,11 @@ std::optional<Call> call_of(const Command& root, std::span<const std::string_vie
     if (arg.action == Action::Append) {
       out.key(arg.id);
       out.begin_array();
-      for (const Value& value : entry->values) out.value(value);
+      for (const Value& value : entry->values) detail::write_value(out, value);
       out.end_array();
     } else if (!entry->values.empty()) {
       out.key(arg.id);
-      out.value(entry->values.front());
+      detail::write_value(out, entry->values.front());
     }
   }
   out.end_object();

@@ -257,7 +257,7 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
     // A default as the value it stands for: a number as a number, exactly.
     if (arg->default_value) {
       out.key("default");
-      out.value(detail::default_of(*arg));
+      detail::write_value(out, detail::default_of(*arg));
     }
     out.end_object();
   }

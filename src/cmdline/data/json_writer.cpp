@@ -38,9 +38,13 @@ void append_escaped(std::string& out, std::string_view text) {
   out += '"';
 }
 
+}  // namespace cmdline::detail
+
+namespace cmdline {
+
 void JsonWriter::new_line() {
   *out_ += '\n';
-  out_->append(has_items_.size() * static_cast<std::size_t>(indent_), ' ');
+  out_->append(levels_.size() * static_cast<std::size_t>(indent_), ' ');
 }
 
 void JsonWriter::item() {
@@ -48,9 +52,13 @@ void JsonWriter::item() {
     after_key_ = false;
     return;
   }
-  if (has_items_.empty()) return;
-  if (has_items_.back()) *out_ += ',';
-  has_items_.back() = true;
+  if (levels_.empty()) return;
+  char& level = levels_.back();
+  if (level == '}' || level == ']') {
+    *out_ += ',';
+  } else {
+    level = level == '{' ? '}' : ']';
+  }
   if (indent_ > 0) new_line();
 }
 
@@ -74,8 +82,7 @@ void JsonWriter::open(char bracket) {
   }
   item();
   *out_ += bracket;
-  has_items_.push_back(false);
-  closers_ += bracket == '{' ? '}' : ']';
+  levels_ += bracket;
 }
 
 void JsonWriter::close() {
@@ -83,11 +90,11 @@ void JsonWriter::close() {
     open_.pop_back();
     return;
   }
-  const bool had_items = has_items_.back();
-  has_items_.pop_back();
+  const char level = levels_.back();
+  levels_.pop_back();
+  const bool had_items = level == '}' || level == ']';
   if (had_items && indent_ > 0) new_line();
-  *out_ += closers_.back();
-  closers_.pop_back();
+  *out_ += had_items ? level : level == '{' ? '}' : ']';
 }
 
 void JsonWriter::key(std::string_view name) {
@@ -96,7 +103,7 @@ void JsonWriter::key(std::string_view name) {
     return;
   }
   item();
-  append_escaped(*out_, name);
+  detail::append_escaped(*out_, name);
   *out_ += indent_ > 0 ? ": " : ":";
   after_key_ = true;
 }
@@ -107,7 +114,7 @@ void JsonWriter::string(std::string_view text) {
     return;
   }
   item();
-  append_escaped(*out_, text);
+  detail::append_escaped(*out_, text);
 }
 
 void JsonWriter::null() {
@@ -146,32 +153,6 @@ void JsonWriter::number(std::int64_t value) {
   *out_ += std::to_string(value);
 }
 
-void JsonWriter::value(const Value& value) {
-  std::visit(
-      [this](const auto& one) {
-        using T = std::decay_t<decltype(one)>;
-        if constexpr (std::is_same_v<T, std::filesystem::path>) {
-          string(one.native());
-        } else if constexpr (std::is_same_v<T, std::string>) {
-          string(one);
-        } else if constexpr (std::is_same_v<T, bool>) {
-          boolean(one);
-        } else {
-          number(static_cast<std::uint64_t>(one));
-        }
-      },
-      value);
-}
-
-void JsonWriter::raw(std::string_view json) {
-  if (tree_ != nullptr) {
-    place(parse_json(json).value_or(Json{}));
-    return;
-  }
-  item();
-  *out_ += json;
-}
-
 void JsonWriter::value(const Json& value) {
   if (tree_ != nullptr) {
     place(value);
@@ -186,7 +167,7 @@ void JsonWriter::value(const Json& value) {
       break;
     case Json::Type::Number:
       // Digits a program set by hand are written only if they are JSON.
-      if (!is_json_number(value.text)) {
+      if (!detail::is_json_number(value.text)) {
         null();
         break;
       }
@@ -232,6 +213,27 @@ void JsonWriter::strings(const std::vector<std::string>& texts) {
   begin_array();
   for (const std::string& text : texts) string(text);
   end_array();
+}
+
+}  // namespace cmdline
+
+namespace cmdline::detail {
+
+void write_value(JsonWriter& out, const Value& value) {
+  std::visit(
+      [&out](const auto& one) {
+        using T = std::decay_t<decltype(one)>;
+        if constexpr (std::is_same_v<T, std::filesystem::path>) {
+          out.string(one.native());
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          out.string(one);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          out.boolean(one);
+        } else {
+          out.number(static_cast<std::uint64_t>(one));
+        }
+      },
+      value);
 }
 
 }  // namespace cmdline::detail

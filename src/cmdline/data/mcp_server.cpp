@@ -223,17 +223,13 @@ std::string error_result(const Command& root, const Error& error) {
     const std::vector<std::string_view> words(error.corrected.begin(), error.corrected.end());
     if (auto call = call_of(root, words)) {
       const std::vector<std::string_view> path(call->path.begin(), call->path.end());
-      std::string corrected;
-      detail::JsonWriter call_out(corrected);
-      call_out.begin_object();
-      call_out.key("name");
-      call_out.string(tool_name(path));
-      call_out.key("arguments");
-      call_out.value(call->arguments);
-      call_out.end_object();
-      text += "corrected call: " + corrected + "\n";
+      std::vector<JsonMember> members;
+      members.push_back({.key = "name", .value = Json::string(tool_name(path))});
+      members.push_back({.key = "arguments", .value = std::move(call->arguments)});
+      const Json corrected = Json::object(std::move(members));
+      text += "corrected call: " + to_json(corrected) + "\n";
       out.key("corrected_call");
-      out.raw(corrected);
+      out.value(corrected);
     }
   }
   out.end_object();

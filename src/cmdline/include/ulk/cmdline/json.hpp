@@ -82,4 +82,61 @@ struct JsonSyntaxError {
 // and controls as \u escapes, a byte that is not UTF-8 as U+FFFD.
 [[nodiscard]] std::string to_json(const Json& value);
 
+// How every JSON document of the engine is written, by one set of calls
+// whichever form it takes: as text, straight into a string, ASCII as
+// to_json writes it; or as a Json value, for a program that composes
+// documents. Freeing either allocates nothing (a JSON library's tree
+// allocates to free its children, which would end the program while a
+// bad_alloc unwinds).
+class JsonWriter {
+ public:
+  // `indent` spaces a level, each member on a line of its own; 0: compact,
+  // on one line with no blanks.
+  explicit JsonWriter(std::string& out, int indent = 0) : out_(&out), indent_(indent) {}
+  // Into a value, which the first value written replaces.
+  explicit JsonWriter(Json& tree) : tree_(&tree) {}
+
+  void begin_object() { open('{'); }
+  void end_object() { close(); }
+  void begin_array() { open('['); }
+  void end_array() { close(); }
+  void end() { close(); }  // whichever container is innermost
+  // The key of the object member whose value comes next.
+  void key(std::string_view name);
+
+  void string(std::string_view text);
+  void null();
+  void boolean(bool value);
+  void number(std::uint64_t value);
+  void number(std::int64_t value);
+  void number(int value) { number(static_cast<std::int64_t>(value)); }
+  // A value as it stands (a number whose digits are not JSON as null).
+  void value(const Json& value);
+
+  // A text that may be absent: null when empty.
+  void text_or_null(std::string_view text);
+  void strings(const std::vector<std::string>& texts);
+  // Texts that may be none: null when empty.
+  void strings_or_null(const std::vector<std::string>& texts);
+
+ private:
+  void open(char bracket);
+  void close();  // the innermost container, with its own bracket
+  void item();   // before a value: the separator and the line it stands on
+  void new_line();
+  // A value of its own in the tree, where the writing stands.
+  Json& place(Json value);
+
+  std::string* out_ = nullptr;
+  Json* tree_ = nullptr;
+  std::vector<Json*> open_;  // the tree's containers being written
+  std::string key_;          // the tree's next member's
+  int indent_ = 0;
+  // The text's open containers, innermost last: the opening bracket while
+  // the container is empty, its closing one once it has an item. A string
+  // holds the usual few levels without allocating.
+  std::string levels_;
+  bool after_key_ = false;
+};
+
 }  // namespace cmdline
