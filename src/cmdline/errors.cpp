@@ -46,6 +46,10 @@ StyledText tip_of(const Tip& tip) {
       message.text("a similar argument exists: ");
       list(message, tip.names, 0, Emphasis::Valid);
       break;
+    case Hint::SimilarValue:
+      message.text("a similar value exists: ");
+      list(message, tip.names, 0, Emphasis::Valid);
+      break;
     case Hint::PassAsValue:
       message.text("to pass ").word(tip.word).text(" as the value of ");
       message.quoted(tip.names.front(), Emphasis::Literal).text(", put ");

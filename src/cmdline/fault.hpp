@@ -48,6 +48,7 @@ enum class Hint : std::uint8_t {
   HelpBeforeCommand,    // names: the command path whose help is meant
   FlagAlone,            // names: the flag spelled; the value given meant "on"
   FlagLeftOut,          // names: the flag spelled; the value given meant "off"
+  SimilarValue,         // names: the choice the value is a slip of
 };
 
 struct Tip {

@@ -10,6 +10,7 @@
 #include "shown.hpp"
 #include "style.hpp"
 #include "text.hpp"
+#include "values.hpp"
 
 namespace cmdline::detail {
 
@@ -23,7 +24,7 @@ struct Row {
 };
 
 Row described_row(std::string left, std::size_t left_width, const Arg& arg) {
-  return {std::move(left), left_width, std::string(arg.help), default_note(arg)};
+  return {std::move(left), left_width, std::string(arg.help), notes(arg)};
 }
 
 // Below this many columns for the help texts, they move under their items.
@@ -124,9 +125,23 @@ std::string default_note(const Arg& arg) {
   return "[" + stated + "]";
 }
 
+std::string values_note(const Arg& arg) {
+  if (!arg.choices.empty()) return "[possible values: " + choices_list(arg) + "]";
+  if (arg.range.min == 0 && arg.range.max == UINT64_MAX) return {};
+  return "[" + std::to_string(smallest_number(arg)) + "-" + std::to_string(largest_number(arg)) +
+         "]";
+}
+
+std::string notes(const Arg& arg) {
+  std::string out = default_note(arg);
+  const std::string values = values_note(arg);
+  if (!out.empty() && !values.empty()) out += ' ';
+  return out + values;
+}
+
 std::string described(const Arg& arg) {
   std::string text(arg.help);
-  const std::string note = default_note(arg);
+  const std::string note = notes(arg);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;
 }

@@ -21,8 +21,13 @@ namespace cmdline::detail {
 
 // An argument's default as help shows it, "[default: listen]", unless its
 // help text already states it (then empty); and the help text followed by
-// that note.
+// that note and the values note.
 [[nodiscard]] std::string default_note(const Arg& arg);
+// The values an argument takes where its kind does not say them all, as
+// clap shows them: "[possible values: text, json]", "[1-100]"; else empty.
+[[nodiscard]] std::string values_note(const Arg& arg);
+// Both notes, as a help row ends.
+[[nodiscard]] std::string notes(const Arg& arg);
 [[nodiscard]] std::string described(const Arg& arg);
 
 }  // namespace cmdline::detail

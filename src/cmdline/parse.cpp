@@ -99,7 +99,8 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
     for (const Tip& tip : fix->tips) {
       error.tips.push_back(tip_of(tip));
       if (error.similar.empty() &&
-          (tip.hint == Hint::SimilarSubcommands || tip.hint == Hint::SimilarArgument)) {
+          (tip.hint == Hint::SimilarSubcommands || tip.hint == Hint::SimilarArgument ||
+           tip.hint == Hint::SimilarValue)) {
         error.similar = tip.names;
       }
     }

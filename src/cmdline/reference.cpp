@@ -101,6 +101,13 @@ std::string default_cell(const Arg& arg) {
   return code(*arg.default_value);
 }
 
+// The help text, and the values taken where the kind does not say them.
+std::string description(const Arg& arg) {
+  const std::string values = detail::values_note(arg);
+  if (values.empty()) return text(arg.help);
+  return text(std::string(arg.help) + (arg.help.empty() ? "" : " ") + values);
+}
+
 void add_command(std::string& out, const Command& command, const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
   if (!command.about.empty()) out += text(command.about, false) + "\n\n";
@@ -122,7 +129,7 @@ void add_command(std::string& out, const Command& command, const std::string& pa
 
   std::string arguments;
   for (const Arg* arg : view.positionals) {
-    arguments += "| " + code(detail::placeholder(*arg)) + " | " + text(arg->help) + " | " +
+    arguments += "| " + code(detail::placeholder(*arg)) + " | " + description(*arg) + " | " +
                  default_cell(*arg) + " |\n";
   }
   if (!arguments.empty()) {
@@ -131,8 +138,8 @@ void add_command(std::string& out, const Command& command, const std::string& pa
 
   out += "\n| option | description | default |\n| --- | --- | --- |\n";
   for (const Arg* arg : view.options) {
-    out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + text(arg->help) + " | " +
-           default_cell(*arg) + " |\n";
+    out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + description(*arg) +
+           " | " + default_cell(*arg) + " |\n";
   }
 
   for (const detail::ShownCommand& sub : view.subcommands) {

@@ -12,8 +12,21 @@
 namespace cmdline::detail {
 
 std::uint64_t largest_number(const Arg& arg) {
-  return arg.kind == ValueKind::U32 ? std::numeric_limits<std::uint32_t>::max()
-                                    : std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t kind_max = arg.kind == ValueKind::U32
+                                     ? std::numeric_limits<std::uint32_t>::max()
+                                     : std::numeric_limits<std::uint64_t>::max();
+  return std::min(kind_max, arg.range.max);
+}
+
+std::uint64_t smallest_number(const Arg& arg) { return arg.range.min; }
+
+std::string choices_list(const Arg& arg) {
+  std::string out;
+  for (const std::string_view choice : arg.choices) {
+    if (!out.empty()) out += ", ";
+    out += choice;
+  }
+  return out;
 }
 
 namespace {
@@ -42,6 +55,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
   if (ec != std::errc() || end != digits.data() + digits.size() || number > largest_number(arg)) {
     return refused("the number is too large");
   }
+  if (number < smallest_number(arg)) return refused("the number is too small");
   if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(number)};
   return Value{number};
 }
@@ -49,8 +63,8 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
 }  // namespace
 
 std::string expected_number(const Arg& arg) {
-  return "a whole number from 0 to " + std::to_string(largest_number(arg)) +
-         " is expected, in digits, a '+' before them allowed";
+  return "a whole number from " + std::to_string(smallest_number(arg)) + " to " +
+         std::to_string(largest_number(arg)) + " is expected, in digits, a '+' before them allowed";
 }
 
 bool is_negative_number(std::string_view word) {
@@ -73,8 +87,15 @@ std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
     case ValueKind::U64:
     case ValueKind::U32:
       return to_number(arg, word);
-    case ValueKind::Flag:
     case ValueKind::Text:
+      if (!arg.choices.empty() && std::ranges::find(arg.choices, word) == arg.choices.end()) {
+        return std::unexpected(Fault{.problem = Problem::InvalidValue,
+                                     .word = word,
+                                     .arg = &arg,
+                                     .reason = "possible values: " + choices_list(arg)});
+      }
+      break;
+    case ValueKind::Flag:
     case ValueKind::Path:
       break;
   }

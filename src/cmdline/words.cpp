@@ -40,6 +40,7 @@ void collect_names(const Command& command, std::vector<std::string_view>& names)
   if (!command.hidden_alias.empty()) names.push_back(command.hidden_alias);
   for (const Arg& arg : command.args) {
     if (!arg.long_name.empty()) names.push_back(arg.long_name);
+    names.insert(names.end(), arg.choices.begin(), arg.choices.end());
   }
   for (const Command& sub : command.subcommands) collect_names(sub, names);
 }

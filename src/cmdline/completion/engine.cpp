@@ -96,6 +96,15 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
     add_files(out, typed, before, read_as_option);
     return;
   }
+  // The choices are every value taken: no completer has more to offer.
+  if (!arg.choices.empty()) {
+    for (const std::string_view choice : arg.choices) {
+      if (!choice.starts_with(typed)) continue;
+      if (read_as_option && !detail::read_as_data(choice)) continue;
+      out.push_back({.word = std::string(before) + std::string(choice)});
+    }
+    return;
+  }
   if (arg.completer.empty()) return;
   for (const NamedCompleter& completer : completers) {
     if (completer.name != arg.completer || !completer.complete) continue;

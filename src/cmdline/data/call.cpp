@@ -53,10 +53,11 @@ std::string takes(const Arg& arg) {
       break;
     case ValueKind::U64:
     case ValueKind::U32:
-      one = "an integer from 0 to " + std::to_string(detail::largest_number(arg));
+      one = "an integer from " + std::to_string(detail::smallest_number(arg)) + " to " +
+            std::to_string(detail::largest_number(arg));
       break;
     case ValueKind::Text:
-      one = "a string";
+      one = arg.choices.empty() ? "a string" : "one of the strings " + detail::choices_list(arg);
       break;
   }
   if (arg.action == Action::Append) return "an array, each item " + one + ", is expected";

@@ -63,9 +63,15 @@ void argument_json(JsonWriter& out, const Command& command, const Arg& arg, std:
   }
   if (is_number(arg)) {
     out.key("minimum");
-    out.number(0);
+    out.number(detail::smallest_number(arg));
     out.key("maximum");
     out.number(detail::largest_number(arg));
+  }
+  if (!arg.choices.empty()) {
+    out.key("choices");
+    out.begin_array();
+    for (const std::string_view choice : arg.choices) out.string(choice);
+    out.end_array();
   }
   out.key("required");
   out.boolean(arg.required);
@@ -160,11 +166,19 @@ std::string_view json_type(const Arg& arg) {
   return "string";
 }
 
-// The schema of one argument's value in a call, less its type.
-void one_value_schema(JsonWriter& out, const Arg& arg) {
+// The schema of one argument's value in a call, less its type; `or_null`
+// when null may stand for it (an enum holds every value allowed).
+void one_value_schema(JsonWriter& out, const Arg& arg, bool or_null) {
+  if (!arg.choices.empty()) {
+    out.key("enum");
+    out.begin_array();
+    for (const std::string_view choice : arg.choices) out.string(choice);
+    if (or_null) out.null();
+    out.end_array();
+  }
   if (is_number(arg)) {
     out.key("minimum");
-    out.number(0);
+    out.number(detail::smallest_number(arg));
     out.key("maximum");
     out.number(detail::largest_number(arg));
   } else if (arg.kind == ValueKind::Path) {
@@ -186,7 +200,7 @@ void value_schema(JsonWriter& out, const Arg& arg) {
     out.end_array();
   }
   if (!takes_many(arg)) {
-    one_value_schema(out, arg);
+    one_value_schema(out, arg, !arg.required);
     return;
   }
   Arg one = arg;
@@ -195,7 +209,7 @@ void value_schema(JsonWriter& out, const Arg& arg) {
   out.begin_object();
   out.key("type");
   out.string(json_type(one));
-  one_value_schema(out, one);
+  one_value_schema(out, one, false);
   out.end_object();
   // A list given is never empty on a command line: one that is required
   // needs an item; an optional one left empty is one not given.

@@ -155,6 +155,9 @@ std::optional<Correction> Search::run() {
     case Problem::UnexpectedValue:
       repair_flag_value(*this);
       break;
+    case Problem::InvalidValue:
+      repair_choice(*this);
+      break;
     default:
       break;
   }

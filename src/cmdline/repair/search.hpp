@@ -159,9 +159,12 @@ void repair_option_without_dashes(Search& s, bool with_parents);
 [[nodiscard]] bool reads_as_option_name(const Search& s, std::string_view typed);
 
 // Values and their places (values.cpp): a word after an option that wants
-// a value; a flag given one; a hyphen word meant as a positional's value.
+// a value; a flag given one; a hyphen word meant as a positional's value;
+// a choice mistyped.
 void repair_pending_value(Search& s);
 void repair_flag_value(Search& s);
 void repair_as_positional_value(Search& s);
+// A value that is a slip of one of its argument's choices.
+void repair_choice(Search& s);
 
 }  // namespace cmdline::detail

@@ -97,4 +97,35 @@ void repair_flag_value(Search& s) {
   }
 }
 
+// "--format=jsn": the one choice the value is a slip of, in the word's
+// place (the value alone where it was joined to its option's name).
+void repair_choice(Search& s) {
+  const Fault& fault = s.stop().fault;
+  if (fault.arg == nullptr || fault.arg->choices.empty() || s.stop().at == no_word) return;
+  const std::string_view typed = s.word();
+  if (!typed.ends_with(fault.word)) return;
+  std::vector<Name> names;
+  for (const std::string_view choice : fault.arg->choices) names.push_back({choice, true});
+  const std::vector<std::string_view> near = slipped(fault.word, names);
+  if (near.empty()) return;
+  const std::vector<std::string> listed(near.begin(), near.end());
+  // A word in its own right was meant: its tip names the choice, no line runs it.
+  if (near.size() != 1 || is_real_word(s.root(), fault.word, near.front())) {
+    s.tip_only(make_tip(Hint::SimilarValue, listed));
+    return;
+  }
+  const std::string_view mended = s.made(
+      std::string(typed.substr(0, typed.size() - fault.word.size())) + std::string(near.front()));
+  Candidate candidate =
+      make_candidate(make_tip(Hint::SimilarValue, listed), {RepairKind::ReplaceWord, s.stop().at},
+                     replaced(s.words(), s.stop().at, 1, {mended}), s.stop().at);
+  // A list's entry is where its first value stood: only a single value
+  // can be checked for its place.
+  if (fault.arg->action == Action::Append) {
+    s.offer(std::move(candidate));
+    return;
+  }
+  s.offer(landing(std::move(candidate), s.stop().at, s.depth_of_command(), fault.arg->id));
+}
+
 }  // namespace cmdline::detail

@@ -39,6 +39,14 @@ enum class Action : std::uint8_t {
   Version,  // built in: asks for the program's version
 };
 
+// The numbers a number argument takes, both ends included, where that is
+// narrower than its kind ("1..=100": {.min = 1, .max = 100}); the kind's
+// own bound holds where it is the narrower.
+struct Range {
+  std::uint64_t min = 0;
+  std::uint64_t max = UINT64_MAX;
+};
+
 struct Arg {
   std::string_view id;
   std::string_view value_name{};  // empty: the id in upper case
@@ -56,6 +64,11 @@ struct Arg {
   // complete.hpp): it offers this argument's values at a Tab. Paths
   // complete as files without one.
   std::string_view completer{};
+  // A number's range; by default all its kind holds.
+  Range range{};
+  // A text's only values, in the order help lists them; none: any text.
+  // Tab offers them, and a slip of one is repaired to it.
+  std::span<const std::string_view> choices{};
 
   [[nodiscard]] constexpr bool is_positional() const {
     return long_name.empty() && short_name == '\0';

@@ -1,6 +1,8 @@
 // Compile-time checks of a grammar; included by cmdline.hpp.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace cmdline {
@@ -13,6 +15,20 @@ namespace detail {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// Whether decimal `digits` lie in [least, most], however many there are.
+[[nodiscard]] constexpr bool within(std::string_view digits, std::uint64_t least,
+                                    std::uint64_t most) {
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (digits.size() > 20) return false;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return value >= least && value <= most;
 }
 
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
@@ -42,6 +58,32 @@ namespace detail {
   if (arg.default_value && (arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32) &&
       !is_decimal(*arg.default_value)) {
     return fault("a numeric default is not a decimal number");
+  }
+  const bool number = arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
+  const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
+  if (arg.range.min != 0 || arg.range.max != UINT64_MAX) {
+    if (!number) return fault("a range is given to an argument that is not a number");
+    if (arg.range.min > arg.range.max || arg.range.min > kind_max) return fault("a range is empty");
+  }
+  if (!arg.choices.empty()) {
+    if (arg.kind != ValueKind::Text)
+      return fault("choices are given to an argument that is not text");
+    for (std::size_t i = 0; i < arg.choices.size(); ++i) {
+      if (arg.choices[i].empty()) return fault("a choice is empty");
+      for (std::size_t j = 0; j < i; ++j) {
+        if (arg.choices[j] == arg.choices[i]) return fault("a choice is given twice");
+      }
+    }
+  }
+  if (arg.default_value && number && is_decimal(*arg.default_value)) {
+    if (!within(*arg.default_value, arg.range.min, std::min(arg.range.max, kind_max))) {
+      return fault("a numeric default is outside its range");
+    }
+  }
+  if (arg.default_value && !arg.choices.empty()) {
+    bool found = false;
+    for (std::string_view choice : arg.choices) found = found || choice == *arg.default_value;
+    if (!found) return fault("a default is not among the choices");
   }
   if (arg.default_value && arg.kind == ValueKind::Path && arg.default_value->empty()) {
     return fault("a path default is empty");
