@@ -15,8 +15,7 @@ set(ULK_ZSH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/zsh/site-functions
 install(FILES ${generated_dir}/_ulk DESTINATION ${ULK_ZSH_COMPLETION_DIR} COMPONENT program)
 install(FILES ${generated_dir}/ulk.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d
         COMPONENT program)
-install(DIRECTORY ${generated_dir}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT program)
+# The manual pages: ulk_add_manual (src/ulk) installs them.
 # The grammar as data, for programs that read it rather than ask ulk.
 install(FILES ${generated_dir}/ulk.grammar.json DESTINATION ${CMAKE_INSTALL_DATADIR}/ulk
         COMPONENT program)
@@ -36,7 +35,7 @@ configure_package_config_file(cmake/ulkConfig.cmake.in ${PROJECT_BINARY_DIR}/ulk
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/ulkConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/ulkConfig.cmake ${PROJECT_BINARY_DIR}/ulkConfigVersion.cmake
-              cmake/Findutf8proc.cmake
+              cmake/Findutf8proc.cmake cmake/ulkManual.cmake cmake/ulkWriteManual.cmake
         DESTINATION ${config_dir} COMPONENT development)
 # Relative to the .pc file, so that the package can be installed under any
 # prefix (cmake --install --prefix) and still be found where it is.

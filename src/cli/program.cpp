@@ -1,5 +1,6 @@
-// ulk as a program: its main, and its commands served as MCP tools. Both
-// print the record a command line parses to in place of running it.
+// ulk as a program: its main, and its commands served as MCP tools
+// (ULK_MCP=stdio). Both answer with the record a command line parses to in
+// place of running it.
 #include "ulk/cmdline/program.hpp"
 
 #include <new>
@@ -13,6 +14,7 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
                  std::span<const cmdline::NamedCompleter> completers,
                  const cmdline::Prebuilt& prebuilt) {
   try {
+    if (auto served = cmdline::answer_mcp(console, root_command(), mcp_server())) return *served;
     const auto cli = parse_main(console, argc, argv, completers, prebuilt);
     if (!cli) return cli.error();
     if (cmdline::wants_json(console, root_command())) {
@@ -30,17 +32,14 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
 }
 
 cmdline::McpServer mcp_server() {
-  return {
-      .name = "ulk-mcp",
-      .version = root_command().version,
-      .instructions =
-          "Each tool is a ulk command. A call answers with the record ulk parses "
-          "it to; no command is run.",
-      .run = [](std::span<const std::string_view> words) -> std::expected<std::string, ParseError> {
-        auto cli = parse_cli(words);
-        if (!cli) return std::unexpected(std::move(cli.error()));
-        return render_json(*cli);
-      }};
+  return {.instructions =
+              "Each tool is a ulk command. A call answers with the record ulk parses "
+              "it to; no command is run.",
+          .run = [](cmdline::Matches& matches) -> std::expected<cmdline::ToolResult, ParseError> {
+            auto cli = cli_from_matches(matches);
+            if (!cli) return std::unexpected(std::move(cli.error()));
+            return cmdline::ToolResult{.structured = record_value(*cli)};
+          }};
 }
 
 }  // namespace ulk

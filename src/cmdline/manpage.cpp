@@ -196,7 +196,7 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
     see_also += (see_also.empty() ? "" : ",\n") + reference(path + " " + std::string(sub.name));
   }
   add_section(out, "SEE ALSO", see_also);  // a lone command refers to none
-  pages.push_back({name + ".1", std::move(out)});
+  pages.push_back({name + ".1", std::move(out), path});
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;
     add_page(pages, root, *sub.command, path + " " + std::string(sub.name), path, sections);
@@ -209,6 +209,75 @@ std::vector<ManPage> man_pages(const Command& root, const ManSections& sections)
   std::vector<ManPage> pages;
   add_page(pages, root, root, std::string(root.name), "", sections);
   return pages;
+}
+
+StandardSections standard_sections(const Command& root) {
+  StandardSections out;
+  // The commands whose usage errors end in a status of their own, by status.
+  std::vector<std::pair<int, std::string>> own;
+  const auto collect = [&](const auto& self, const Command& command,
+                           const std::string& path) -> void {
+    for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
+      if (sub.command == nullptr) continue;
+      const std::string below = path + " " + std::string(sub.name);
+      if (sub.command->usage_status != 0 && sub.command->usage_status != status_usage) {
+        own.emplace_back(sub.command->usage_status, below);
+      }
+      self(self, *sub.command, below);
+    }
+  };
+  collect(collect, root, std::string(root.name));
+  const auto entry = [&](int status, std::string_view text) {
+    std::string commands;
+    for (const auto& [other, path] : own) {
+      if (other == status) commands += (commands.empty() ? "" : ", ") + bold(path);
+    }
+    std::string said = ".TP\n.B " + std::to_string(status) + "\n" + std::string(text);
+    if (!commands.empty()) {
+      said += std::string(text.empty() ? "The" : "; or the") + " command line of " + commands +
+              " is not valid";
+    }
+    return said + ".\n";
+  };
+  out.exit_status = entry(status_ok, "The command ran, or help or the version was printed") +
+                    entry(status_write_failed, "The output could not be written") +
+                    entry(status_usage, "The command line is not valid") +
+                    entry(status_out_of_memory, "Memory ran out");
+  for (const auto& [status, path] : own) {
+    if (status > status_out_of_memory &&
+        !out.exit_status.contains(".B " + std::to_string(status) + "\n")) {
+      out.exit_status += entry(status, "");
+    }
+  }
+  const auto variable = [&](std::string_view what) {
+    return ".TP\n.B " + roff(detail::variable_for(root, what)) + "\n";
+  };
+  out.environment =
+      ".TP\n.B NO_COLOR\nWhen set and not empty: no colour, whatever else is set.\n"
+      ".TP\n.B CLICOLOR_FORCE\nWhen set and not 0: colour even when the output is not a "
+      "terminal.\n"
+      ".TP\n.B CLICOLOR\nWhen 0: no colour.\n"
+      ".TP\n.B TERM\nWhen unset or \\fBdumb\\fR: no colour.\n"
+      ".TP\n.B COLUMNS\nThe width help is wrapped to when the output is not a terminal; else "
+      "100.\n" +
+      variable("COMPLETE") +
+      "When set to \\fBbash\\fR, \\fBzsh\\fR or \\fBfish\\fR: no command is run; with no words, "
+      "the completion script for that shell is printed; after \\fB\\-\\-\\fR, the candidates "
+      "for the words that follow.\n" +
+      variable("GRAMMAR") +
+      "When set to \\fBjson\\fR: no command is run; the grammar is printed as a JSON document, "
+      "of the whole program or of the command the words name. \\fBschema\\fR: the JSON Schema "
+      "of a structured call of the command the words name. \\fBtools\\fR: the MCP tool list. "
+      "\\fBman\\fR: the manual page of the program or of the command the words name. "
+      "\\fBmarkdown\\fR: the reference of every command. \\fBpages\\fR: each manual page's file "
+      "and the words that name its command, one page a line.\n" +
+      variable("OUTPUT") +
+      "When \\fBjson\\fR: an error or a warning is written on standard error as one JSON object "
+      "a line in place of the prose. Exit statuses do not change.\n" +
+      variable("MCP") +
+      "When \\fBstdio\\fR: no command line is read; the commands are served as MCP tools, one "
+      "JSON-RPC message a line on standard input and output, until input ends.\n";
+  return out;
 }
 
 }  // namespace cmdline

@@ -7,15 +7,20 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "data/shown_path.hpp"
 #include "error_layout.hpp"
 #include "names.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/data.hpp"
+#include "ulk/cmdline/generate.hpp"
+#include "ulk/cmdline/mcp.hpp"
 
 namespace cmdline {
 
@@ -51,6 +56,53 @@ int refuse(const Console& console, const Command& root, std::string message) {
 std::string setting(const Console& console, std::string_view name) {
   if (!console.environment) return {};
   return console.environment(name).value_or("");
+}
+
+// SOURCE_DATE_EPOCH as a UTC date, for a page that a build can reproduce;
+// empty when it is not set, or not a number of seconds.
+std::string source_date(const Console& console) {
+  const std::string epoch = setting(console, "SOURCE_DATE_EPOCH");
+  std::int64_t seconds = 0;
+  const auto [end, ec] = std::from_chars(epoch.data(), epoch.data() + epoch.size(), seconds);
+  if (epoch.empty() || ec != std::errc() || end != epoch.data() + epoch.size()) return {};
+  const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(
+      std::chrono::sys_seconds{std::chrono::seconds{seconds}})};
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return date;
+}
+
+// The page of the command `path` names (the program's own when empty).
+std::expected<std::string, Error> man_page(const Console& console, const Command& root,
+                                           std::span<const std::string_view> path,
+                                           const ManSections& own) {
+  auto at = detail::shown_command_at(root, path);
+  if (!at) return std::unexpected(std::move(at.error()));
+  std::string command(root.name);
+  for (const std::string_view name : at->path) command += " " + std::string(name);
+  const StandardSections standard = standard_sections(root);
+  const std::string date = source_date(console);
+  ManSections sections = own;
+  if (sections.exit_status.empty()) sections.exit_status = standard.exit_status;
+  if (sections.environment.empty()) sections.environment = standard.environment;
+  if (sections.date.empty()) sections.date = date;
+  for (ManPage& page : man_pages(root, sections)) {
+    if (page.command == command) return std::move(page.text);
+  }
+  return std::string();  // every shown command has its page
+}
+
+// A line a page: its file, then the names below the root that lead to its
+// command, as a build passes them back to ask for the page.
+std::string page_list(const Command& root) {
+  std::string out;
+  for (const ManPage& page : man_pages(root, {})) {
+    out += page.file;
+    out += page.command.substr(root.name.size());
+    out += '\n';
+  }
+  return out;
 }
 
 }  // namespace
@@ -161,10 +213,17 @@ std::optional<int> answer_grammar(const Console& console, const Command& root,
     answer = call_schema(root, path);
   } else if (asked == "tools" && path.empty()) {
     answer = tool_list(root);
+  } else if (asked == "man") {
+    answer = man_page(console, root, path, prebuilt.man);
+  } else if (asked == "markdown" && path.empty()) {
+    answer = markdown_reference(root);
+  } else if (asked == "pages" && path.empty()) {
+    answer = page_list(root);
   } else {
-    return refuse(
-        console, root,
-        grammar_variable(root) + " asks for json, schema (with a command's names) or tools");
+    return refuse(console, root,
+                  grammar_variable(root) +
+                      " asks for json, schema or man (with a command's names), tools, markdown "
+                      "or pages");
   }
   if (!answer) return show(console, root, answer.error());
   return print(console, *answer);
@@ -203,6 +262,19 @@ std::optional<int> answer_completion(const Console& console, const Command& root
   }
   const std::string wordbreaks = setting(console, "COMP_WORDBREAKS");
   return print(console, completion_answer(*shell, root, words.subspan(2), wordbreaks, completers));
+}
+
+std::string mcp_variable(const Command& root) { return detail::variable_for(root, "MCP"); }
+
+std::optional<int> answer_mcp(const Console& console, const Command& root,
+                              const McpServer& server) {
+  const std::string asked = setting(console, mcp_variable(root));
+  if (asked.empty()) return std::nullopt;
+  if (asked != "stdio") {
+    return refuse(console, root,
+                  mcp_variable(root) + " names no transport this program serves MCP on (stdio)");
+  }
+  return serve_mcp(console, root, server);
 }
 
 }  // namespace cmdline

@@ -5,5 +5,7 @@
 #include "ulk/cmdline/program.hpp"
 
 int main(int argc, char** argv) {
-  return ulk::program_main(cmdline::system_console(), argc, argv, {}, ulk::built_documents());
+  cmdline::Prebuilt prebuilt = ulk::built_documents();
+  prebuilt.man = ulk::man_sections();
+  return ulk::program_main(cmdline::system_console(), argc, argv, {}, prebuilt);
 }

@@ -21,21 +21,39 @@ constexpr Arg run_args[] = {
     {.id = "id", .required = true},
     {.id = "count", .kind = ValueKind::U64, .long_name = "count"},
 };
-constexpr Command subcommands[] = {{.name = "run", .about = "Run one", .args = run_args}};
+constexpr std::string_view outcomes[] = {"data", "text", "fails", "refuses", "list"};
+constexpr Arg end_args[] = {{.id = "how", .required = true, .choices = outcomes}};
+constexpr Command subcommands[] = {{.name = "run", .about = "Run one", .args = run_args},
+                                   {.name = "end", .about = "Ends one way", .args = end_args}};
 constexpr Command root{.name = "prog", .version = "1.2.3", .subcommands = subcommands};
 
-// The words a call ran, as a JSON array: what the handler saw is observable.
-const cmdline::McpServer server{
-    .name = "prog-mcp",
-    .version = "1.2.3",
-    .run =
-        [](std::span<const std::string_view> words) -> std::expected<std::string, cmdline::Error> {
-      auto matches = cmdline::parse(root, words);
-      if (!matches) return std::unexpected(std::move(matches.error()));
-      Json ran = Json::array();
-      for (const std::string_view word : words) ran.push_back(word);
-      return Json{{"ran", ran}}.dump();
-    }};
+cmdline::Json member_list(std::vector<cmdline::JsonMember> members) {
+  return cmdline::Json::object(std::move(members));
+}
+
+// What the handler saw is what it answers: `run` gives back the values it
+// took as data; `end` ends each way a command can.
+std::expected<cmdline::ToolResult, cmdline::Error> handle(cmdline::Matches& matches) {
+  auto [name, args] = *matches.take_subcommand();
+  if (name == "run") {
+    std::vector<cmdline::JsonMember> taken;
+    taken.push_back({"id", cmdline::Json::string(*args.take_one<std::string>("id"))});
+    if (auto count = args.take_one<std::uint64_t>("count")) {
+      taken.push_back({"count", cmdline::Json::number(*count)});
+    }
+    return cmdline::ToolResult{.structured = member_list(std::move(taken))};
+  }
+  const std::string how = *args.take_one<std::string>("how");
+  if (how == "text") return cmdline::ToolResult{.text = "done\n"};
+  if (how == "fails") return cmdline::ToolResult{.text = "the disk is full", .is_error = true};
+  if (how == "list") return cmdline::ToolResult{.structured = cmdline::Json::array()};
+  if (how == "refuses") {
+    return std::unexpected(cmdline::raw_error(cmdline::ErrorKind::ValueValidation, "not today"));
+  }
+  return cmdline::ToolResult{.text = "ended", .structured = member_list({})};
+}
+
+const cmdline::McpServer server{.name = "prog-mcp", .run = handle};
 
 std::string answer(std::string_view line) {
   return cmdline::mcp_answer(root, server, line).value_or("<none>");
@@ -53,31 +71,71 @@ void expect_valid(const std::string& line, const std::string& answer) {
   EXPECT_NE(reply.contains("result"), reply.contains("error")) << answer;
 }
 
-TEST(McpServer, AnswersCallsWithWhatTheHandlerDid) {
-  const Json reply = Json::parse(answer(
-      R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"run","arguments":{"id":"-x","count":3}}})"));
-  EXPECT_EQ(reply["id"], 7);
-  const Json ran = Json::parse(R"({"ran":["prog","run","--count=3","--","-x"]})");
-  EXPECT_EQ(reply["result"]["structuredContent"], ran);
-  EXPECT_EQ(Json::parse(reply["result"]["content"][0]["text"].get<std::string>()), ran);
-  EXPECT_EQ(reply["result"]["isError"], false);
+Json call(std::string_view tool, std::string_view arguments) {
+  return Json::parse(answer(R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":")" +
+                            std::string(tool) + R"(","arguments":)" + std::string(arguments) +
+                            "}}"))["result"];
+}
 
-  const Json init = Json::parse(answer(
-      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})"));
-  EXPECT_EQ(init["result"]["protocolVersion"], "2025-03-26");
-  EXPECT_EQ(init["result"]["serverInfo"]["name"], "prog-mcp");
-  const Json newest =
-      Json::parse(answer(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{}})"));
+TEST(McpServer, AnswersCallsWithWhatTheHandlerDid) {
+  const Json ran = call("run", R"({"id":"-x","count":3})");
+  EXPECT_EQ(ran["structuredContent"], Json::parse(R"({"id":"-x","count":3})"));
+  EXPECT_EQ(Json::parse(ran["content"][0]["text"].get<std::string>()), ran["structuredContent"]);
+  EXPECT_EQ(ran["isError"], false);
+
+  // Text alone, data and text, a command that failed, data that is not an
+  // object (text only: a client takes only an object as structured content).
+  const Json text = call("end", R"({"how":"text"})");
+  EXPECT_EQ(text["content"][0]["text"], "done\n");
+  EXPECT_FALSE(text.contains("structuredContent"));
+  const Json both = call("end", R"({"how":"data"})");
+  EXPECT_EQ(both["content"][0]["text"], "ended");
+  EXPECT_EQ(both["structuredContent"], Json::object());
+  const Json failed = call("end", R"({"how":"fails"})");
+  EXPECT_EQ(failed["isError"], true);
+  EXPECT_EQ(failed["content"][0]["text"], "the disk is full");
+  const Json list = call("end", R"({"how":"list"})");
+  EXPECT_EQ(list["content"][0]["text"], "[]");
+  EXPECT_FALSE(list.contains("structuredContent"));
+  // The handler's own refusal is an error of the call, as a parse error is.
+  const Json refused = call("end", R"({"how":"refuses"})");
+  EXPECT_EQ(refused["isError"], true);
+  EXPECT_EQ(refused["structuredContent"]["message"], "not today");
+  // A choice mistyped comes back as the call with the choice.
+  const Json slip = call("end", R"({"how":"txet"})");
+  EXPECT_EQ(slip["isError"], true);
+  EXPECT_EQ(slip["structuredContent"]["corrected_call"],
+            Json::parse(R"({"name":"end","arguments":{"how":"text"}})"));
+
+  // Each protocol version the server speaks comes back as asked; any other
+  // gets the newest.
+  for (const std::string version : {"2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"}) {
+    const Json init = Json::parse(
+        answer(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":")" +
+               version + R"("}})"));
+    EXPECT_EQ(init["result"]["protocolVersion"], version);
+    EXPECT_EQ(init["result"]["serverInfo"]["name"], "prog-mcp");
+    EXPECT_EQ(init["result"]["serverInfo"]["version"], "1.2.3");  // the root's
+  }
+  const Json newest = Json::parse(answer(
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"1999-01-01"}})"));
   EXPECT_EQ(newest["result"]["protocolVersion"], "2025-11-25");
 
-  const Json list = Json::parse(answer(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})"));
-  ASSERT_EQ(list["result"]["tools"].size(), 1U);
-  EXPECT_EQ(list["result"]["tools"][0]["name"], "run");
+  const Json tools = Json::parse(answer(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})"));
+  ASSERT_EQ(tools["result"]["tools"].size(), 2U);
+  EXPECT_EQ(tools["result"]["tools"][0]["name"], "run");
+  // A call without arguments is a call with none; members after params
+  // that hold objects are passed over.
+  const Json bare = Json::parse(
+      answer(R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"run"}})"));
+  EXPECT_EQ(bare["result"]["structuredContent"]["message"], "the required key 'id' was not given");
+  const Json extra = Json::parse(answer(
+      R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"run","arguments":{"id":"a"},"_meta":{"progressToken":{"x":[1]}}},"x":{"y":{}}})"));
+  EXPECT_EQ(extra["result"]["structuredContent"], Json::parse(R"({"id":"a"})"));
   // A number of any size reaches the parser as written, and is judged there.
-  const Json big = Json::parse(answer(
-      R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"run","arguments":{"id":"a","count":1e999}}})"));
-  EXPECT_EQ(big["result"]["isError"], true);
-  EXPECT_EQ(big["result"]["structuredContent"]["word"], "1e999");
+  const Json big = call("run", R"({"id":"a","count":1e999})");
+  EXPECT_EQ(big["isError"], true);
+  EXPECT_EQ(big["structuredContent"]["word"], "1e999");
 }
 
 TEST(McpServer, EveryLineGetsAValidAnswerOrNone) {

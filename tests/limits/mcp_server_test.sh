@@ -3,9 +3,10 @@
 # deeper than any stack, a number beyond a double, a last line without its
 # newline. Each line gets its answer, in order, and the server carries on.
 # (Memory that runs out: limits/out_of_memory_test.sh.)
-#   mcp_server_test.sh ULK_MCP
+#   mcp_server_test.sh ULK
 set -uo pipefail
 server=$1
+export ULK_MCP=stdio
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$0")/../lib/checks.sh"
 work=$(mktemp -d)

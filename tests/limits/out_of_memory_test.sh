@@ -4,10 +4,10 @@
 # abort with an uncaught exception, on the plain path and the JSON ones.
 # The words are passed through prlimit so that only the program is held to
 # the limit; a larger stack lets their sum through exec.
-#   out_of_memory_test.sh ULK ULK_MCP
+#   out_of_memory_test.sh ULK
 set -uo pipefail
 ulk=$1
-server=$2
+server=$1
 # shellcheck source=sweep.sh
 source "$(dirname "$0")/sweep.sh"
 # shellcheck source=../lib/checks.sh
@@ -33,8 +33,10 @@ check "ULK_GRAMMAR=schema" swept ULK_GRAMMAR=schema 1200000 2600000 4096 /dev/nu
   "$ulk" live start
 check "ULK_GRAMMAR=tools" swept ULK_GRAMMAR=tools 1200000 2600000 4096 /dev/null "$ulk"
 
-# The server: a line larger than all the memory it may have, and a whole
-# session under every limit, so that each request in turn runs out.
+# The server (ulk, asked for it): a line larger than all the memory it may
+# have, and a whole session under every limit, so that each request in turn
+# runs out.
+export ULK_MCP=stdio
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$sweep_err"' EXIT
 head -c $((64 << 20)) /dev/zero | tr '\0' ' ' >"$work/huge"

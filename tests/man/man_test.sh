@@ -2,11 +2,10 @@
 # The manual pages: one per shown command and none for hidden ones, lint-clean
 # under groff and mandoc, a reproducible date, and content that says what
 # the grammar says (every description and default that help shows).
-#   man_test.sh MAN_DIR ULK ULK_GEN
+#   man_test.sh MAN_DIR ULK
 set -uo pipefail
 man_dir=$(cd "$1" && pwd)
 ulk=$2
-ulk_gen=$3
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$0")/../lib/checks.sh"
 silent() { [[ -z $("$@" 2>&1) ]]; }
@@ -83,10 +82,20 @@ for command in "send" "list" "live" "live pick-spec" "new-alarm"; do
     "[[ \"\$about\" == \"\$name\"* && ( \"\$about\" == \"\$name\" || \"\${about:\${#name}:2}\" == '. ' ) ]]"
 done
 
-# The date is SOURCE_DATE_EPOCH's, not the clock's.
+# The date is SOURCE_DATE_EPOCH's, not the clock's; the pages installed
+# are what ulk answers for each (ULK_GRAMMAR=pages lists them).
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-SOURCE_DATE_EPOCH=86400 "$ulk_gen" man "$work"
+SOURCE_DATE_EPOCH=86400 ULK_GRAMMAR=man "$ulk" >"$work/ulk.1"
 check "SOURCE_DATE_EPOCH sets the date" grep -q '^\.TH ULK 1 "1970-01-02"' "$work/ulk.1"
+listed=$(ULK_GRAMMAR=pages "$ulk" | cut -d' ' -f1 | sort | tr '\n' ' ')
+check "ULK_GRAMMAR=pages lists the pages built" \
+  test "$listed" = "$(cd "$man_dir" && ls ./*.1* | sed 's|^\./||; s|\.gz$||' | sort | tr '\n' ' ')"
+while read -r file words; do
+  [[ -f $man_dir/$file ]] || continue
+  # shellcheck disable=SC2086
+  check "ULK_GRAMMAR=man ulk $words is $file" \
+    cmp -s <(ULK_GRAMMAR=man "$ulk" $words | sed 2d) <(sed 2d "$man_dir/$file")
+done < <(ULK_GRAMMAR=pages "$ulk")
 
 finish

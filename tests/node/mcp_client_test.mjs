@@ -1,14 +1,14 @@
 // ulk's commands as MCP tools, tried with the official TypeScript client
 // over stdio: the records and errors a call gets are those of the command
 // line that says the same.
-//   node mcp_client_test.mjs ULK_MCP ULK
+//   node mcp_client_test.mjs ULK
 import { execFileSync, spawnSync } from "node:child_process";
 import assert from "node:assert/strict";
 import { Client } from "@modelcontextprotocol/sdk/client/index.js";
 import { StdioClientTransport } from "@modelcontextprotocol/sdk/client/stdio.js";
 import { LATEST_PROTOCOL_VERSION } from "@modelcontextprotocol/sdk/types.js";
 
-const [server, ulk] = process.argv.slice(2);
+const [ulk] = process.argv.slice(2);
 
 // What ulk itself says of a command line: its record, or its error, as JSON.
 const ulkSays = (...words) => {
@@ -17,11 +17,14 @@ const ulkSays = (...words) => {
   return { error: JSON.parse(run.stderr.toString()), status: run.status };
 };
 
-const transport = new StdioClientTransport({ command: server, args: [], stderr: "inherit" });
+// ulk is the server when ULK_MCP asks for it.
+const transport = new StdioClientTransport({
+  command: ulk, args: [], env: { ...process.env, ULK_MCP: "stdio" }, stderr: "inherit",
+});
 const client = new Client({ name: "ulk-test", version: "1.0.0" });
 await client.connect(transport);
 
-assert.equal(client.getServerVersion().name, "ulk-mcp");
+assert.equal(client.getServerVersion().name, "ulk");
 assert.ok(client.getServerCapabilities().tools, "the server offers tools");
 
 const { tools } = await client.listTools();
@@ -107,7 +110,9 @@ const raw = [
   '{"jsonrpc":"2.0","method":"notifications/initialized"}',
   '{"jsonrpc":"2.0","id":5,"method":"ping"}',
 ];
-const session = spawnSync(server, [], { input: raw.join("\n") + "\n" });
+const session = spawnSync(ulk, [], {
+  input: raw.join("\n") + "\n", env: { ...process.env, ULK_MCP: "stdio" },
+});
 assert.equal(session.status, 0);
 const replies = session.stdout.toString().trim().split("\n").map((line) => JSON.parse(line));
 assert.deepEqual(replies.map((r) => r.error?.code ?? (r.result.isError ? "isError" : "ok")),

@@ -165,7 +165,7 @@ std::string reply(std::string_view id, std::string_view member, std::string_view
   return out + "}";
 }
 
-std::string initialized(const McpServer& server, const Request& request) {
+std::string initialized(const Command& root, const McpServer& server, const Request& request) {
   std::string_view version = versions[0];
   for (const std::string_view known : versions) {
     if (request.protocol_version == known) version = known;
@@ -186,9 +186,9 @@ std::string initialized(const McpServer& server, const Request& request) {
   out.key("serverInfo");
   out.begin_object();
   out.key("name");
-  out.string(server.name);
+  out.string(server.name.empty() ? root.name : server.name);
   out.key("version");
-  out.string(server.version);
+  out.string(server.version.empty() ? root.version : server.version);
   out.end_object();
   if (!server.instructions.empty()) {
     out.key("instructions");
@@ -198,13 +198,27 @@ std::string initialized(const McpServer& server, const Request& request) {
   return text;
 }
 
+// `structured`, when given, is JSON the engine wrote.
 std::string content(std::string_view text, std::string_view structured, bool is_error) {
   std::string out = "{\"content\":[{\"type\":\"text\",\"text\":";
   detail::append_escaped(out, text);
-  out += "}],\"structuredContent\":";
-  out += structured;
+  out += "}]";
+  if (!structured.empty()) {
+    out += ",\"structuredContent\":";
+    out += structured;
+  }
   out += is_error ? ",\"isError\":true}" : ",\"isError\":false}";
   return out;
+}
+
+// What the command did: its text, else its data written as the text. Only
+// an object is structured content to a client; other data is text alone.
+std::string content(const ToolResult& result) {
+  if (!result.structured) return content(result.text, {}, result.is_error);
+  const std::string data = to_json(*result.structured);
+  const std::string_view text = result.text.empty() ? std::string_view(data) : result.text;
+  const bool object = result.structured->type == Json::Type::Object;
+  return content(text, object ? std::string_view(data) : std::string_view(), result.is_error);
 }
 
 // The answer to a call that the command line gets wrong: the message and
@@ -269,11 +283,16 @@ std::string called(const Command& root, const McpServer& server, const Request& 
   auto words = call_words(root, names, request.arguments, root.name);
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
-  auto result = server.run ? server.run(line) : std::expected<std::string, Error>("{}");
+  auto matches = parse(root, line);
+  if (!matches) {
+    return reply(id, "result", error_result(root, call_error(root, names, matches.error())));
+  }
+  if (!server.run) return reply(id, "result", content({}, "{}", false));
+  const auto result = server.run(*matches);
   if (!result) {
     return reply(id, "result", error_result(root, call_error(root, names, result.error())));
   }
-  return reply(id, "result", content(*result, *result, false));
+  return reply(id, "result", content(*result));
 }
 
 }  // namespace
@@ -320,7 +339,7 @@ std::optional<std::string> mcp_answer(const Command& root, const McpServer& serv
     return reply(id, "error", error_object(invalid_params, "invalid params"));
   }
   const std::string& method = *request.method;
-  if (method == "initialize") return reply(id, "result", initialized(server, request));
+  if (method == "initialize") return reply(id, "result", initialized(root, server, request));
   if (method == "ping") return reply(id, "result", "{}");
   if (method == "tools/list") {
     std::string list;

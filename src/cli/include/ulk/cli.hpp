@@ -24,9 +24,10 @@
 #include "ulk/records.hpp"
 
 namespace cmdline {
-struct Console;    // ulk/cmdline/program.hpp
-struct Prebuilt;   // ulk/cmdline/program.hpp
-struct McpServer;  // ulk/cmdline/mcp.hpp
+struct Console;      // ulk/cmdline/program.hpp
+struct Prebuilt;     // ulk/cmdline/program.hpp
+struct McpServer;    // ulk/cmdline/mcp.hpp
+struct ManSections;  // ulk/cmdline/generate.hpp
 }  // namespace cmdline
 
 namespace ulk {
@@ -53,8 +54,9 @@ using cmdline::ErrorKind;
     const cmdline::Console& console, int argc, const char* const* argv,
     std::span<const cmdline::NamedCompleter> completers, const cmdline::Prebuilt& prebuilt);
 
-// The ulk program's whole main: parse_main, then the record it parsed
-// printed in place of running the command (as JSON when ULK_OUTPUT=json).
+// The ulk program's whole main: the MCP server when ULK_MCP=stdio asks for
+// it, else parse_main, then the record it parsed printed in place of
+// running the command (as JSON when ULK_OUTPUT=json).
 // Returns the status for main.
 [[nodiscard]] int program_main(const cmdline::Console& console, int argc, const char* const* argv,
                                std::span<const cmdline::NamedCompleter> completers = {});
@@ -64,10 +66,14 @@ using cmdline::ErrorKind;
                                std::span<const cmdline::NamedCompleter> completers,
                                const cmdline::Prebuilt& prebuilt);
 
-// ulk's commands as MCP tools (cmdline::serve_mcp): a call answers with
-// the record its command line parses to, as JSON, or with that line's
-// error; no command is run.
+// ulk's commands as MCP tools, served by program_main when ULK_MCP=stdio: a
+// call answers with the record its command line parses to, as data, or
+// with that line's error; no command is run.
 [[nodiscard]] cmdline::McpServer mcp_server();
+
+// What ulk's manual pages say beyond the grammar (exit statuses, the
+// environment), undated: the installed pages and ULK_GRAMMAR=man alike.
+[[nodiscard]] cmdline::ManSections man_sections();
 
 // The name under which the grammar asks for the ids of known perches.
 inline constexpr std::string_view perch_ids_completer = "perch-ids";

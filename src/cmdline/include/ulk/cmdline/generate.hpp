@@ -15,8 +15,9 @@
 namespace cmdline {
 
 struct ManPage {
-  std::string file;  // "ulk-live-start.1"
-  std::string text;  // roff, -man macros
+  std::string file;     // "ulk-live-start.1"
+  std::string text;     // roff, -man macros
+  std::string command;  // as shown: "ulk live start"
 };
 
 // What the grammar cannot say: the program's own behaviour, as roff.
@@ -30,6 +31,15 @@ struct ManSections {
 // root first.
 [[nodiscard]] std::vector<ManPage> man_pages(const Command& root, const ManSections& sections);
 
+// What every program built on the engine can say of itself, as roff for
+// ManSections: the exit statuses of program.hpp (and the commands whose
+// usage errors end in another), and the environment the engine reads.
+struct StandardSections {
+  std::string exit_status;
+  std::string environment;
+};
+[[nodiscard]] StandardSections standard_sections(const Command& root);
+
 // For Command::real_words, at a program's build (the engine reads no file
 // when it runs): the words of `word_list` (one a line, as Debian's
 // /usr/share/dict/american-english; only entries of lower-case letters) and
@@ -41,8 +51,7 @@ struct ManSections {
 
 // Those words as a C++ header that defines them as `name`:
 // inline constexpr std::array<std::string_view, N> name{...};
-[[nodiscard]] std::string words_header(std::string_view name,
-                                       std::span<const std::string> words);
+[[nodiscard]] std::string words_header(std::string_view name, std::span<const std::string> words);
 
 // A Markdown reference of every shown command: usage, arguments, options,
 // defaults.

@@ -1,7 +1,8 @@
 // A program's commands as MCP tools over stdio: JSON-RPC 2.0, one message
 // a line each way. Each shown command without subcommands is a tool
 // (data.hpp's tool_list); a call becomes the command line that says the
-// same (call_words), which the program runs as it runs any line.
+// same (call_words), parsed as any line is, and its matches go to the
+// program's handler, which runs the command.
 //
 // Whatever a line holds, it gets a valid JSON-RPC answer in ASCII, or none
 // (a notification, or a response to us): malformed JSON, any nesting, any
@@ -12,23 +13,35 @@
 #include <expected>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/json.hpp"
 #include "ulk/cmdline/program.hpp"
 
 namespace cmdline {
 
+// What a command did, as a tool call answers it.
+struct ToolResult {
+  // What a reader is shown; empty: `structured` written as JSON, as clients
+  // that read only text expect.
+  std::string text{};
+  // The same as data, for a command that has some (a JSON object).
+  std::optional<Json> structured{};
+  // The command ran and failed; its text says why.
+  bool is_error = false;
+};
+
 struct McpServer {
-  std::string_view name;     // serverInfo.name
-  std::string_view version;  // serverInfo.version
+  std::string_view name{};     // serverInfo.name; empty: the root's name
+  std::string_view version{};  // serverInfo.version; empty: the root's version
   std::string_view instructions{};
-  // Runs a call's command line (program name first): the result as one
-  // JSON object's text (the call's structured content), or the error the
-  // command line gets.
-  std::function<std::expected<std::string, Error>(std::span<const std::string_view> words)> run;
+  // Runs a call's command, given the matches its command line parsed to
+  // (the root's: take_subcommand reaches the command called). An Error
+  // comes back in the call's terms, as a parse error does; the call then
+  // failed for what it holds, not for what the command met.
+  std::function<std::expected<ToolResult, Error>(Matches& call)> run;
 };
 
 // The answer to one message (a line without its newline), itself without
@@ -40,5 +53,13 @@ struct McpServer {
 // ends: 0; 1 when an answer cannot be written; 3 when memory runs out
 // (said on stderr).
 [[nodiscard]] int serve_mcp(const Console& console, const Command& root, const McpServer& server);
+
+// The server, if the environment asks for it (NAME_MCP=stdio, as
+// NAME_COMPLETE asks for completion): the status once input ends; nothing
+// when no request was made. The one line a main needs:
+//   if (auto served = cmdline::answer_mcp(console, root, server)) return *served;
+[[nodiscard]] std::string mcp_variable(const Command& root);  // "ULK_MCP"
+[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Command& root,
+                                            const McpServer& server);
 
 }  // namespace cmdline

@@ -4,7 +4,8 @@
 // output cannot be written; 3 when memory runs out; colour and width as the
 // terminal and the environment ask; a completion request
 // (NAME_COMPLETE=bash|zsh|fish) and a grammar request
-// (NAME_GRAMMAR=json|schema|tools) answered before any parsing; and errors
+// (NAME_GRAMMAR=json|schema|tools|man|markdown|pages) answered before any
+// parsing (and the MCP server, mcp.hpp's answer_mcp, in one line more); and errors
 // and notices as JSON objects when NAME_OUTPUT=json. Nothing here exits: the
 // status is handed back to `main`.
 #pragma once
@@ -20,6 +21,7 @@
 
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/generate.hpp"
 #include "ulk/cmdline/standard.hpp"
 
 namespace cmdline {
@@ -80,12 +82,20 @@ struct Console {
 struct Prebuilt {
   std::string_view grammar;
   std::string_view tools;
+  // What the program's manual pages say beyond the grammar; where empty,
+  // standard_sections. Dated by SOURCE_DATE_EPOCH unless dated here.
+  ManSections man{};
 };
 
 // A grammar request, if the environment makes one (NAME_GRAMMAR): `json`,
 // the grammar document of the program or of the command the words name;
 // `schema`, the JSON Schema of a call of that command; `tools`, the MCP
-// tool list. Returns the status once answered; nothing when none was made.
+// tool list; `man`, the manual page of the program or of the command the
+// words name (with standard_sections, dated by SOURCE_DATE_EPOCH);
+// `markdown`, the reference of every command; `pages`, a line a manual
+// page: its file name, then the words that name its command ("notes-list.1
+// list"), for a build that installs them (cmake/ulkDocuments.cmake). Returns
+// the status once answered; nothing when none was made.
 [[nodiscard]] std::string grammar_variable(const Command& root);  // "ULK_GRAMMAR"
 [[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
                                                 std::span<const std::string_view> words,

@@ -1,0 +1,37 @@
+# Run by ulk_add_manual (ulkManual.cmake) at build time:
+#   cmake -DPROGRAM=... -DVARIABLE=NOTES_GRAMMAR -DDIRECTORY=... [-DCOMPRESS=ON]
+#         [-DDATE_EPOCH=seconds] -P ulkWriteManual.cmake
+file(REMOVE_RECURSE ${DIRECTORY})
+file(MAKE_DIRECTORY ${DIRECTORY})
+set(env ${CMAKE_COMMAND} -E env)
+if(NOT DATE_EPOCH STREQUAL "")
+  list(APPEND env SOURCE_DATE_EPOCH=${DATE_EPOCH})
+endif()
+execute_process(COMMAND ${env} ${VARIABLE}=pages ${PROGRAM}
+                OUTPUT_VARIABLE pages RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} did not list its manual pages (${VARIABLE}=pages): ${status}")
+endif()
+string(REPLACE "\n" ";" lines "${pages}")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE " " ";" words "${line}")
+  list(POP_FRONT words file)
+  # The program names its pages; none may be written outside the directory.
+  if(NOT file MATCHES "^[A-Za-z0-9_+][A-Za-z0-9._+-]*\\.1$")
+    message(FATAL_ERROR "${PROGRAM} named a manual page '${file}'")
+  endif()
+  execute_process(COMMAND ${env} ${VARIABLE}=man ${PROGRAM} ${words}
+                  OUTPUT_FILE ${DIRECTORY}/${file} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} did not write the page ${file}: ${status}")
+  endif()
+  if(COMPRESS)
+    execute_process(COMMAND gzip -9nf ${DIRECTORY}/${file} RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gzip failed on ${file}")
+    endif()
+  endif()
+endforeach()
