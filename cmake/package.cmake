@@ -40,8 +40,10 @@ foreach(component program development)
     set(package libulk-cli-dev)
   endif()
   set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${package})
+  # Only in the packages: an install under a prefix lays down no Debian
+  # files (a component's own install, as CPack makes, still has them).
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${doc_dir}
-          COMPONENT ${component})
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
   # A native package (no Debian revision) names it changelog.gz.
   set(changelog ${PROJECT_BINARY_DIR}/packaging/${package}/changelog)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${changelog} @ONLY)
@@ -50,12 +52,13 @@ foreach(component program development)
     DEPENDS ${changelog}
     COMMENT "Compressing the Debian changelog of ${package}")
   add_custom_target(ulk_changelog_${component} ALL DEPENDS ${changelog}.gz)
-  install(FILES ${changelog}.gz DESTINATION ${doc_dir} COMPONENT ${component})
+  install(FILES ${changelog}.gz DESTINATION ${doc_dir} COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 # ulk is linked statically on purpose: hooks start it on every tool call,
 # and a static program skips the dynamic loader (see the process benchmark).
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ulk COMPONENT program)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ulk COMPONENT program
+        EXCLUDE_FROM_ALL)
 
 include(CPack)

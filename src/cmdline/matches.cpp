@@ -20,6 +20,11 @@ const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
   return matches.sub_ ? &matches.sub_->matches : nullptr;
 }
 
+std::optional<Matches::SubcommandView> Matches::subcommand() const {
+  if (!sub_) return std::nullopt;
+  return SubcommandView{.name = sub_->name, .matches = sub_->matches};
+}
+
 std::optional<std::string_view> Matches::subcommand_name() const {
   if (!sub_) return std::nullopt;
   return std::string_view(sub_->name);

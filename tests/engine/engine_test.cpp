@@ -465,6 +465,22 @@ TEST(Engine, ARequestTheMatchesCannotAnswerIsAFaultOfTheProgram) {
   EXPECT_EQ(run.take_one<std::string>("name"), std::nullopt);  // an argument not given
 }
 
+TEST(Engine, MatchesCanBeLookedAtInPlace) {
+  const std::vector<std::string_view> words{"prog", "run", "w", "--count", "5"};
+  auto matches = cmdline::parse(root, words);
+  ASSERT_TRUE(matches.has_value());
+  const cmdline::Matches& seen = *matches;
+  const auto run = seen.subcommand();
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->name, "run");
+  const cmdline::Matches::Entry* count = run->matches.find("count");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(std::get<std::uint64_t>(count->values.at(0)), 5U);
+  EXPECT_FALSE(run->matches.subcommand().has_value());
+  // Looking takes nothing.
+  EXPECT_EQ(matches->take_subcommand()->second.take_one<std::uint64_t>("count"), 5U);
+}
+
 TEST(Engine, GrammarCheckFindsFaults) {
   constexpr Arg duplicate[] = {{.id = "a"}, {.id = "a"}};
   constexpr Arg list_then_positional[] = {

@@ -34,15 +34,13 @@ for example in consumer dispatch; do
   check "examples/$example builds against the installed package" test -x "$prefix/$example-build/$example"
   [[ -x $prefix/$example-build/$example ]] || cat "$prefix/$example.log" >&2
 done
-# The MCP server, built on its own against the installed package.
-cmake -S "$source_dir/examples/mcp" -B "$prefix/mcp-build" -G Ninja \
-  -DCMAKE_PREFIX_PATH="$prefix" >"$prefix/mcp.log" 2>&1 &&
-  cmake --build "$prefix/mcp-build" >>"$prefix/mcp.log" 2>&1
-check "examples/mcp builds against the installed package" test -x "$prefix/mcp-build/ulk-mcp"
-[[ -x $prefix/mcp-build/ulk-mcp ]] || cat "$prefix/mcp.log" >&2
-check "the installed MCP server lists ulk's commands as tools" eval \
+# ulk serves its commands as MCP tools when ULK_MCP asks.
+check "the installed ulk serves its commands as MCP tools" eval \
   "printf '%s\n' '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/list\"}' |
-   '$prefix/mcp-build/ulk-mcp' | grep -q '\"name\":\"live_start\"'"
+   ULK_MCP=stdio '$prefix/bin/ulk' | grep -q '\"name\":\"live_start\"'"
+# Debian's own files are the packages' alone.
+check "no Debian-only files under a prefix" eval \
+  "test ! -e '$prefix/share/lintian' -a ! -e '$prefix/share/doc'"
 check "the installed grammar document is the program's own" eval \
   "ULK_GRAMMAR=json '$prefix/bin/ulk' | cmp -s - '$prefix/share/ulk/ulk.grammar.json'"
 consumer=$prefix/consumer-build/consumer
@@ -106,10 +104,43 @@ sed -n '/<!-- guide:begin -->/,/<!-- guide:end -->/p' "$source_dir/README.md" | 
 c++ -std=c++23 -Wall -Wextra -Werror "$prefix/notes.cpp" $flags -o "$prefix/notes" 2>"$prefix/notes.log"
 check "the README's own-grammar guide builds" test -x "$prefix/notes"
 [[ -x $prefix/notes ]] || cat "$prefix/notes.log" >&2
+mkdir -p "$prefix/notes-run"
 check "and runs as it says" eval \
-  "test \"\$('$prefix/notes' add 'buy milk' --tag home)\" = 'noted: buy milk [home]' &&
+  "cd '$prefix/notes-run' &&
+   test \"\$('$prefix/notes' add 'buy milk' --tag home)\" = 'noted: buy milk [home]' &&
+   test \"\$('$prefix/notes' list --limit 1)\" = 'buy milk [home]' &&
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes add x --tag ' | tr '\\0' ' ')\" = ' home work ' &&
-   ! '$prefix/notes' add --bogus x 2>/dev/null"
+   test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --format ' | tr '\\0' ' ')\" = ' text json ' &&
+   ! '$prefix/notes' add --bogus x 2>/dev/null &&
+   ! '$prefix/notes' list --limit 0 2>limit.err && grep -q 'a whole number from 1 to 100 is expected' limit.err"
+check "its commands are MCP tools that run it" eval \
+  "cd '$prefix/notes-run' &&
+   printf '%s\n' '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"add\",\"arguments\":{\"text\":\"eggs\"}}}' |
+   NOTES_MCP=stdio '$prefix/notes' | grep -q 'noted: eggs' && grep -qx eggs notes.txt"
+
+# And with CMake, as the README shows it: its manual pages written by the
+# program and installed under man1 of its own prefix.
+mkdir -p "$prefix/notes-cmake"
+cp "$prefix/notes.cpp" "$prefix/notes-cmake/"
+sed -n '/^    find_package(ulk REQUIRED)/,/^    install(TARGETS notes)/p' "$source_dir/README.md" |
+  sed 's/^    //' >"$prefix/notes-cmake/body.cmake"
+{
+  echo 'cmake_minimum_required(VERSION 3.25)'
+  echo 'project(notes LANGUAGES CXX)'
+  cat "$prefix/notes-cmake/body.cmake"
+} >"$prefix/notes-cmake/CMakeLists.txt"
+cmake -S "$prefix/notes-cmake" -B "$prefix/notes-cmake/build" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix/notes-prefix" \
+  >"$prefix/notes-cmake.log" 2>&1 &&
+  cmake --build "$prefix/notes-cmake/build" >>"$prefix/notes-cmake.log" 2>&1 &&
+  cmake --install "$prefix/notes-cmake/build" >>"$prefix/notes-cmake.log" 2>&1
+check "the guide builds and installs with CMake and ulk_add_manual" \
+  test -x "$prefix/notes-prefix/bin/notes"
+[[ -x $prefix/notes-prefix/bin/notes ]] || cat "$prefix/notes-cmake.log" >&2
+check "its manual pages are where man finds them" eval \
+  "MANPATH='$prefix/notes-prefix/share/man' MANWIDTH=200 man notes-list 2>/dev/null |
+   grep -q 'possible values: text, json' &&
+   test \"\$(ls '$prefix/notes-prefix/share/man/man1' | tr '\\n' ' ')\" = 'notes-add.1 notes-list.1 notes.1 '"
 
 # Below C++23 the headers say what they need, not a compiler's riddle.
 # shellcheck disable=SC2086

@@ -10,32 +10,29 @@
 namespace cmdline::detail {
 
 void append_escaped(std::string& out, std::string_view text) {
-  // Printable ASCII, the usual text, in one pass: runs between the
-  // characters to escape appended whole.
-  const std::size_t start = out.size();
-  out.reserve(start + text.size() + 2);
-  out += '"';
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  // Printable ASCII, the usual text, in two passes over the bytes and no
+  // append per character: how many need a backslash, then the copy.
+  std::size_t backslashes = 0;
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7f) {
       // The library's escapes of everything else, and its U+FFFD for what
       // is not UTF-8. A string value frees without allocating.
-      out.resize(start);
       out += nlohmann::json(std::string(text))
                  .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
       return;
     }
-    if (c == '"' || c == '\\') {
-      out.append(text.data() + run, i - run);
-      const char pair[] = {'\\', c};
-      out.append(pair, 2);
-      run = i + 1;
-    }
+    backslashes += static_cast<std::size_t>(c == '"' || c == '\\');
   }
-  out.append(text.data() + run, text.size() - run);
-  out += '"';
+  const std::size_t start = out.size();
+  out.resize(start + text.size() + backslashes + 2);
+  char* to = out.data() + start;
+  *to++ = '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') *to++ = '\\';
+    *to++ = c;
+  }
+  *to = '"';
 }
 
 }  // namespace cmdline::detail
@@ -65,11 +62,16 @@ void JsonWriter::item() {
 Json& JsonWriter::place(Json value) {
   if (open_.empty()) return *tree_ = std::move(value);
   Json& container = *open_.back();
+  // Room for a usual container at once: growing one member at a time
+  // moves every member each time.
+  constexpr std::size_t usual = 8;
   if (container.type == Json::Type::Object) {
+    if (container.members.empty()) container.members.reserve(usual);
     container.members.push_back({.key = std::move(key_), .value = std::move(value)});
     key_.clear();
     return container.members.back().value;
   }
+  if (container.items.empty()) container.items.reserve(usual);
   container.items.push_back(std::move(value));
   return container.items.back();
 }

@@ -108,6 +108,7 @@ class Request final : public detail::JsonEvents {
     for (const std::string& known : keys) {
       if (known == key) return true;
     }
+    if (keys.empty()) keys.reserve(8);  // a message's members, at once
     keys.emplace_back(key);
     return false;
   }
@@ -152,17 +153,21 @@ class Request final : public detail::JsonEvents {
 std::string error_object(int code, std::string_view message) {
   std::string out = "{\"code\":" + std::to_string(code) + ",\"message\":";
   detail::append_escaped(out, message);
-  return out + "}";
+  out += '}';
+  return out;
 }
 
 std::string reply(std::string_view id, std::string_view member, std::string_view value) {
-  std::string out = "{\"jsonrpc\":\"2.0\",\"id\":";
+  std::string out;
+  out.reserve(id.size() + member.size() + value.size() + 32);  // the newline too
+  out += "{\"jsonrpc\":\"2.0\",\"id\":";
   out += id;
   out += ",\"";
   out += member;
   out += "\":";
   out += value;
-  return out + "}";
+  out += '}';
+  return out;
 }
 
 std::string initialized(const Command& root, const McpServer& server, const Request& request) {
@@ -200,7 +205,9 @@ std::string initialized(const Command& root, const McpServer& server, const Requ
 
 // `structured`, when given, is JSON the engine wrote.
 std::string content(std::string_view text, std::string_view structured, bool is_error) {
-  std::string out = "{\"content\":[{\"type\":\"text\",\"text\":";
+  std::string out;
+  out.reserve(text.size() + text.size() / 4 + structured.size() + 96);
+  out += "{\"content\":[{\"type\":\"text\",\"text\":";
   detail::append_escaped(out, text);
   out += "}]";
   if (!structured.empty()) {

@@ -340,6 +340,13 @@ class Matches {
   Matches& operator=(Matches&&) noexcept;
   ~Matches();
 
+  // The subcommand given and its matches, looked at in place (a handler
+  // that only reads them, a log); none when none was given.
+  struct SubcommandView {
+    std::string_view name;
+    const Matches& matches;
+  };
+  [[nodiscard]] std::optional<SubcommandView> subcommand() const;
   [[nodiscard]] std::optional<std::string_view> subcommand_name() const;
   [[nodiscard]] std::optional<std::pair<std::string, Matches>> take_subcommand();
   [[nodiscard]] bool contains_id(std::string_view id) const;
