@@ -32,7 +32,9 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
 }
 
 cmdline::McpServer mcp_server() {
-  return {.instructions =
+  // The name clients have known it by since it was a program of its own.
+  return {.name = "ulk-mcp",
+          .instructions =
               "Each tool is a ulk command. A call answers with the record ulk parses "
               "it to; no command is run.",
           .run = [](cmdline::Matches& matches) -> std::expected<cmdline::ToolResult, ParseError> {

@@ -25,4 +25,15 @@ check "hostile lines: status 0, got $status: $(head -c 300 "$work/err")" test $s
 ids=$(grep -o '"id":[0-9]*' "$work/answers" | tr '\n' ' ')
 check "every hostile line answered, in order: got '$ids'" test "$ids" = '"id":1 "id":2 "id":3 "id":4 '
 
+# A long session holds no more memory than a short one: nothing a call
+# leaves behind piles up (at most 64 KiB of the allocator's own slack).
+call='{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"send","arguments":{"target":"bob","from":"me"}}}'
+peak() {
+  yes "$call" | head -n "$1" | /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
+  cat "$work/peak"
+}
+short=$(peak 20000)
+long=$(peak 200000)
+check "200,000 calls hold what 20,000 hold: ${short} KiB, then ${long} KiB" \
+  test $((long - short)) -le 64
 finish

@@ -24,7 +24,7 @@ const transport = new StdioClientTransport({
 const client = new Client({ name: "ulk-test", version: "1.0.0" });
 await client.connect(transport);
 
-assert.equal(client.getServerVersion().name, "ulk");
+assert.equal(client.getServerVersion().name, "ulk-mcp");
 assert.ok(client.getServerCapabilities().tools, "the server offers tools");
 
 const { tools } = await client.listTools();
