@@ -45,7 +45,6 @@ configure_file(cmake/ulk-cli.pc.in ${PROJECT_BINARY_DIR}/ulk-cli.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/ulk-cli.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)
 
-# Packaging belongs to a build of ulk itself, not of a project that embeds it.
-if(PROJECT_IS_TOP_LEVEL)
-  include(cmake/package.cmake)
-endif()
+# The Debian packages are built from the source package (debian/,
+# scripts/package), whose own files (copyright, changelog, lintian's
+# overrides) only the packages carry.

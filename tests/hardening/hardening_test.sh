@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The program as Debian hardens programs, checked on the binary itself:
+# position-independent (static-pie: a PIE with no interpreter), full RELRO
+# (a read-only segment after relocation, and every symbol bound at start),
+# the stack protector and fortified calls linked in. hardening-check reads
+# these from the dynamic symbols a program imports, which a static program
+# has none of; it is asked for what it can see (RELRO, BIND_NOW).
+#   hardening_test.sh PROGRAM
+set -uo pipefail
+program=$1
+# shellcheck source=../lib/checks.sh
+source "$(dirname "$0")/../lib/checks.sh"
+
+header=$(readelf -hW "$program")
+segments=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program")
+symbols=$(nm "$program" 2>/dev/null)
+check "position-independent (ELF type DYN, flag PIE)" eval \
+  "grep -q 'Type: *DYN' <<<\"\$header\" && grep -q 'Flags:.*PIE' <<<\"\$dynamic\""
+check "static: no interpreter, no shared library needed" eval \
+  "! grep -q INTERP <<<\"\$segments\" && ! grep -q NEEDED <<<\"\$dynamic\""
+check "RELRO: a segment made read-only after relocation" grep -q GNU_RELRO <<<"$segments"
+check "full RELRO: bound at start (BIND_NOW)" grep -q 'BIND_NOW' <<<"$dynamic"
+check "no stack to execute" eval "grep 'GNU_STACK' <<<\"\$segments\" | grep -qv 'RWE'"
+check "the stack protector is linked in (__stack_chk_fail)" grep -q ' T __stack_chk_fail$' <<<"$symbols"
+check "fortified calls are linked in (__*_chk)" grep -qE ' T __[a-z]+_chk$' <<<"$symbols"
+if command -v hardening-check >/dev/null; then
+  seen=$(hardening-check "$program" 2>&1)
+  check "hardening-check sees read-only relocations" grep -q 'Read-only relocations: yes' <<<"$seen"
+  check "hardening-check sees immediate binding" grep -q 'Immediate binding: yes' <<<"$seen"
+fi
+finish
