@@ -5,16 +5,18 @@
 # the stack protector and fortified calls linked in. hardening-check reads
 # these from the dynamic symbols a program imports, which a static program
 # has none of; it is asked for what it can see (RELRO, BIND_NOW).
-#   hardening_test.sh PROGRAM
+#   hardening_test.sh PROGRAM [SYMBOLS]
+# SYMBOLS: the program's symbols where it is stripped (a package's .debug).
 set -uo pipefail
 program=$1
+symbol_file=${2:-$1}
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$0")/../lib/checks.sh"
 
 header=$(readelf -hW "$program")
 segments=$(readelf -lW "$program")
 dynamic=$(readelf -dW "$program")
-symbols=$(nm "$program" 2>/dev/null)
+symbols=$(nm "$symbol_file" 2>/dev/null)
 check "position-independent (ELF type DYN, flag PIE)" eval \
   "grep -q 'Type: *DYN' <<<\"\$header\" && grep -q 'Flags:.*PIE' <<<\"\$dynamic\""
 check "static: no interpreter, no shared library needed" eval \

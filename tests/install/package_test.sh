@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian packages: built with scripts/package (in a folder of the build
-# dir), unpacked with dpkg-deb -x, checked for their layout, the unpacked ulk
-# run, and lintian without errors.
+# The Debian packages: built from the source package with scripts/package
+# (dpkg-buildpackage, in a folder of the build dir), unpacked with dpkg-deb
+# -x, checked for their layout, licence and hardening, the unpacked ulk
+# run, and lintian without errors or warnings on the source and binaries.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -44,6 +45,21 @@ check "the unpacked ulk runs" test "$("$root/program/usr/bin/ulk" setup x)" = \
   'Setup { id: "x", mode: "listen" }'
 check "the packaged page renders" eval \
   "MANWIDTH=80 man -l '$root/program/usr/share/man/man1/ulk-send.1.gz' 2>/dev/null | grep -q 'ulk-send - Send'"
-lint=$(lintian --fail-on error "$program" "$development" 2>&1 | grep -v 'running with root privileges')
+source_package=$(dirname "$program")/$(basename "$program" | sed 's/_[^_]*\.deb$/.dsc/')
+check "a source package beside them: $(basename "$source_package")" test -f "$source_package"
+lint=$(lintian --fail-on error "$source_package" "$program" "$development" 2>&1 |
+  grep -v 'running with root privileges')
 check "lintian reports no error or warning: ${lint:-none}" test -z "$lint"
+check "ulk says what it carries inside (Built-Using)" eval \
+  "dpkg-deb -f '$program' Built-Using | grep -q 'glibc (= .*gcc-12 (= \|gcc-12 (= .*glibc (= '"
+check "the licence is in each package" eval \
+  "grep -q '^License: Expat' '$root/program/usr/share/doc/ulk/copyright' &&
+   grep -q '^License: Expat' '$root/development/usr/share/doc/libulk-cli-dev/copyright'"
+dbgsym=$(ls "$(dirname "$program")"/ulk-dbgsym_*.deb 2>/dev/null | head -1)
+if [[ -n $dbgsym ]]; then
+  dpkg-deb -x "$dbgsym" "$root/dbgsym"
+  symbols=$(find "$root/dbgsym" -name '*.debug' | head -1)
+  check "the packaged ulk is hardened" "$source_dir/tests/hardening/hardening_test.sh" \
+    "$root/program/usr/bin/ulk" "$symbols"
+fi
 finish
