@@ -1,6 +1,8 @@
 // parse_cli on every case vector, on error paths, on help, and on trailing
-// lists of growing length; each case vector also through the CLI11 peer.
-// After the run, a table gives CLI11's time over ours per vector.
+// lists of growing length; each case vector also through the peers: CLI11
+// building the whole grammar, and the fair peers (CLI11, cxxopts,
+// Boost.Program_options) building only the command named. After the run, a
+// table gives each peer's time over ours per vector.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "cli11_peer.hpp"
+#include "fair_peers.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/program.hpp"
 #include "vectors.hpp"
@@ -26,9 +29,22 @@ void run_ulk(benchmark::State& state, const Words& words) {
   }
 }
 
-void run_cli11(benchmark::State& state, const Words& words) {
-  for (auto _ : state) benchmark::DoNotOptimize(bench::cli11_parse(words));
+template <bool (*peer)(std::span<const std::string_view>)>
+void run_peer(benchmark::State& state, const Words& words) {
+  for (auto _ : state) benchmark::DoNotOptimize(peer(words));
 }
+
+// The peers, by the prefix of their benchmarks' names.
+struct Peer {
+  std::string_view name;
+  void (*run)(benchmark::State&, const Words&);
+};
+constexpr Peer peers[] = {
+    {"cli11", run_peer<bench::cli11_parse>},
+    {"cli11_command", run_peer<bench::cli11_command_parse>},
+    {"cxxopts_command", run_peer<bench::cxxopts_command_parse>},
+    {"boost_command", run_peer<bench::boost_command_parse>},
+};
 
 // The parse and what is shown of its outcome, laid out at 100 columns.
 void run_shown(benchmark::State& state, const Words& words) {
@@ -64,18 +80,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-36s %12s %12s %8s\n", "vector", "ulk (ns)", "CLI11 (ns)", "CLI11/ulk");
-    double lowest = 0;
+    std::printf("\n%-36s %10s", "vector", "ulk (ns)");
+    for (const Peer& peer : peers) std::printf(" %16s", (std::string(peer.name) + "/ulk").c_str());
+    std::printf("\n");
+    std::map<std::string_view, double> lowest;
     for (const bench::Vector& vector : bench::case_vectors) {
       const auto ours = times_.find("ulk/" + std::string(vector.name));
-      const auto peer = times_.find("cli11/" + std::string(vector.name));
-      if (ours == times_.end() || peer == times_.end()) continue;
-      const double ratio = peer->second / ours->second;
-      lowest = lowest == 0 ? ratio : std::min(lowest, ratio);
-      std::printf("%-36s %12.0f %12.0f %8.1f\n", std::string(vector.name).c_str(), ours->second,
-                  peer->second, ratio);
+      if (ours == times_.end()) continue;
+      std::printf("%-36s %10.0f", std::string(vector.name).c_str(), ours->second);
+      for (const Peer& peer : peers) {
+        const auto theirs = times_.find(std::string(peer.name) + "/" + std::string(vector.name));
+        if (theirs == times_.end()) {
+          std::printf(" %16s", "-");
+          continue;
+        }
+        const double ratio = theirs->second / ours->second;
+        auto [at, added] = lowest.emplace(peer.name, ratio);
+        if (!added) at->second = std::min(at->second, ratio);
+        std::printf(" %16.2f", ratio);
+      }
+      std::printf("\n");
     }
-    if (lowest > 0) std::printf("lowest CLI11/ulk ratio: %.1f\n", lowest);
+    for (const auto& [peer, ratio] : lowest) {
+      std::printf("lowest %s/ulk ratio: %.2f\n", std::string(peer).c_str(), ratio);
+    }
   }
 
  private:
@@ -88,8 +116,11 @@ int main(int argc, char** argv) {
   for (const bench::Vector& vector : bench::case_vectors) {
     benchmark::RegisterBenchmark(("ulk/" + std::string(vector.name)).c_str(), run_ulk,
                                  vector.words);
-    benchmark::RegisterBenchmark(("cli11/" + std::string(vector.name)).c_str(), run_cli11,
-                                 vector.words);
+    for (const Peer& peer : peers) {
+      benchmark::RegisterBenchmark(
+          (std::string(peer.name) + "/" + std::string(vector.name)).c_str(), peer.run,
+          vector.words);
+    }
   }
   const std::vector<std::pair<std::string, Words>> errors = {
       {"error/unknown_subcommand", {"ulk", "foobar"}},

@@ -32,8 +32,10 @@ peak() {
   yes "$call" | head -n "$1" | /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
   cat "$work/peak"
 }
-short=$(peak 20000)
-long=$(peak 200000)
-check "200,000 calls hold what 20,000 hold: ${short} KiB, then ${long} KiB" \
-  test $((long - short)) -le 64
+if [[ -z ${ULK_SANITIZED:-} ]]; then
+  short=$(peak 20000)
+  long=$(peak 200000)
+  check "200,000 calls hold what 20,000 hold: ${short} KiB, then ${long} KiB" \
+    test $((long - short)) -le 64
+fi
 finish
