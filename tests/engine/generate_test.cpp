@@ -92,6 +92,37 @@ void expect_no_controls(const std::string& text, const std::string& what) {
   }
 }
 
+TEST(ManPages, TheStandardSectionsSayWhatTheEngineDoes) {
+  // A command run by a hook ends its usage errors with 1; a hidden one is
+  // not named.
+  static constexpr cmdline::Command subcommands[] = {
+      {.name = "add", .about = "Adds"},
+      {.name = "hook", .about = "Runs in a hook", .usage_status = 1},
+      {.name = "secret", .hidden = true, .usage_status = 1}};
+  static constexpr cmdline::Command root{
+      .name = "notes.py", .about = "Keeps notes", .version = "1", .subcommands = subcommands};
+  const cmdline::StandardSections sections = cmdline::standard_sections(root);
+  const auto pages = cmdline::man_pages(root, {.date = "2026-01-01",
+                                               .exit_status = sections.exit_status,
+                                               .environment = sections.environment});
+  std::string text;  // without the terminal's overstruck bold ("N\bN")
+  for (const char c : rendered(pages[0].text, "-ww -rLL=200n")) {
+    if (c == '\b') {
+      text.pop_back();
+    } else {
+      text += c;
+    }
+  }
+  EXPECT_EQ(text.find("troff:"), std::string::npos) << text;
+  for (const char* expected :
+       {"The output could not be written; or the command line of notes.py hook is not valid.",
+        "NOTES_PY_COMPLETE", "NOTES_PY_GRAMMAR", "NOTES_PY_OUTPUT", "NOTES_PY_MCP", "NO_COLOR",
+        "Memory ran out."}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+  EXPECT_EQ(text.find("secret"), std::string::npos);
+}
+
 TEST(ManPages, SurviveAHostileGrammar) {
   const auto pages = cmdline::man_pages(hostile, {.date = "2026-01-01"});
   ASSERT_EQ(pages.size(), 2u);
