@@ -28,8 +28,11 @@ check "every hostile line answered, in order: got '$ids'" test "$ids" = '"id":1 
 # A long session holds no more memory than a short one: nothing a call
 # leaves behind piles up (at most 64 KiB of the allocator's own slack).
 call='{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"send","arguments":{"target":"bob","from":"me"}}}'
+# Measured with the address layout fixed (setarch -R): a randomised one
+# moves the peak of a position-independent program by a few hundred KiB
+# from run to run, whatever the calls.
 peak() {
-  yes "$call" | head -n "$1" | /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
+  yes "$call" | head -n "$1" | setarch -R /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
   cat "$work/peak"
 }
 if [[ -z ${ULK_SANITIZED:-} ]]; then
