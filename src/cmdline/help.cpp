@@ -127,7 +127,7 @@ std::string default_note(const Arg& arg) {
 
 std::string values_note(const Arg& arg) {
   if (!arg.choices.empty()) return "[possible values: " + choices_list(arg) + "]";
-  if (arg.range.min == 0 && arg.range.max == UINT64_MAX) return {};
+  if (!arg.range.narrows()) return {};
   return "[" + std::to_string(smallest_number(arg)) + "-" + std::to_string(largest_number(arg)) +
          "]";
 }

@@ -4,21 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "utf8.hpp"
 
 namespace cmdline::detail {
-
-std::uint64_t largest_number(const Arg& arg) {
-  const std::uint64_t kind_max = arg.kind == ValueKind::U32
-                                     ? std::numeric_limits<std::uint32_t>::max()
-                                     : std::numeric_limits<std::uint64_t>::max();
-  return std::min(kind_max, arg.range.max);
-}
-
-std::uint64_t smallest_number(const Arg& arg) { return arg.range.min; }
 
 std::string choices_list(const Arg& arg) {
   std::string out;

@@ -12,10 +12,8 @@ namespace cmdline::detail {
 
 [[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
 [[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
-// The least and the largest number a number argument takes: its range
-// where that is narrower than its kind.
-[[nodiscard]] std::uint64_t smallest_number(const Arg& arg);
-[[nodiscard]] std::uint64_t largest_number(const Arg& arg);
+// smallest_number and largest_number, which the grammar check asks too,
+// are in grammar_check.hpp.
 // A text argument's choices as help lists them: "text, json".
 [[nodiscard]] std::string choices_list(const Arg& arg);
 // What a number argument takes: "a whole number from 0 to 4294967295 is

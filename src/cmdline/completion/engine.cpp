@@ -96,25 +96,25 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
     add_files(out, typed, before, read_as_option);
     return;
   }
+  // Only what the parser would take there: the typed start, never a word
+  // it would read as an option, never one that is not UTF-8.
+  const auto offer = [&](std::string_view word, std::string description) {
+    if (!word.starts_with(typed)) return;
+    if (read_as_option && !detail::read_as_data(word)) return;
+    if (!detail::is_utf8(word)) return;
+    out.push_back(
+        {.word = std::string(before) + std::string(word), .description = std::move(description)});
+  };
   // The choices are every value taken: no completer has more to offer.
   if (!arg.choices.empty()) {
-    for (const std::string_view choice : arg.choices) {
-      if (!choice.starts_with(typed)) continue;
-      if (read_as_option && !detail::read_as_data(choice)) continue;
-      out.push_back({.word = std::string(before) + std::string(choice)});
-    }
+    for (const std::string_view choice : arg.choices) offer(choice, {});
     return;
   }
   if (arg.completer.empty()) return;
   for (const NamedCompleter& completer : completers) {
     if (completer.name != arg.completer || !completer.complete) continue;
     for (Suggested& value : completer.complete(typed)) {
-      if (!value.word.starts_with(typed)) continue;
-      // A value that would be read as an option is refused by the parser.
-      if (read_as_option && !detail::read_as_data(value.word)) continue;
-      if (!detail::is_utf8(value.word)) continue;  // refused by the parser too
-      out.push_back(
-          {.word = std::string(before) + value.word, .description = std::move(value.description)});
+      offer(value.word, std::move(value.description));
     }
   }
 }

@@ -294,7 +294,8 @@ std::string called(const Command& root, const McpServer& server, const Request& 
   if (!matches) {
     return reply(id, "result", error_result(root, call_error(root, names, matches.error())));
   }
-  if (!server.run) return reply(id, "result", content({}, "{}", false));
+  // No handler: the call parsed, and nothing more is done with it.
+  if (!server.run) return reply(id, "result", content(ToolResult{.structured = Json::object()}));
   const auto result = server.run(*matches);
   if (!result) {
     return reply(id, "result", error_result(root, call_error(root, names, result.error())));

@@ -45,6 +45,9 @@ enum class Action : std::uint8_t {
 struct Range {
   std::uint64_t min = 0;
   std::uint64_t max = UINT64_MAX;
+
+  // Whether it says more than "any number".
+  [[nodiscard]] constexpr bool narrows() const { return min != 0 || max != UINT64_MAX; }
 };
 
 struct Arg {

@@ -17,6 +17,14 @@ namespace detail {
   return true;
 }
 
+// The least and the largest number a number argument takes: its range
+// where that is narrower than its kind.
+[[nodiscard]] constexpr std::uint64_t smallest_number(const Arg& arg) { return arg.range.min; }
+[[nodiscard]] constexpr std::uint64_t largest_number(const Arg& arg) {
+  const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
+  return std::min(kind_max, arg.range.max);
+}
+
 // Whether decimal `digits` lie in [least, most], however many there are.
 [[nodiscard]] constexpr bool within(std::string_view digits, std::uint64_t least,
                                     std::uint64_t most) {
@@ -60,10 +68,9 @@ namespace detail {
     return fault("a numeric default is not a decimal number");
   }
   const bool number = arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
-  const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
-  if (arg.range.min != 0 || arg.range.max != UINT64_MAX) {
+  if (arg.range.narrows()) {
     if (!number) return fault("a range is given to an argument that is not a number");
-    if (arg.range.min > arg.range.max || arg.range.min > kind_max) return fault("a range is empty");
+    if (smallest_number(arg) > largest_number(arg)) return fault("a range is empty");
   }
   if (!arg.choices.empty()) {
     if (arg.kind != ValueKind::Text)
@@ -76,7 +83,7 @@ namespace detail {
     }
   }
   if (arg.default_value && number && is_decimal(*arg.default_value)) {
-    if (!within(*arg.default_value, arg.range.min, std::min(arg.range.max, kind_max))) {
+    if (!within(*arg.default_value, smallest_number(arg), largest_number(arg))) {
       return fault("a numeric default is outside its range");
     }
   }

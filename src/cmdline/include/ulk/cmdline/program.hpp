@@ -94,7 +94,7 @@ struct Prebuilt {
 // words name (with standard_sections, dated by SOURCE_DATE_EPOCH);
 // `markdown`, the reference of every command; `pages`, a line a manual
 // page: its file name, then the words that name its command ("notes-list.1
-// list"), for a build that installs them (cmake/ulkDocuments.cmake). Returns
+// list"), for a build that installs them (ulk_add_manual, cmake/ulkManual.cmake). Returns
 // the status once answered; nothing when none was made.
 [[nodiscard]] std::string grammar_variable(const Command& root);  // "ULK_GRAMMAR"
 [[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
