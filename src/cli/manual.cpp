@@ -1,6 +1,6 @@
 // What ulk's manual pages say that the grammar cannot: its exit statuses
-// and the environment it reads. One text for the installed pages (ulk-gen)
-// and for ULK_GRAMMAR=man.
+// and the environment it reads. ULK_GRAMMAR=man answers with them, and the
+// installed pages are that answer, written at build time (ulk_add_manual).
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/generate.hpp"
 
