@@ -19,23 +19,33 @@ cmdline::Command add_live_subcommands(cmdline::Command live) {
   return grammar::add_live_subcommands(live);
 }
 
+namespace {
+
+// The record of a line the engine read; a conversion error is shown as the
+// root's, like the engine's own.
+std::expected<Cli, ParseError> cli_of(cmdline::Matches& matches, const cmdline::Command& root) {
+  auto cli = cli_from_matches(matches);
+  if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root));
+  return cli;
+}
+
+}  // namespace
+
 std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args) {
   const cmdline::Command root = root_command();
   auto matches = cmdline::parse(root, args);
   if (!matches) return std::unexpected(std::move(matches.error()));
-  auto cli = cli_from_matches(*matches);
-  if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root_command()));
-  return cli;
+  return cli_of(*matches, root);
 }
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
                                    const char* const* argv,
                                    std::span<const cmdline::NamedCompleter> completers,
                                    const cmdline::Prebuilt& prebuilt) {
+  const cmdline::Command root = root_command();
   return cmdline::parse_main(
-      console, root_command(), argc, argv,
-      [](std::span<const std::string_view> words) { return parse_cli(words); }, completers,
-      prebuilt);
+      console, root, argc, argv,
+      [&root](cmdline::Matches& matches) { return cli_of(matches, root); }, completers, prebuilt);
 }
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,

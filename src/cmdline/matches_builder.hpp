@@ -29,6 +29,7 @@ struct MatchesBuilder {
   static void set_subcommand(Matches& matches, std::string name, Matches sub) {
     matches.set_subcommand(std::move(name), std::move(sub));
   }
+  static void set_maybe_misread(Matches& matches) { matches.maybe_misread_ = true; }
   // Read access for the engine's own checks of a parse.
   static const std::vector<Matches::Entry>& entries(const Matches& matches) {
     return matches.entries_;

@@ -131,8 +131,9 @@ std::optional<Stop> Reader::word(std::size_t at) {
   const std::string_view word = words_[at];
   if (!help_walk_.empty()) return help_word(at);
   if (pending_ != nullptr) return value_of_pending(word, at);
-  if (trailing_ != nullptr) return store(*trailing_, word, at);
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
+  if (!options_ended()) note_other_reading(word, classified);
+  if (trailing_ != nullptr) return store(*trailing_, word, at);
   switch (classified.kind) {
     case WordKind::EndOfOptions:
       double_dash_ = at;
@@ -152,6 +153,22 @@ std::optional<Stop> Reader::word(std::size_t at) {
     return descend(*sub, at);
   }
   return positional(word, at);
+}
+
+// A word that the notices may have something to say of: an option's name
+// taken into a list, or a word for a positional that names an option of the
+// command once its dashes are written ("all", "timeout=5", "—all"). Only
+// the flag is kept; notices() reads such a line again and decides.
+void Reader::note_other_reading(std::string_view word, const Word& classified) {
+  if (maybe_misread_) return;
+  if (trailing_ != nullptr) {
+    maybe_misread_ = classified.kind == WordKind::Long && find_long(command(), classified.name);
+    return;
+  }
+  if (classified.kind != WordKind::Plain || free_positional() == nullptr) return;
+  const std::optional<ProseDash> prose = prose_dash(word);
+  const Arg* arg = find_long(command(), split_value(prose ? prose->rest : word).name);
+  maybe_misread_ = arg != nullptr && !arg->is_positional();
 }
 
 // `help [COMMAND]...`: the names lead to the command whose help is meant.
@@ -352,6 +369,7 @@ std::expected<Matches, Stop> Reader::finish() {
     return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
   }
   if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
+  if (maybe_misread_) MatchesBuilder::set_maybe_misread(open_.front().matches);
   // Each command's matches go into its parent's, the deepest first.
   while (open_.size() > 1) {
     Open last = std::move(open_.back());

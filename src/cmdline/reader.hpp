@@ -132,6 +132,7 @@ class Reader {
   std::optional<Stop> checks(bool has_subcommand);
 
   [[nodiscard]] bool names_option(std::string_view word) const;
+  void note_other_reading(std::string_view word, const Word& classified);
   [[nodiscard]] Stop stop(Fault fault, std::size_t at = no_word) const;
   [[nodiscard]] Stop unknown(std::string_view shown, std::size_t at) const;
   [[nodiscard]] Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const;
@@ -148,6 +149,7 @@ class Reader {
   std::size_t pending_at_ = no_word;
   std::size_t double_dash_ = no_word;
   const Arg* trailing_ = nullptr;
+  bool maybe_misread_ = false;  // what Matches::maybe_misread says
   std::vector<Level>
       help_walk_;  // after `help`: the levels read, then the commands named; empty before
 };

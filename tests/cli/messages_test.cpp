@@ -471,8 +471,12 @@ TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
         words[at] = pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(random)];
       }
       const std::vector<std::string_view> views(words.begin(), words.end());
-      if (!ulk::parse_cli(std::span<const std::string_view>(views))) continue;
-      for (const cmdline::Notice& notice : cmdline::notices(root, views)) {
+      const auto read = cmdline::parse(root, views);
+      if (!read || !ulk::parse_cli(std::span<const std::string_view>(views))) continue;
+      const std::vector<cmdline::Notice> found = cmdline::notices(root, views);
+      // Only a line the read flagged is looked at again for its notices.
+      if (!found.empty()) ASSERT_TRUE(read->maybe_misread()) << grammar_lines::shown(words);
+      for (const cmdline::Notice& notice : found) {
         ++warned;
         const std::string shown = grammar_lines::shown(words);
         ASSERT_EQ(notice.kind, "TakenAsData") << shown;
@@ -591,8 +595,11 @@ TEST(Notices, SayWhatWasProbablyMisread) {
   for (const Row& row : rows) {
     std::vector<std::string_view> words{"ulk"};
     words.insert(words.end(), row.words.begin(), row.words.end());
-    ASSERT_TRUE(ulk::parse_cli(std::span<const std::string_view>(words))) << joined(row.words);
+    const auto read = cmdline::parse(root, words);
+    ASSERT_TRUE(read) << joined(row.words);
     const auto found = cmdline::notices(root, words);
+    // The read itself saw the word: a line it did not flag is never read again.
+    if (!found.empty()) EXPECT_TRUE(read->maybe_misread()) << joined(row.words);
     if (row.message.empty()) {
       EXPECT_TRUE(found.empty()) << joined(row.words) << found.front().message;
       continue;

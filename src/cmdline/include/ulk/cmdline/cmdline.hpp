@@ -367,6 +367,13 @@ class Matches {
 
   [[nodiscard]] const Entry* find(std::string_view id) const;
 
+  // Whether a word of the line has a reading other than the one given (a
+  // word read as data that names an option of its command, an option's
+  // name taken into a list): noticed while the line was read, so that only
+  // such a line is looked at again for its notices. Set on the root's
+  // matches.
+  [[nodiscard]] bool maybe_misread() const { return maybe_misread_; }
+
  private:
   // Matches are built by the engine alone (matches_builder.hpp).
   friend struct detail::MatchesBuilder;
@@ -391,6 +398,7 @@ class Matches {
   std::size_t next_arg_ = 0;
   std::string_view command_name_{};
   std::unique_ptr<Subcommand> sub_;
+  bool maybe_misread_ = false;
 };
 
 template <class T>

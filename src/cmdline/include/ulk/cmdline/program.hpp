@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
@@ -105,17 +106,34 @@ struct Prebuilt {
 void show_notices(const Console& console, const Command& root,
                   std::span<const std::string_view> words);
 
+namespace detail {
+// What a front's `parse` gives back: from the matches of the engine's read,
+// or from the words.
+template <class Parse>
+struct parsed_value {
+  using type = typename std::invoke_result_t<Parse&, std::span<const std::string_view>>::value_type;
+};
+template <class Parse>
+requires std::is_invocable_v<Parse&, Matches&>
+struct parsed_value<Parse> {
+  using type = typename std::invoke_result_t<Parse&, Matches&>::value_type;
+};
+}  // namespace detail
+
 // The whole front of a main: completion, parse, and what to show. `parse`
-// turns the words into the program's own value or an Error (help is laid
-// out again for the stream it goes to); the value comes back, or the status
-// to return from main.
+// either turns the matches of the engine's read into the program's own
+// value (`Matches&` in), or reads the words itself (the words in); either
+// gives the value or an Error (help is laid out again for the stream it
+// goes to). The value comes back, or the status to return from main.
+// Notices are looked for only where the read saw a word with another
+// reading; a `parse` of the words that gives no Matches has each line
+// looked at again for them.
 template <class Parse>
 [[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
                               const char* const* argv, Parse&& parse,
                               std::span<const NamedCompleter> completers = {},
                               const Prebuilt& prebuilt = {})
-    -> std::expected<
-        typename std::invoke_result_t<Parse&, std::span<const std::string_view>>::value_type, int> {
+    -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
     const std::vector<std::string_view> words(argv, argv + argc);
     if (auto answered = answer_completion(console, root, words, completers)) {
@@ -124,16 +142,30 @@ template <class Parse>
     if (auto answered = answer_grammar(console, root, words, prebuilt)) {
       return std::unexpected(*answered);
     }
-    auto parsed = parse(std::span<const std::string_view>(words));
-    if (parsed) {
+    const auto failed = [&](const Error& error) {
+      // Help asked for stays help; words after its flag that were not read
+      // are said.
+      if (error.is_success_display()) show_notices(console, root, words);
+      return std::unexpected(show(console, root, error));
+    };
+    if constexpr (std::is_invocable_v<Parse&, Matches&>) {
+      auto matches = cmdline::parse(root, words);
+      if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
-      show_notices(console, root, words);
+      if (matches->maybe_misread()) show_notices(console, root, words);
+      auto value = parse(*matches);
+      if (!value) return failed(value.error());
+      return std::move(*value);
+    } else {
+      auto parsed = parse(std::span<const std::string_view>(words));
+      if (!parsed) return failed(parsed.error());
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*parsed)>, Matches>) {
+        if (parsed->maybe_misread()) show_notices(console, root, words);
+      } else {
+        show_notices(console, root, words);
+      }
       return std::move(*parsed);
     }
-    // Help asked for stays help; words after its flag that were not read
-    // are said.
-    if (parsed.error().is_success_display()) show_notices(console, root, words);
-    return std::unexpected(show(console, root, parsed.error()));
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));
   }
