@@ -24,9 +24,9 @@ struct is_optional<std::optional<T>> : std::true_type {};
 
 // Fills one member; false (with `error` set) stops the conversion.
 template <class Record, class T>
-bool take_field(Matches& matches, Record& record, const grammar::Field<Record, T>& field,
+bool take_field(Matches& matches, Record& record, std::string_view id, T Record::*field,
                 std::optional<ParseError>& error) {
-  T& member = record.*field.member;
+  T& member = record.*field;
   if constexpr (std::is_same_v<T, LiveCommands>) {
     auto nested = live_command_from_matches(matches);
     if (!nested) {
@@ -35,13 +35,13 @@ bool take_field(Matches& matches, Record& record, const grammar::Field<Record, T
     }
     member = std::move(*nested);
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    member = matches.take_all<std::string>(field.id).value_or(std::vector<std::string>{});
+    member = matches.take_all<std::string>(id).value_or(std::vector<std::string>{});
   } else if constexpr (is_optional<T>::value) {
-    member = matches.take_one<typename T::value_type>(field.id);
+    member = matches.take_one<typename T::value_type>(id);
   } else {
-    auto value = matches.take_one<T>(field.id);
+    auto value = matches.take_one<T>(id);
     if (!value) {
-      error = missing_argument(field.id);
+      error = missing_argument(id);
       return false;
     }
     member = std::move(*value);
@@ -53,11 +53,9 @@ template <class Record>
 std::expected<Record, ParseError> record_from_matches(Matches& matches) {
   Record record{};
   std::optional<ParseError> error;
-  std::apply(
-      [&](const auto&... field) {
-        static_cast<void>((take_field(matches, record, field, error) && ...));
-      },
-      grammar::Spec<Record>::fields);
+  grammar::each_field<Record>([&](std::string_view id, auto member) {
+    return take_field(matches, record, id, member, error);
+  });
   if (error) return std::unexpected(std::move(*error));
   return record;
 }
@@ -74,7 +72,7 @@ std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
   auto& [name, sub_matches] = *sub;
   std::optional<std::expected<Variant, ParseError>> result;
   auto try_one = [&]<class Record>(std::type_identity<Record>) {
-    if (name != grammar::Spec<Record>::command.name || sub_matches.contains_id("")) return false;
+    if (name != grammar::command_name_of<Record>() || sub_matches.contains_id("")) return false;
     auto record = record_from_matches<Record>(sub_matches);
     if (record) {
       result.emplace(Variant{std::move(*record)});

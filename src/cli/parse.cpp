@@ -38,14 +38,27 @@ std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args)
   return cli_of(*matches, root);
 }
 
-std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
+std::expected<Cli, int> parse_main(const cmdline::Console& console,
+                                   const cmdline::Requests& requests, int argc,
                                    const char* const* argv,
                                    std::span<const cmdline::NamedCompleter> completers,
                                    const cmdline::Prebuilt& prebuilt) {
   const cmdline::Command root = root_command();
   return cmdline::parse_main(
-      console, root, argc, argv,
+      console, root, requests, argc, argv,
       [&root](cmdline::Matches& matches) { return cli_of(matches, root); }, completers, prebuilt);
+}
+
+std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
+                                   const char* const* argv,
+                                   std::span<const cmdline::NamedCompleter> completers,
+                                   const cmdline::Prebuilt& prebuilt) {
+  try {
+    return parse_main(console, cmdline::read_requests(console, root_command()), argc, argv,
+                      completers, prebuilt);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(cmdline::out_of_memory(console));
+  }
 }
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,

@@ -14,10 +14,13 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
                  std::span<const cmdline::NamedCompleter> completers,
                  const cmdline::Prebuilt& prebuilt) {
   try {
-    if (auto served = cmdline::answer_mcp(console, root_command(), mcp_server())) return *served;
-    const auto cli = parse_main(console, argc, argv, completers, prebuilt);
+    // The environment is read once, here, for every request it can make.
+    const cmdline::Command root = root_command();
+    const cmdline::Requests requests = cmdline::read_requests(console, root);
+    if (auto served = cmdline::answer_mcp(console, root, requests, mcp_server())) return *served;
+    const auto cli = parse_main(console, requests, argc, argv, completers, prebuilt);
     if (!cli) return cli.error();
-    if (cmdline::wants_json(console, root_command())) {
+    if (cmdline::wants_json(requests)) {
       return cmdline::print(console, render_json(*cli) + "\n");
     }
     return cmdline::print(console, (cli->command ? render(*cli->command) : "None") + "\n");

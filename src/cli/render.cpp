@@ -46,19 +46,18 @@ void append(std::string& out, const std::vector<std::string>& texts) {
 
 template <class Record>
 void append_record(std::string& out, const Record& record) {
-  out += grammar::Spec<Record>::variant;
+  out += grammar::variant_name_of<Record>();
   if constexpr (grammar::has_fields<Record>) {
     out += " { ";
     bool first = true;
-    auto append_field = [&](const auto& field) {
+    grammar::each_field<Record>([&](std::string_view id, auto member) {
       if (!first) out += ", ";
       first = false;
-      out += field.id;
+      out += id;
       out += ": ";
-      append(out, record.*field.member);
-    };
-    std::apply([&](const auto&... field) { (append_field(field), ...); },
-               grammar::Spec<Record>::fields);
+      append(out, record.*member);
+      return true;
+    });
     out += " }";
   }
 }
@@ -66,7 +65,7 @@ void append_record(std::string& out, const Record& record) {
 template <class Variant>
 std::string render_variant(const Variant& command) {
   std::string out;
-  std::visit([&](const auto& record) { append_record(out, record); }, command);
+  grammar::visit_record(command, [&](const auto& record) { append_record(out, record); });
   return out;
 }
 

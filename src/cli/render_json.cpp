@@ -36,27 +36,27 @@ void put(JsonWriter& out, const std::vector<std::string>& texts) { out.strings(t
 template <class Record>
 void put_fields(JsonWriter& out, const Record& record, bool nested) {
   out.begin_object();
-  auto put_field = [&](const auto& field) {
-    using Field = std::remove_cvref_t<decltype(field)>;
-    if (!nested && !grammar::is_argument<Field>) return;
-    out.key(field.id);
-    put(out, record.*field.member);
-  };
-  std::apply([&](const auto&... field) { (put_field(field), ...); }, grammar::Spec<Record>::fields);
+  grammar::each_field<Record>([&](std::string_view id, auto member) {
+    // A nested subcommand (the `command` of `Live`) is no argument.
+    if (!nested && std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, LiveCommands>) {
+      return true;
+    }
+    out.key(id);
+    put(out, record.*member);
+    return true;
+  });
   out.end_object();
 }
 
 template <class Variant>
 void put_variant(JsonWriter& out, const Variant& command) {
-  std::visit(
-      [&](const auto& record) {
-        using Record = std::remove_cvref_t<decltype(record)>;
-        out.begin_object();
-        out.key(grammar::Spec<Record>::variant);
-        put_fields(out, record, true);
-        out.end_object();
-      },
-      command);
+  grammar::visit_record(command, [&](const auto& record) {
+    using Record = std::remove_cvref_t<decltype(record)>;
+    out.begin_object();
+    out.key(grammar::variant_name_of<Record>());
+    put_fields(out, record, true);
+    out.end_object();
+  });
 }
 
 void put(JsonWriter& out, const LiveCommands& command) { put_variant(out, command); }
@@ -64,18 +64,16 @@ void put(JsonWriter& out, const LiveCommands& command) { put_variant(out, comman
 // The command names down to the leaf record, whose arguments make the call.
 template <class Variant>
 void add_call(cmdline::Call& call, const Variant& command) {
-  std::visit(
-      [&](const auto& record) {
-        using Record = std::remove_cvref_t<decltype(record)>;
-        call.path.emplace_back(grammar::Spec<Record>::command.name);
-        if constexpr (std::is_same_v<Record, commands::Live>) {
-          add_call(call, record.command);
-        } else {
-          JsonWriter out(call.arguments);
-          put_fields(out, record, false);
-        }
-      },
-      command);
+  grammar::visit_record(command, [&](const auto& record) {
+    using Record = std::remove_cvref_t<decltype(record)>;
+    call.path.emplace_back(grammar::command_name_of<Record>());
+    if constexpr (std::is_same_v<Record, commands::Live>) {
+      add_call(call, record.command);
+    } else {
+      JsonWriter out(call.arguments);
+      put_fields(out, record, false);
+    }
+  });
 }
 
 }  // namespace

@@ -47,10 +47,11 @@ Console::Stream system_stream(int fd) {
 
 // A request in the environment that the program cannot answer: an error
 // like any other, so that it reaches a caller that asked for JSON too.
-int refuse(const Console& console, const Command& root, std::string message) {
+int refuse(const Console& console, const Command& root, const Requests& requests,
+           std::string message) {
   Error error = format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root);
   detail::ErrorLayout::show_usage(error) = false;  // no word of the line is at fault
-  return show(console, root, error);
+  return show(console, root, requests, error);
 }
 
 std::string setting(const Console& console, std::string_view name) {
@@ -121,7 +122,47 @@ Console system_console() {
                 const std::filesystem::path self =
                     std::filesystem::read_symlink("/proc/self/exe", error);
                 return error ? std::string() : self.string();
+              },
+          .variables_with_prefix =
+              [](std::string_view prefix) {
+                std::vector<std::pair<std::string, std::string>> found;
+                if (prefix.empty()) return found;
+                for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+                  // The first byte tells most variables apart at no cost.
+                  if (**entry != prefix.front() ||
+                      std::strncmp(*entry, prefix.data(), prefix.size()) != 0) {
+                    continue;
+                  }
+                  const std::string_view variable(*entry);
+                  const std::size_t equals = variable.find('=');
+                  if (equals == std::string_view::npos) continue;
+                  found.emplace_back(variable.substr(0, equals), variable.substr(equals + 1));
+                }
+                return found;
               }};
+}
+
+Requests read_requests(const Console& console, const Command& root) {
+  static constexpr std::pair<std::string_view, std::string Requests::*> asked[] = {
+      {"COMPLETE", &Requests::complete},
+      {"GRAMMAR", &Requests::grammar},
+      {"MCP", &Requests::mcp},
+      {"OUTPUT", &Requests::output}};
+  Requests requests;
+  if (console.variables_with_prefix) {
+    const std::string prefix = detail::variable_for(root, "");
+    for (auto& [name, value] : console.variables_with_prefix(prefix)) {
+      for (const auto& [what, field] : asked) {
+        if (std::string_view(name).substr(prefix.size()) == what)
+          requests.*field = std::move(value);
+      }
+    }
+  } else if (console.environment) {
+    for (const auto& [what, field] : asked) {
+      requests.*field = console.environment(detail::variable_for(root, what)).value_or("");
+    }
+  }
+  return requests;
 }
 
 Format format_for(const Console& console, const Console::Stream& stream) {
@@ -165,14 +206,21 @@ bool wants_json(const Console& console, const Command& root) {
   return setting(console, output_variable(root)) == "json";
 }
 
+bool wants_json(const Requests& requests) { return requests.output == "json"; }
+
 int show(const Console& console, const Command& root, const Error& error) {
+  return show(console, root, read_requests(console, root), error);
+}
+
+int show(const Console& console, const Command& root, const Requests& requests,
+         const Error& error) {
   if (error.is_success_display()) {
     // Help and the version as data too, for a caller that reads data: the
     // text as the message, on stdout, status 0.
-    if (wants_json(console, root)) return print(console, error_json(error));
+    if (wants_json(requests)) return print(console, error_json(error));
     return print(console, display_text(root, error, format_for(console, console.out)));
   }
-  const std::string text = wants_json(console, root)
+  const std::string text = wants_json(requests)
                                ? error_json(error)
                                : display_text(root, error, format_for(console, console.err));
   if (console.err.write) console.err.write(text);
@@ -181,10 +229,15 @@ int show(const Console& console, const Command& root, const Error& error) {
 
 void show_notices(const Console& console, const Command& root,
                   std::span<const std::string_view> words) {
+  show_notices(console, root, read_requests(console, root), words);
+}
+
+void show_notices(const Console& console, const Command& root, const Requests& requests,
+                  std::span<const std::string_view> words) {
   if (!console.err.write) return;
   const std::vector<Notice> found = notices(root, words);
-  if (found.empty()) return;  // the usual case asks the environment nothing
-  const bool json = wants_json(console, root);
+  if (found.empty()) return;
+  const bool json = wants_json(requests);
   const Format format = format_for(console, console.err);
   for (const Notice& notice : found) {
     console.err.write(json ? notice_json(notice) : notice_text(notice, format));
@@ -196,7 +249,13 @@ std::string grammar_variable(const Command& root) { return detail::variable_for(
 std::optional<int> answer_grammar(const Console& console, const Command& root,
                                   std::span<const std::string_view> words,
                                   const Prebuilt& prebuilt) {
-  const std::string asked = setting(console, grammar_variable(root));
+  return answer_grammar(console, root, read_requests(console, root), words, prebuilt);
+}
+
+std::optional<int> answer_grammar(const Console& console, const Command& root,
+                                  const Requests& requests, std::span<const std::string_view> words,
+                                  const Prebuilt& prebuilt) {
+  const std::string& asked = requests.grammar;
   // Set but empty is no request, as for the completion variable.
   if (asked.empty()) return std::nullopt;
   const std::span<const std::string_view> path = words.empty() ? words : words.subspan(1);
@@ -220,12 +279,12 @@ std::optional<int> answer_grammar(const Console& console, const Command& root,
   } else if (asked == "pages" && path.empty()) {
     answer = page_list(root);
   } else {
-    return refuse(console, root,
+    return refuse(console, root, requests,
                   grammar_variable(root) +
                       " asks for json, schema or man (with a command's names), tools, markdown "
                       "or pages");
   }
-  if (!answer) return show(console, root, answer.error());
+  if (!answer) return show(console, root, requests, answer.error());
   return print(console, *answer);
 }
 
@@ -243,14 +302,19 @@ int out_of_memory(const Console& console) {
 std::optional<int> answer_completion(const Console& console, const Command& root,
                                      std::span<const std::string_view> words,
                                      std::span<const NamedCompleter> completers) {
-  if (!console.environment) return std::nullopt;
-  const std::optional<std::string> asked = console.environment(completion_variable(root));
+  return answer_completion(console, root, read_requests(console, root), words, completers);
+}
+
+std::optional<int> answer_completion(const Console& console, const Command& root,
+                                     const Requests& requests,
+                                     std::span<const std::string_view> words,
+                                     std::span<const NamedCompleter> completers) {
   // Set but empty is no request, as for NO_COLOR.
-  if (!asked || asked->empty()) return std::nullopt;
-  const std::optional<Shell> shell = shell_named(*asked);
+  if (requests.complete.empty()) return std::nullopt;
+  const std::optional<Shell> shell = shell_named(requests.complete);
   if (!shell) {
     return refuse(
-        console, root,
+        console, root, requests,
         completion_variable(root) + " names no shell this program completes for (bash, zsh, fish)");
   }
   // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)".
@@ -268,10 +332,15 @@ std::string mcp_variable(const Command& root) { return detail::variable_for(root
 
 std::optional<int> answer_mcp(const Console& console, const Command& root,
                               const McpServer& server) {
-  const std::string asked = setting(console, mcp_variable(root));
+  return answer_mcp(console, root, read_requests(console, root), server);
+}
+
+std::optional<int> answer_mcp(const Console& console, const Command& root, const Requests& requests,
+                              const McpServer& server) {
+  const std::string& asked = requests.mcp;
   if (asked.empty()) return std::nullopt;
   if (asked != "stdio") {
-    return refuse(console, root,
+    return refuse(console, root, requests,
                   mcp_variable(root) + " names no transport this program serves MCP on (stdio)");
   }
   return serve_mcp(console, root, server);

@@ -91,12 +91,11 @@ std::string words_header(std::string_view name, std::span<const std::string> wor
       "// Written at build time by near_words: the words in their own right near the\n"
       "// grammar's names.\n"
       "#pragma once\n\n"
-      "#include <array>\n"
       "#include <string_view>\n\n"
-      "inline constexpr std::array<std::string_view, " +
-      std::to_string(words.size()) + "> " + std::string(name) + "{\n";
-  for (const std::string& word : words) out += "    \"" + word + "\",\n";
-  return out + "};\n";
+      "inline constexpr std::string_view " +
+      std::string(name) + " =";
+  for (const std::string& word : words) out += "\n    \"" + word + "\\n\"";
+  return out + (words.empty() ? " \"\";\n" : ";\n");
 }
 
 }  // namespace cmdline

@@ -210,8 +210,10 @@ TEST(NearWords, WordsWithinASlipOfTheNamesAndNoOthers) {
   const std::vector<std::string> expected = {"end", "helm", "sed", "snd", "there", "top"};
   EXPECT_EQ(cmdline::near_words(words_root, list), expected);
   const std::string header = cmdline::words_header("near", expected);
-  EXPECT_NE(header.find("std::array<std::string_view, 6> near{"), std::string::npos);
-  EXPECT_NE(header.find("    \"there\",\n"), std::string::npos);
+  EXPECT_NE(header.find("inline constexpr std::string_view near =\n    \"end\\n\"\n"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("    \"top\\n\";\n"), std::string::npos) << header;
 }
 
 }  // namespace

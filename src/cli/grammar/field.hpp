@@ -15,6 +15,8 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "ulk/cli.hpp"
@@ -192,6 +194,52 @@ template <class Record>
         .id = Spec<Record>::variant, .multiple = true, .members = member_ids_of<Record>};
   }
   return command;
+}
+
+// --- the description at run time
+//
+// The `Spec`s are read while the program compiles; at run time only the
+// constants taken from them appear, as immediates in the code. Laid out as
+// objects, each of their texts would be a pointer that every start of a
+// position-independent program relocates (and each page of them a page
+// copied).
+
+// Calls `f(id, member)` for each field of `Record` in declaration order, the
+// id a constant; stops at the first call that returns false, and says
+// whether none did.
+template <class Record, class F>
+constexpr bool each_field(F&& f) {
+  using Fields = std::remove_cvref_t<decltype(Spec<Record>::fields)>;
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    return ([&] {
+      constexpr std::string_view id = std::get<I>(Spec<Record>::fields).id;
+      constexpr auto member = std::get<I>(Spec<Record>::fields).member;
+      return f(id, member);
+    }() && ...);
+  }
+  (std::make_index_sequence<std::tuple_size_v<Fields>>{});
+}
+
+// The variant name and the command name of a record, as constants.
+template <class Record>
+consteval std::string_view variant_name_of() {
+  return Spec<Record>::variant;
+}
+template <class Record>
+consteval std::string_view command_name_of() {
+  return Spec<Record>::command.name;
+}
+
+// Calls `f` with the record `command` holds. A comparison of its index per
+// alternative where std::visit would lay out a table of function pointers.
+template <class Variant, class F>
+void visit_record(Variant& command, F&& f) {
+  using Plain = std::remove_cvref_t<Variant>;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    static_cast<void>(
+        ((command.index() == I ? (f(*std::get_if<I>(&command)), true) : false) || ...));
+  }
+  (std::make_index_sequence<std::variant_size_v<Plain>>{});
 }
 
 // One command per alternative of a record variant, in declaration order.

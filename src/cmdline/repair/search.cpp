@@ -64,7 +64,14 @@ bool is_real_word(const Command& root, std::string_view typed, std::string_view 
   if (root.real_words.empty() || is_form_of(typed, name)) return false;
   std::string lower(typed);
   for (char& c : lower) c = ascii_lower(c);
-  return std::ranges::binary_search(root.real_words, std::string_view(lower));
+  lower += '\n';
+  for (std::string_view words = root.real_words; !words.empty();) {
+    const std::size_t end = words.find('\n');
+    if (end == std::string_view::npos) break;
+    if (words.substr(0, end + 1) == lower) return true;
+    words.remove_prefix(end + 1);
+  }
+  return false;
 }
 
 std::vector<std::string> names_of(std::string name) {

@@ -26,6 +26,7 @@
 namespace cmdline {
 struct Console;      // ulk/cmdline/program.hpp
 struct Prebuilt;     // ulk/cmdline/program.hpp
+struct Requests;     // ulk/cmdline/program.hpp
 struct McpServer;    // ulk/cmdline/mcp.hpp
 struct ManSections;  // ulk/cmdline/generate.hpp
 }  // namespace cmdline
@@ -53,6 +54,11 @@ using cmdline::ErrorKind;
 [[nodiscard]] std::expected<Cli, int> parse_main(
     const cmdline::Console& console, int argc, const char* const* argv,
     std::span<const cmdline::NamedCompleter> completers, const cmdline::Prebuilt& prebuilt);
+// With the environment's requests as the program read them already.
+[[nodiscard]] std::expected<Cli, int> parse_main(
+    const cmdline::Console& console, const cmdline::Requests& requests, int argc,
+    const char* const* argv, std::span<const cmdline::NamedCompleter> completers,
+    const cmdline::Prebuilt& prebuilt);
 
 // The ulk program's whole main: the MCP server when ULK_MCP=stdio asks for
 // it, else parse_main, then the record it parsed printed in place of

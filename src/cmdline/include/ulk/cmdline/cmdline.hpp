@@ -105,10 +105,11 @@ struct Command {
   std::span<const Command> subcommands{};
   // Root only: the words in their own right (English words, common
   // commands of other tools) that lie within a slip of the grammar's names,
-  // sorted; made at build time by near_words (generate.hpp). A typed word
-  // among them was meant, not mistyped: its tip names the near name but
-  // offers no line to run.
-  std::span<const std::string_view> real_words{};
+  // sorted, each followed by a newline, as one text (a pointer apiece would
+  // be relocated at every start of the program); made at build time by
+  // near_words (generate.hpp). A typed word among them was meant, not
+  // mistyped: its tip names the near name but offers no line to run.
+  std::string_view real_words{};
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     return word == name || (!hidden_alias.empty() && word == hidden_alias);

@@ -49,8 +49,8 @@ struct StandardSections {
 // the name. Sorted and unique.
 [[nodiscard]] std::vector<std::string> near_words(const Command& root, std::string_view word_list);
 
-// Those words as a C++ header that defines them as `name`:
-// inline constexpr std::array<std::string_view, N> name{...};
+// Those words as a C++ header that defines them as `name`, the text
+// Command::real_words takes: inline constexpr std::string_view name = "...";
 [[nodiscard]] std::string words_header(std::string_view name, std::span<const std::string> words);
 
 // A Markdown reference of every shown command: usage, arguments, options,

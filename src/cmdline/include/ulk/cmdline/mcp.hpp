@@ -61,5 +61,7 @@ struct McpServer {
 [[nodiscard]] std::string mcp_variable(const Command& root);  // "ULK_MCP"
 [[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Command& root,
                                             const McpServer& server);
+[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Command& root,
+                                            const Requests& requests, const McpServer& server);
 
 }  // namespace cmdline

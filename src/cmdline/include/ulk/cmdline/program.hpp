@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
@@ -42,9 +43,26 @@ struct Console {
   // How the program can be started again, for the completion shims it
   // prints; asked only then.
   std::function<std::string()> program_path;
+  // The variables whose names begin with `prefix`, found in one pass over
+  // the environment; where not given, each is asked of `environment`.
+  std::function<std::vector<std::pair<std::string, std::string>>(std::string_view prefix)>
+      variables_with_prefix;
 };
 
 [[nodiscard]] Console system_console();
+
+// What the environment asks of the program by its own variables, read once
+// at the start of a run and handed to each step that answers one: a shell
+// to complete for (NAME_COMPLETE), a document (NAME_GRAMMAR), a transport
+// to serve MCP on (NAME_MCP), data rather than prose (NAME_OUTPUT=json).
+// Set but empty is no request.
+struct Requests {
+  std::string complete;
+  std::string grammar;
+  std::string mcp;
+  std::string output;
+};
+[[nodiscard]] Requests read_requests(const Console& console, const Command& root);
 
 // How `stream` shows texts: colour only for a terminal that wants it
 // (NO_COLOR turns it off above all; CLICOLOR_FORCE other than 0 turns it on
@@ -60,11 +78,14 @@ struct Console {
 // program prints its own result as JSON.
 [[nodiscard]] std::string output_variable(const Command& root);  // "ULK_OUTPUT"
 [[nodiscard]] bool wants_json(const Console& console, const Command& root);
+[[nodiscard]] bool wants_json(const Requests& requests);
 
 // Shows a parse that did not give matches: help or version on stdout
 // (status 0), anything else on stderr (the error's status); 1 when stdout
 // fails.
 [[nodiscard]] int show(const Console& console, const Command& root, const Error& error);
+[[nodiscard]] int show(const Console& console, const Command& root, const Requests& requests,
+                       const Error& error);
 
 // Says that memory ran out, allocating nothing; status 3.
 [[nodiscard]] int out_of_memory(const Console& console);
@@ -73,6 +94,10 @@ struct Console {
 // when no words follow, else the candidates for the words after "--".
 // Returns the status once answered; nothing when no request was made.
 [[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
+                                                   std::span<const std::string_view> words,
+                                                   std::span<const NamedCompleter> completers);
+[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
+                                                   const Requests& requests,
                                                    std::span<const std::string_view> words,
                                                    std::span<const NamedCompleter> completers);
 
@@ -101,9 +126,15 @@ struct Prebuilt {
 [[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
+[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
+                                                const Requests& requests,
+                                                std::span<const std::string_view> words,
+                                                const Prebuilt& prebuilt = {});
 
 // The notices of a line (notices()), on stderr, as prose or JSON.
 void show_notices(const Console& console, const Command& root,
+                  std::span<const std::string_view> words);
+void show_notices(const Console& console, const Command& root, const Requests& requests,
                   std::span<const std::string_view> words);
 
 namespace detail {
@@ -128,31 +159,32 @@ struct parsed_value<Parse> {
 // Notices are looked for only where the read saw a word with another
 // reading; a `parse` of the words that gives no Matches has each line
 // looked at again for them.
+// With `requests`, the environment as the program read it already.
 template <class Parse>
-[[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
-                              const char* const* argv, Parse&& parse,
+[[nodiscard]] auto parse_main(const Console& console, const Command& root, const Requests& requests,
+                              int argc, const char* const* argv, Parse&& parse,
                               std::span<const NamedCompleter> completers = {},
                               const Prebuilt& prebuilt = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
     const std::vector<std::string_view> words(argv, argv + argc);
-    if (auto answered = answer_completion(console, root, words, completers)) {
+    if (auto answered = answer_completion(console, root, requests, words, completers)) {
       return std::unexpected(*answered);
     }
-    if (auto answered = answer_grammar(console, root, words, prebuilt)) {
+    if (auto answered = answer_grammar(console, root, requests, words, prebuilt)) {
       return std::unexpected(*answered);
     }
     const auto failed = [&](const Error& error) {
       // Help asked for stays help; words after its flag that were not read
       // are said.
-      if (error.is_success_display()) show_notices(console, root, words);
-      return std::unexpected(show(console, root, error));
+      if (error.is_success_display()) show_notices(console, root, requests, words);
+      return std::unexpected(show(console, root, requests, error));
     };
     if constexpr (std::is_invocable_v<Parse&, Matches&>) {
       auto matches = cmdline::parse(root, words);
       if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
-      if (matches->maybe_misread()) show_notices(console, root, words);
+      if (matches->maybe_misread()) show_notices(console, root, requests, words);
       auto value = parse(*matches);
       if (!value) return failed(value.error());
       return std::move(*value);
@@ -160,12 +192,26 @@ template <class Parse>
       auto parsed = parse(std::span<const std::string_view>(words));
       if (!parsed) return failed(parsed.error());
       if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*parsed)>, Matches>) {
-        if (parsed->maybe_misread()) show_notices(console, root, words);
+        if (parsed->maybe_misread()) show_notices(console, root, requests, words);
       } else {
-        show_notices(console, root, words);
+        show_notices(console, root, requests, words);
       }
       return std::move(*parsed);
     }
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(out_of_memory(console));
+  }
+}
+
+template <class Parse>
+[[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
+                              const char* const* argv, Parse&& parse,
+                              std::span<const NamedCompleter> completers = {},
+                              const Prebuilt& prebuilt = {})
+    -> std::expected<typename detail::parsed_value<Parse>::type, int> {
+  try {
+    return parse_main(console, root, read_requests(console, root), argc, argv,
+                      std::forward<Parse>(parse), completers, prebuilt);
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));
   }
