@@ -1,6 +1,7 @@
 // From the engine's matches to records. Every variant is converted by the
 // same steps, driven by its field list: take each field out by its id, in
-// declaration order, and stop at the first that is missing.
+// declaration order, and stop at the first that is missing. Records are
+// filled where they end up, not moved there.
 #include <utility>
 
 #include "grammar/grammar.hpp"
@@ -22,18 +23,17 @@ struct is_optional : std::false_type {};
 template <class T>
 struct is_optional<std::optional<T>> : std::true_type {};
 
+template <class Variant>
+std::optional<ParseError> fill_variant(Matches& matches, Variant& out);
+
 // Fills one member; false (with `error` set) stops the conversion.
 template <class Record, class T>
 bool take_field(Matches& matches, Record& record, std::string_view id, T Record::*field,
                 std::optional<ParseError>& error) {
   T& member = record.*field;
   if constexpr (std::is_same_v<T, LiveCommands>) {
-    auto nested = live_command_from_matches(matches);
-    if (!nested) {
-      error = std::move(nested.error());
-      return false;
-    }
-    member = std::move(*nested);
+    error = fill_variant(matches, member);
+    return !error;
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
     member = matches.take_all<std::string>(id).value_or(std::vector<std::string>{});
   } else if constexpr (is_optional<T>::value) {
@@ -50,61 +50,79 @@ bool take_field(Matches& matches, Record& record, std::string_view id, T Record:
 }
 
 template <class Record>
-std::expected<Record, ParseError> record_from_matches(Matches& matches) {
-  Record record{};
+std::optional<ParseError> fill_record(Matches& matches, Record& record) {
   std::optional<ParseError> error;
   grammar::each_field<Record>([&](std::string_view id, auto member) {
     return take_field(matches, record, id, member, error);
   });
-  if (error) return std::unexpected(std::move(*error));
-  return record;
+  return error;
 }
 
-// Compares the subcommand's name with each alternative's command name in
-// declaration order and converts the first that matches.
+// The alternative of `Variant` whose command `name` names; past the last
+// for none.
 template <class Variant>
-std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
-  auto sub = matches.take_subcommand();
-  if (!sub) {
-    return std::unexpected(cmdline::raw_error(ErrorKind::MissingSubcommand,
-                                              "a subcommand is required but one was not provided"));
-  }
-  auto& [name, sub_matches] = *sub;
-  std::optional<std::expected<Variant, ParseError>> result;
-  auto try_one = [&]<class Record>(std::type_identity<Record>) {
-    if (name != grammar::command_name_of<Record>() || sub_matches.contains_id("")) return false;
-    auto record = record_from_matches<Record>(sub_matches);
-    if (record) {
-      result.emplace(Variant{std::move(*record)});
-    } else {
-      result.emplace(std::unexpected(std::move(record.error())));
-    }
-    return true;
-  };
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    static_cast<void>(
-        (try_one(std::type_identity<std::variant_alternative_t<I, Variant>>{}) || ...));
+std::size_t alternative_named(std::string_view name) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    std::size_t found = sizeof...(I);
+    static_cast<void>(((name == grammar::command_name_of<std::variant_alternative_t<I, Variant>>()
+                            ? (found = I, true)
+                            : false) ||
+                       ...));
+    return found;
   }
   (std::make_index_sequence<std::variant_size_v<Variant>>{});
-  if (!result) {
-    // Hand-made matches can carry any name; it is shown escaped.
-    std::string message = "the subcommand '";
-    cmdline::append_escaped(message, name);
-    message += "' wasn't recognized";
-    return std::unexpected(cmdline::raw_error(ErrorKind::InvalidSubcommand, std::move(message)));
+}
+
+ParseError unrecognized(std::string_view name) {
+  // Hand-made matches can carry any name; it is shown escaped.
+  std::string message = "the subcommand '";
+  cmdline::append_escaped(message, name);
+  message += "' wasn't recognized";
+  return cmdline::raw_error(ErrorKind::InvalidSubcommand, std::move(message));
+}
+
+// Puts into `out` the record of the alternative the subcommand names,
+// filled in place from its matches.
+template <class Variant>
+std::optional<ParseError> fill_variant(Matches& matches, Variant& out) {
+  auto sub = matches.take_subcommand();
+  if (!sub) {
+    return cmdline::raw_error(ErrorKind::MissingSubcommand,
+                              "a subcommand is required but one was not provided");
   }
-  return std::move(*result);
+  auto& [name, sub_matches] = *sub;
+  const std::size_t index = alternative_named<Variant>(name);
+  // Words no argument took (hand-made matches) make no record.
+  if (index == std::variant_size_v<Variant> || sub_matches.contains_id("")) {
+    return unrecognized(name);
+  }
+  std::optional<ParseError> error;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    static_cast<void>(
+        ((index == I ? (error = fill_record(sub_matches, out.template emplace<I>()), true)
+                     : false) ||
+         ...));
+  }
+  (std::make_index_sequence<std::variant_size_v<Variant>>{});
+  return error;
+}
+
+template <class Variant>
+std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
+  std::expected<Variant, ParseError> out;
+  if (auto error = fill_variant(matches, *out)) out = std::unexpected(std::move(*error));
+  return out;
 }
 
 }  // namespace
 
 std::expected<Cli, ParseError> cli_from_matches(Matches& matches) {
-  Cli cli;
+  std::expected<Cli, ParseError> cli;
   const auto name = matches.subcommand_name();
   if (name && is_command_name(*name)) {
-    auto command = commands_from_matches(matches);
-    if (!command) return std::unexpected(std::move(command.error()));
-    cli.command = std::move(*command);
+    if (auto error = fill_variant(matches, cli->command.emplace())) {
+      cli = std::unexpected(std::move(*error));
+    }
   }
   return cli;
 }
@@ -118,10 +136,7 @@ std::expected<LiveCommands, ParseError> live_command_from_matches(Matches& match
 }
 
 bool is_command_name(std::string_view name) {
-  for (const cmdline::Command& command : grammar::commands_of<Commands>) {
-    if (command.name == name) return true;
-  }
-  return false;
+  return alternative_named<Commands>(name) != std::variant_size_v<Commands>;
 }
 
 }  // namespace ulk
