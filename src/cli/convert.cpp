@@ -24,7 +24,8 @@ template <class T>
 struct is_optional<std::optional<T>> : std::true_type {};
 
 template <class Variant>
-std::optional<ParseError> fill_variant(Matches& matches, Variant& out);
+std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
+                                       std::optional<std::size_t> found);
 
 // Fills one member; false (with `error` set) stops the conversion.
 template <class Record, class T>
@@ -32,7 +33,7 @@ bool take_field(Matches& matches, Record& record, std::string_view id, T Record:
                 std::optional<ParseError>& error) {
   T& member = record.*field;
   if constexpr (std::is_same_v<T, LiveCommands>) {
-    error = fill_variant(matches, member);
+    error = fill_variant(matches, member, std::nullopt);
     return !error;
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
     member = matches.take_all<std::string>(id).value_or(std::vector<std::string>{});
@@ -62,9 +63,14 @@ std::optional<ParseError> fill_record(Matches& matches, Record& record) {
 // for none.
 template <class Variant>
 std::size_t alternative_named(std::string_view name) {
+  const auto named = [name](std::string_view command) {
+    // The length first: it tells most names apart without a call.
+    return name.size() == command.size() &&
+           std::char_traits<char>::compare(name.data(), command.data(), name.size()) == 0;
+  };
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     std::size_t found = sizeof...(I);
-    static_cast<void>(((name == grammar::command_name_of<std::variant_alternative_t<I, Variant>>()
+    static_cast<void>(((named(grammar::command_name_of<std::variant_alternative_t<I, Variant>>())
                             ? (found = I, true)
                             : false) ||
                        ...));
@@ -81,17 +87,19 @@ ParseError unrecognized(std::string_view name) {
   return cmdline::raw_error(ErrorKind::InvalidSubcommand, std::move(message));
 }
 
-// Puts into `out` the record of the alternative the subcommand names,
-// filled in place from its matches.
+// Puts into `out` the record of the alternative the subcommand names
+// (`found`, where the caller looked it up already), filled in place from
+// its matches.
 template <class Variant>
-std::optional<ParseError> fill_variant(Matches& matches, Variant& out) {
+std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
+                                       std::optional<std::size_t> found) {
   auto sub = matches.take_subcommand();
   if (!sub) {
     return cmdline::raw_error(ErrorKind::MissingSubcommand,
                               "a subcommand is required but one was not provided");
   }
   auto& [name, sub_matches] = *sub;
-  const std::size_t index = alternative_named<Variant>(name);
+  const std::size_t index = found ? *found : alternative_named<Variant>(name);
   // Words no argument took (hand-made matches) make no record.
   if (index == std::variant_size_v<Variant> || sub_matches.contains_id("")) {
     return unrecognized(name);
@@ -110,7 +118,9 @@ std::optional<ParseError> fill_variant(Matches& matches, Variant& out) {
 template <class Variant>
 std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
   std::expected<Variant, ParseError> out;
-  if (auto error = fill_variant(matches, *out)) out = std::unexpected(std::move(*error));
+  if (auto error = fill_variant(matches, *out, std::nullopt)) {
+    out = std::unexpected(std::move(*error));
+  }
   return out;
 }
 
@@ -119,10 +129,12 @@ std::expected<Variant, ParseError> variant_from_matches(Matches& matches) {
 std::expected<Cli, ParseError> cli_from_matches(Matches& matches) {
   std::expected<Cli, ParseError> cli;
   const auto name = matches.subcommand_name();
-  if (name && is_command_name(*name)) {
-    if (auto error = fill_variant(matches, cli->command.emplace())) {
-      cli = std::unexpected(std::move(*error));
-    }
+  if (!name) return cli;
+  // A name outside the enumeration leaves the command absent.
+  const std::size_t index = alternative_named<Commands>(*name);
+  if (index == std::variant_size_v<Commands>) return cli;
+  if (auto error = fill_variant(matches, cli->command.emplace(), index)) {
+    cli = std::unexpected(std::move(*error));
   }
   return cli;
 }

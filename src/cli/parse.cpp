@@ -9,11 +9,16 @@ namespace ulk {
 static_assert(!cmdline::first_grammar_fault(grammar::root_command()),
               "the ulk grammar has a fault; the grammar tests name it");
 
-cmdline::Command root_command() {
-  cmdline::Command root = grammar::root_command();
+namespace {
+constexpr cmdline::Command with_real_words(cmdline::Command root) {
   root.real_words = real_words;
   return root;
 }
+// Made while the program compiles; each call copies it.
+constexpr cmdline::Command root = with_real_words(grammar::root_command());
+}  // namespace
+
+cmdline::Command root_command() { return root; }
 cmdline::Command add_commands(cmdline::Command root) { return grammar::add_commands(root); }
 cmdline::Command add_live_subcommands(cmdline::Command live) {
   return grammar::add_live_subcommands(live);

@@ -446,11 +446,15 @@ std::optional<Stop> Reader::first_conflict() const {
 }
 
 std::optional<Stop> Reader::missing_required() const {
+  const auto missing = [&](const Arg& arg) {
+    return arg.required && open_.back().matches.find(arg.id) == nullptr;
+  };
+  // The facts are gathered only for a line that stops here.
+  if (std::ranges::none_of(command().args, missing)) return std::nullopt;
   Fault fault{.problem = Problem::MissingRequired};
   for (const Arg& arg : command().args) {
-    if (arg.required && open_.back().matches.find(arg.id) == nullptr) fault.args.push_back(&arg);
+    if (missing(arg)) fault.args.push_back(&arg);
   }
-  if (fault.args.empty()) return std::nullopt;
   return stop(std::move(fault));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,6 +275,69 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   }
   EXPECT_EQ(run({}, {"sned", "bob"}).status, 2);
   EXPECT_EQ(run({}, {"_psyche-wrapper", "--stale-option"}).status, 2);
+}
+
+// The environment is read once a run: a console that can list the
+// program's own variables in one pass is asked that once, and never for one
+// of them by name; what is shown is what a console asked by name shows.
+TEST(Program, TheEnvironmentIsReadOnceARun) {
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::vector<const char*> argv;
+  };
+  const Row rows[] = {
+      {{}, {"send", "bob", "hi"}},
+      {{{"HOME", "/root"}, {"ULK_OUTPUT", "json"}}, {"send", "bob"}},
+      {{{"ULK_OUTPUT", "json"}}, {"sned", "bob"}},
+      {{{"ULK_GRAMMAR", "schema"}}, {"send"}},
+      {{{"ULK_COMPLETE", "bash"}}, {"--", "ulk", "se"}},
+      {{{"ULK_MCP", "tcp"}}, {}},
+      {{{"ULK_OUTPUT", "json"}, {"ULK_OUTPUTS", "x"}, {"ULK_", "y"}}, {"stop", "all"}},
+  };
+  for (const Row& row : rows) {
+    std::vector<const char*> argv = row.argv;
+    argv.insert(argv.begin(), "ulk");
+    const auto ask = [&](cmdline::Console console, Shown& shown) {
+      console.out.write = [&](std::string_view text) { return shown.out += text, true; };
+      console.err.write = [&](std::string_view text) { return shown.err += text, true; };
+      shown.status = ulk::program_main(console, static_cast<int>(argv.size()), argv.data());
+    };
+    const auto by_name = [&](std::string_view name) -> std::optional<std::string> {
+      for (const auto& [key, value] : row.environment) {
+        if (key == name) return value;
+      }
+      return std::nullopt;
+    };
+    Shown asked_by_name;
+    ask({.environment = by_name}, asked_by_name);
+
+    int passes = 0;
+    std::vector<std::string> named;
+    Shown in_one_pass;
+    ask({.environment =
+             [&](std::string_view name) {
+               named.emplace_back(name);
+               return by_name(name);
+             },
+         .variables_with_prefix =
+             [&](std::string_view prefix) {
+               ++passes;
+               std::vector<std::pair<std::string, std::string>> found;
+               for (const auto& variable : row.environment) {
+                 if (variable.first.starts_with(prefix)) found.push_back(variable);
+               }
+               return found;
+             }},
+        in_one_pass);
+    const std::string line = argv.size() > 1 ? argv[1] : "";
+    EXPECT_EQ(passes, 1) << line;
+    EXPECT_TRUE(std::ranges::none_of(named, [](const std::string& name) {
+      return name.starts_with("ULK_");
+    })) << line;
+    EXPECT_EQ(in_one_pass.out, asked_by_name.out) << line;
+    EXPECT_EQ(in_one_pass.err, asked_by_name.err) << line;
+    EXPECT_EQ(in_one_pass.status, asked_by_name.status) << line;
+  }
 }
 
 }  // namespace
