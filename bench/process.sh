@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Whole-process cost of ulk against /bin/true, in alternating rounds so that
-# drift in the machine's speed hits both alike. Prints, per command, the
-# median time and its ratio to /bin/true (min, median, max over the rounds),
-# then the stripped size of ulk. With ULK_BEFORE naming another build of ulk
-# (an earlier commit's), its commands run in the same rounds, for a before
-# and after that the machine's drift cannot tell apart.
+# Whole-process cost of ulk against its floor: a C program and a C++ program
+# built as ulk is (static-pie, full RELRO, stack protector, fortified calls)
+# that print the same line, the C one with one write(2) and nothing else
+# (bench/floor/). Commands run in alternating rounds, so that drift in the
+# machine's speed hits all alike. Prints, per command, the median CPU time
+# (user and system) of a run and its ratio to the C floor's for the same
+# line (min, median, max over the rounds), its instructions (callgrind:
+# exact, whatever the load) and its minor page faults (median of 21 runs);
+# then the stripped size of ulk. With ULK_BEFORE naming another build of
+# ulk (an earlier commit's), its commands run in the same rounds, for a
+# before and after that the machine's drift cannot tell apart.
 #   bench/process.sh [ULK] [ROUNDS] [RUNS_PER_ROUND]
 set -euo pipefail
 ulk=${1:-build/src/ulk/ulk}
 rounds=${2:-10}
 runs=${3:-300}
-command -v hyperfine >/dev/null || { echo "needs hyperfine (apt-get install hyperfine)" >&2; exit 1; }
+for tool in hyperfine valgrind /usr/bin/time gcc g++; do
+  command -v "$tool" >/dev/null ||
+    { echo "needs $tool (apt-get install hyperfine valgrind time g++)" >&2; exit 1; }
+done
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-commands=("/bin/true" "$ulk hook-check" "$ulk send target from" "$ulk --help")
+hardened=(-Os -fPIE -fstack-protector-strong -D_FORTIFY_SOURCE=2 -static-pie -Wl,-z,relro,-z,now)
+gcc "${hardened[@]}" "$here/floor/floor.c" -o "$work/floor-c"
+g++ -std=c++23 "${hardened[@]}" "$here/floor/floor_string.cpp" -o "$work/floor-c++"
+
+# Each command with the C floor's command for the same line.
+commands=("$work/floor-c hook-check" "$work/floor-c send target from"
+  "$work/floor-c++ hook-check" "$work/floor-c++ send target from"
+  "$ulk hook-check" "$ulk send target from" "$ulk --help")
 if [[ -n ${ULK_BEFORE:-} ]]; then
   commands+=("$ULK_BEFORE hook-check" "$ULK_BEFORE send target from" "$ULK_BEFORE --help")
 fi
@@ -25,19 +41,44 @@ for ((round = 1; round <= rounds; round++)); do
     "${order[@]}" >/dev/null 2>&1
 done
 
-python3 - "$work" "$rounds" "${commands[@]}" <<'PY'
+for command in "${commands[@]}"; do
+  # shellcheck disable=SC2086
+  instructions=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null $command 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  faults=$(for _ in $(seq 21); do
+    # shellcheck disable=SC2086
+    /usr/bin/time -f %R $command 2>&1 >/dev/null | tail -1
+  done | sort -n | sed -n 11p)
+  printf '%s\t%s\t%s\n' "$command" "$instructions" "$faults" >>"$work/counts.tsv"
+done
+
+python3 - "$work" "$rounds" "$work/floor-c" "${commands[@]}" <<'PY'
 import json, statistics, sys
-work, rounds, commands = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
-medians = {c: [] for c in commands}
+work, rounds, floor, commands = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4:]
+cpu = {c: [] for c in commands}
 for r in range(1, rounds + 1):
     for result in json.load(open(f"{work}/round{r}.json"))["results"]:
-        medians[result["command"]].append(result["median"])
-base = medians["/bin/true"]
-print(f"{'command':<44} {'median ms':>9} {'ratio to /bin/true: min':>24} {'median':>7} {'max':>6}")
+        cpu[result["command"]].append(result["user"] + result["system"])
+counts = {}
+for line in open(f"{work}/counts.tsv"):
+    command, instructions, faults = line.rstrip("\n").split("\t")
+    counts[command] = (int(instructions), int(faults))
+def floor_of(command):
+    words = command.split(" ", 1)
+    return f"{floor} {words[1] if len(words) > 1 else ''}".strip()
+print(f"{'command':<46} {'cpu ms':>7} {'cpu / C floor: min':>19} {'median':>7} {'max':>6}"
+      f" {'instructions':>13} {'/ C floor':>9} {'faults':>7}")
 for c in commands:
-    ratios = [m / b for m, b in zip(medians[c], base)]
-    print(f"{c:<44} {statistics.median(medians[c]) * 1000:9.3f} {min(ratios):24.3f} "
-          f"{statistics.median(ratios):7.3f} {max(ratios):6.3f}")
+    base = cpu.get(floor_of(c))
+    ratios = [m / b for m, b in zip(cpu[c], base)] if base else []
+    instructions, faults = counts[c]
+    floor_instructions = counts.get(floor_of(c), (0, 0))[0]
+    shown = c.replace(work + "/", "")
+    spread = (f"{min(ratios):19.3f} {statistics.median(ratios):7.3f} {max(ratios):6.3f}"
+              if ratios else f"{'-':>19} {'-':>7} {'-':>6}")
+    per_floor = f"{instructions / floor_instructions:9.2f}" if floor_instructions else f"{'-':>9}"
+    print(f"{shown:<46} {statistics.median(cpu[c]) * 1000:7.3f} {spread}"
+          f" {instructions:13,} {per_floor} {faults:7}")
 PY
 stripped="$work/ulk.stripped"
 strip -o "$stripped" "$ulk"

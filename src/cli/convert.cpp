@@ -79,6 +79,15 @@ std::size_t alternative_named(std::string_view name) {
   (std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
+// The record of alternative I made in `out` and filled. Out of line, so
+// that a conversion's stack holds the frame of the one record it fills, not
+// of every record the dispatch below could fill.
+template <std::size_t I, class Variant>
+[[gnu::noinline]] void fill_alternative(Matches& matches, Variant& out,
+                                        std::optional<ParseError>& error) {
+  error = fill_record(matches, out.template emplace<I>());
+}
+
 ParseError unrecognized(std::string_view name) {
   // Hand-made matches can carry any name; it is shown escaped.
   std::string message = "the subcommand '";
@@ -107,9 +116,7 @@ std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
   std::optional<ParseError> error;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     static_cast<void>(
-        ((index == I ? (error = fill_record(sub_matches, out.template emplace<I>()), true)
-                     : false) ||
-         ...));
+        ((index == I ? (fill_alternative<I>(sub_matches, out, error), true) : false) || ...));
   }
   (std::make_index_sequence<std::variant_size_v<Variant>>{});
   return error;
