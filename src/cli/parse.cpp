@@ -15,10 +15,10 @@ constexpr cmdline::Command with_real_words(cmdline::Command root) {
   return root;
 }
 // Made while the program compiles; each call copies it.
-constexpr cmdline::Command root = with_real_words(grammar::root_command());
+constexpr cmdline::Command ulk_root = with_real_words(grammar::root_command());
 }  // namespace
 
-cmdline::Command root_command() { return root; }
+cmdline::Command root_command() { return ulk_root; }
 cmdline::Command add_commands(cmdline::Command root) { return grammar::add_commands(root); }
 cmdline::Command add_live_subcommands(cmdline::Command live) {
   return grammar::add_live_subcommands(live);

@@ -23,7 +23,9 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
     if (cmdline::wants_json(requests)) {
       return cmdline::print(console, render_json(*cli) + "\n");
     }
-    return cmdline::print(console, (cli->command ? render(*cli->command) : "None") + "\n");
+    std::string line = cli->command ? render(*cli->command) : "None";
+    line += '\n';
+    return cmdline::print(console, line);
   } catch (const std::bad_alloc&) {
     return cmdline::out_of_memory(console);
   }

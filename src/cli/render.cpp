@@ -63,13 +63,22 @@ void append_record(std::string& out, const Record& record) {
 }
 
 template <class Variant>
-std::string render_variant(const Variant& command) {
-  std::string out;
+void append_variant(std::string& out, const Variant& command) {
   grammar::visit_record(command, [&](const auto& record) { append_record(out, record); });
-  return out;
 }
 
-void append(std::string& out, const LiveCommands& command) { out += render_variant(command); }
+void append(std::string& out, const LiveCommands& command) { append_variant(out, command); }
+
+template <class Variant>
+std::string render_variant(const Variant& command) {
+  std::string out;
+  // A record with fields in one allocation, with room for a newline after.
+  grammar::visit_record(command, [&](const auto& record) {
+    if constexpr (grammar::has_fields<std::remove_cvref_t<decltype(record)>>) out.reserve(128);
+  });
+  append_variant(out, command);
+  return out;
+}
 
 }  // namespace
 

@@ -91,9 +91,19 @@ std::size_t append_character(std::string& out, const detail::Character& characte
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view bytes, char quote) {
-  detail::for_each_character(bytes, [&](const detail::Character& character, std::string_view raw) {
-    append_character(out, character, raw, quote);
-  });
+  for (std::size_t at = 0; at < bytes.size();) {
+    // A run of printable ASCII is shown as it is, in one piece.
+    std::size_t end = at;
+    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7f && bytes[end] != '\\' &&
+           bytes[end] != quote) {
+      ++end;
+    }
+    out.append(bytes.substr(at, end - at));
+    if (end == bytes.size()) return;
+    const detail::Character character = detail::decode(bytes, end);
+    append_character(out, character, bytes.substr(end, character.size), quote);
+    at = end + character.size;
+  }
 }
 
 namespace detail {

@@ -475,7 +475,9 @@ TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
       if (!read || !ulk::parse_cli(std::span<const std::string_view>(views))) continue;
       const std::vector<cmdline::Notice> found = cmdline::notices(root, views);
       // Only a line the read flagged is looked at again for its notices.
-      if (!found.empty()) ASSERT_TRUE(read->maybe_misread()) << grammar_lines::shown(words);
+      if (!found.empty()) {
+        ASSERT_TRUE(read->maybe_misread()) << grammar_lines::shown(words);
+      }
       for (const cmdline::Notice& notice : found) {
         ++warned;
         const std::string shown = grammar_lines::shown(words);
@@ -599,7 +601,9 @@ TEST(Notices, SayWhatWasProbablyMisread) {
     ASSERT_TRUE(read) << joined(row.words);
     const auto found = cmdline::notices(root, words);
     // The read itself saw the word: a line it did not flag is never read again.
-    if (!found.empty()) EXPECT_TRUE(read->maybe_misread()) << joined(row.words);
+    if (!found.empty()) {
+      EXPECT_TRUE(read->maybe_misread()) << joined(row.words);
+    }
     if (row.message.empty()) {
       EXPECT_TRUE(found.empty()) << joined(row.words) << found.front().message;
       continue;

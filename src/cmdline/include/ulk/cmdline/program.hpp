@@ -37,16 +37,16 @@ struct Console {
     std::size_t columns = 0;                      // the terminal's width; 0: unknown
     std::function<bool(std::string_view)> write;  // all of the text, or false
   };
-  std::function<std::optional<std::string>(std::string_view name)> environment;
-  Stream out;
-  Stream err;
+  std::function<std::optional<std::string>(std::string_view name)> environment{};
+  Stream out{};
+  Stream err{};
   // How the program can be started again, for the completion shims it
   // prints; asked only then.
-  std::function<std::string()> program_path;
+  std::function<std::string()> program_path{};
   // The variables whose names begin with `prefix`, found in one pass over
   // the environment; where not given, each is asked of `environment`.
   std::function<std::vector<std::pair<std::string, std::string>>(std::string_view prefix)>
-      variables_with_prefix;
+      variables_with_prefix{};
 };
 
 [[nodiscard]] Console system_console();
