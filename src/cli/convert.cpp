@@ -79,6 +79,29 @@ std::size_t alternative_named(std::string_view name) {
   (std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
+// The alternative the subcommand of `matches` names. The engine says where
+// among its command's subcommands it read it, and ulk's grammar lists them
+// in the order of the variant: that place is taken where the alternative
+// there has the name (matches made by hand may say anything), else the
+// name is looked up.
+template <class Variant>
+std::size_t alternative_of(const Matches& matches, std::string_view name) {
+  if (const auto at = matches.subcommand_index(); at && *at < std::variant_size_v<Variant>) {
+    bool named = false;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static_cast<void>(
+          ((*at == I ? (named = name ==
+                                grammar::command_name_of<std::variant_alternative_t<I, Variant>>(),
+                        true)
+                     : false) ||
+           ...));
+    }
+    (std::make_index_sequence<std::variant_size_v<Variant>>{});
+    if (named) return *at;
+  }
+  return alternative_named<Variant>(name);
+}
+
 // The record of alternative I made in `out` and filled. Out of line, so
 // that a conversion's stack holds the frame of the one record it fills, not
 // of every record the dispatch below could fill.
@@ -102,13 +125,14 @@ ParseError unrecognized(std::string_view name) {
 template <class Variant>
 std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
                                        std::optional<std::size_t> found) {
-  auto sub = matches.take_subcommand();
-  if (!sub) {
+  const auto named = matches.subcommand_name();
+  if (!named) {
     return cmdline::raw_error(ErrorKind::MissingSubcommand,
                               "a subcommand is required but one was not provided");
   }
+  const std::size_t index = found ? *found : alternative_of<Variant>(matches, *named);
+  auto sub = matches.take_subcommand();
   auto& [name, sub_matches] = *sub;
-  const std::size_t index = found ? *found : alternative_named<Variant>(name);
   // Words no argument took (hand-made matches) make no record.
   if (index == std::variant_size_v<Variant> || sub_matches.contains_id("")) {
     return unrecognized(name);
@@ -138,7 +162,7 @@ std::expected<Cli, ParseError> cli_from_matches(Matches& matches) {
   const auto name = matches.subcommand_name();
   if (!name) return cli;
   // A name outside the enumeration leaves the command absent.
-  const std::size_t index = alternative_named<Commands>(*name);
+  const std::size_t index = alternative_of<Commands>(matches, *name);
   if (index == std::variant_size_v<Commands>) return cli;
   if (auto error = fill_variant(matches, cli->command.emplace(), index)) {
     cli = std::unexpected(std::move(*error));

@@ -9,6 +9,7 @@ namespace cmdline {
 struct Matches::Subcommand {
   std::string name;
   Matches matches;
+  std::optional<std::size_t> index;
 };
 
 Matches::Matches() = default;
@@ -34,6 +35,11 @@ std::optional<std::pair<std::string, Matches>> Matches::take_subcommand() {
   if (!sub_) return std::nullopt;
   auto sub = std::move(sub_);
   return std::pair{std::move(sub->name), std::move(sub->matches)};
+}
+
+std::optional<std::size_t> Matches::subcommand_index() const {
+  if (!sub_) return std::nullopt;
+  return sub_->index;
 }
 
 bool Matches::contains_id(std::string_view id) const { return find(id) != nullptr; }
@@ -63,8 +69,8 @@ void Matches::reserve(std::string_view id, std::size_t values) {
   }
 }
 
-void Matches::set_subcommand(std::string name, Matches sub) {
-  sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub)});
+void Matches::set_subcommand(std::string name, Matches sub, std::optional<std::size_t> index) {
+  sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub), index});
 }
 
 namespace {

@@ -374,8 +374,10 @@ std::expected<Matches, Stop> Reader::finish() {
   while (open_.size() > 1) {
     Open last = std::move(open_.back());
     open_.pop_back();
+    const auto siblings = open_.back().command->subcommands;
     MatchesBuilder::set_subcommand(open_.back().matches, std::string(last.command->name),
-                                   std::move(last.matches));
+                                   std::move(last.matches),
+                                   static_cast<std::size_t>(last.command - siblings.data()));
   }
   return std::move(open_.back().matches);
 }

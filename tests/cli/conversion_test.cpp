@@ -2,6 +2,8 @@
 // three errors the front end raises itself, with their exact messages.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "matches_builder.hpp"
 #include "ulk/cli.hpp"
 
@@ -10,9 +12,10 @@ namespace {
 using cmdline::Matches;
 using ulk::ErrorKind;
 
-Matches with_subcommand(std::string name, Matches sub = {}) {
+Matches with_subcommand(std::string name, Matches sub = {},
+                        std::optional<std::size_t> index = std::nullopt) {
   Matches matches;
-  cmdline::detail::MatchesBuilder::set_subcommand(matches, std::move(name), std::move(sub));
+  cmdline::detail::MatchesBuilder::set_subcommand(matches, std::move(name), std::move(sub), index);
   return matches;
 }
 
@@ -92,6 +95,23 @@ TEST(Conversion, RootLeavesTheCommandAbsentForNamesOutsideTheEnumeration) {
   }
   Matches none;
   ASSERT_TRUE(ulk::cli_from_matches(none));
+}
+
+// The place the engine read a subcommand at leads to its record only where
+// the command there has that name; the name decides.
+TEST(Conversion, ThePlaceOfASubcommandNeverOverridesItsName) {
+  for (const std::optional<std::size_t> place :
+       {std::optional<std::size_t>{}, std::optional<std::size_t>{5}, std::optional<std::size_t>{2},
+        std::optional<std::size_t>{1000}}) {
+    Matches matches = with_subcommand("whoami", {}, place);
+    const auto cli = ulk::cli_from_matches(matches);
+    ASSERT_TRUE(cli && cli->command) << place.value_or(0);
+    EXPECT_EQ(ulk::render(*cli->command), "Whoami") << place.value_or(0);
+  }
+  Matches outside = with_subcommand("foobar", {}, 5);
+  const auto none = ulk::cli_from_matches(outside);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->command.has_value());
 }
 
 TEST(Conversion, ValuesAreTakenOutNotCopied) {

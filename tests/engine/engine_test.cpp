@@ -477,6 +477,11 @@ TEST(Engine, MatchesCanBeLookedAtInPlace) {
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(std::get<std::uint64_t>(count->values.at(0)), 5U);
   EXPECT_FALSE(run->matches.subcommand().has_value());
+  // Its place among the root's subcommands, as the grammar declares them.
+  const auto place = seen.subcommand_index();
+  ASSERT_TRUE(place.has_value());
+  EXPECT_EQ(root.subcommands[*place].name, "run");
+  EXPECT_FALSE(run->matches.subcommand_index().has_value());
   // Looking takes nothing.
   EXPECT_EQ(matches->take_subcommand()->second.take_one<std::uint64_t>("count"), 5U);
 }

@@ -112,7 +112,9 @@ struct Command {
   std::string_view real_words{};
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
-    return word == name || (!hidden_alias.empty() && word == hidden_alias);
+    // The length first: a lookup among many names compares few of them.
+    return (word.size() == name.size() && word == name) ||
+           (!hidden_alias.empty() && word.size() == hidden_alias.size() && word == hidden_alias);
   }
 };
 
@@ -352,6 +354,11 @@ class Matches {
   };
   [[nodiscard]] std::optional<SubcommandView> subcommand() const;
   [[nodiscard]] std::optional<std::string_view> subcommand_name() const;
+  // The subcommand's place among its command's subcommands, in the order
+  // the grammar declares them, for a program that keeps its own per-command
+  // data in that order; none when none was given, or in matches made by
+  // hand.
+  [[nodiscard]] std::optional<std::size_t> subcommand_index() const;
   [[nodiscard]] std::optional<std::pair<std::string, Matches>> take_subcommand();
   [[nodiscard]] bool contains_id(std::string_view id) const;
 
@@ -381,7 +388,8 @@ class Matches {
   void add(std::string_view id, Value value, std::size_t position, bool explicit_);
   void reserve(std::string_view id, std::size_t values);
   void reserve_entries(std::size_t entries) { entries_.reserve(entries); }
-  void set_subcommand(std::string name, Matches sub);
+  void set_subcommand(std::string name, Matches sub,
+                      std::optional<std::size_t> index = std::nullopt);
 
   [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
   // Throws std::invalid_argument when `id` or the alternative asked for
