@@ -131,11 +131,10 @@ std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
                               "a subcommand is required but one was not provided");
   }
   const std::size_t index = found ? *found : alternative_of<Variant>(matches, *named);
-  auto sub = matches.take_subcommand();
-  auto& [name, sub_matches] = *sub;
+  Matches& sub_matches = *matches.subcommand_matches();
   // Words no argument took (hand-made matches) make no record.
   if (index == std::variant_size_v<Variant> || sub_matches.contains_id("")) {
-    return unrecognized(name);
+    return unrecognized(*named);
   }
   std::optional<ParseError> error;
   [&]<std::size_t... I>(std::index_sequence<I...>) {

@@ -42,6 +42,8 @@ std::optional<std::size_t> Matches::subcommand_index() const {
   return sub_->index;
 }
 
+Matches* Matches::subcommand_matches() { return sub_ ? &sub_->matches : nullptr; }
+
 bool Matches::contains_id(std::string_view id) const { return find(id) != nullptr; }
 
 const Matches::Entry* Matches::find(std::string_view id) const {

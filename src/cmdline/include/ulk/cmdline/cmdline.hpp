@@ -360,6 +360,9 @@ class Matches {
   // hand.
   [[nodiscard]] std::optional<std::size_t> subcommand_index() const;
   [[nodiscard]] std::optional<std::pair<std::string, Matches>> take_subcommand();
+  // The subcommand's matches in place, for a program that takes their
+  // values without moving them out first; null when none was given.
+  [[nodiscard]] Matches* subcommand_matches();
   [[nodiscard]] bool contains_id(std::string_view id) const;
 
   // The value stored under `id`, removed from the matches; absent when the
