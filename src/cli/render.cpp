@@ -72,11 +72,11 @@ void append(std::string& out, const LiveCommands& command) { append_variant(out,
 template <class Variant>
 std::string render_variant(const Variant& command) {
   std::string out;
-  // A record with fields in one allocation, with room for a newline after.
   grammar::visit_record(command, [&](const auto& record) {
+    // A record with fields in one allocation, with room for a newline after.
     if constexpr (grammar::has_fields<std::remove_cvref_t<decltype(record)>>) out.reserve(128);
+    append_record(out, record);
   });
-  append_variant(out, command);
   return out;
 }
 

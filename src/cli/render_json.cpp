@@ -37,8 +37,7 @@ template <class Record>
 void put_fields(JsonWriter& out, const Record& record, bool nested) {
   out.begin_object();
   grammar::each_field<Record>([&](std::string_view id, auto member) {
-    // A nested subcommand (the `command` of `Live`) is no argument.
-    if (!nested && std::is_same_v<std::remove_cvref_t<decltype(record.*member)>, LiveCommands>) {
+    if (!nested && !grammar::is_argument_type<std::remove_cvref_t<decltype(record.*member)>>) {
       return true;
     }
     out.key(id);

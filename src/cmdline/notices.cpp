@@ -114,9 +114,7 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
       // "—deferred": the same with a dash from prose before the name.
-      const std::optional<detail::ProseDash> prose = detail::prose_dash(word);
-      const detail::NameValue split = detail::split_value(prose ? prose->rest : word);
-      const Arg* arg = detail::find_long(command, split.name);
+      const auto [arg, prose, split] = detail::option_in_data(command, word);
       // Help and the version are asked for, never meant in place of data.
       if (arg == nullptr || arg->hidden || arg->is_positional() ||
           (split.value && !arg->takes_value()) || arg->action == Action::Help ||

@@ -143,23 +143,22 @@ Console system_console() {
 }
 
 Requests read_requests(const Console& console, const Command& root) {
-  static constexpr std::pair<std::string_view, std::string Requests::*> asked[] = {
-      {"COMPLETE", &Requests::complete},
-      {"GRAMMAR", &Requests::grammar},
-      {"MCP", &Requests::mcp},
-      {"OUTPUT", &Requests::output}};
+  // Each request by the function that names its variable.
+  static constexpr std::pair<std::string (*)(const Command&), std::string Requests::*> asked[] = {
+      {completion_variable, &Requests::complete},
+      {grammar_variable, &Requests::grammar},
+      {mcp_variable, &Requests::mcp},
+      {output_variable, &Requests::output}};
   Requests requests;
   if (console.variables_with_prefix) {
-    const std::string prefix = detail::variable_for(root, "");
-    for (auto& [name, value] : console.variables_with_prefix(prefix)) {
-      for (const auto& [what, field] : asked) {
-        if (std::string_view(name).substr(prefix.size()) == what)
-          requests.*field = std::move(value);
+    for (auto& [name, value] : console.variables_with_prefix(detail::variable_for(root, ""))) {
+      for (const auto& [variable, field] : asked) {
+        if (name == variable(root)) requests.*field = std::move(value);
       }
     }
   } else if (console.environment) {
-    for (const auto& [what, field] : asked) {
-      requests.*field = console.environment(detail::variable_for(root, what)).value_or("");
+    for (const auto& [variable, field] : asked) {
+      requests.*field = console.environment(variable(root)).value_or("");
     }
   }
   return requests;
@@ -203,7 +202,7 @@ int print(const Console& console, std::string_view text) {
 std::string output_variable(const Command& root) { return detail::variable_for(root, "OUTPUT"); }
 
 bool wants_json(const Console& console, const Command& root) {
-  return setting(console, output_variable(root)) == "json";
+  return wants_json(read_requests(console, root));
 }
 
 bool wants_json(const Requests& requests) { return requests.output == "json"; }

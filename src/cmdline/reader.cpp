@@ -166,9 +166,15 @@ void Reader::note_other_reading(std::string_view word, const Word& classified) {
     return;
   }
   if (classified.kind != WordKind::Plain || free_positional() == nullptr) return;
-  const std::optional<ProseDash> prose = prose_dash(word);
-  const Arg* arg = find_long(command(), split_value(prose ? prose->rest : word).name);
+  const Arg* arg = option_in_data(command(), word).arg;
   maybe_misread_ = arg != nullptr && !arg->is_positional();
+}
+
+OptionInData option_in_data(const Command& command, std::string_view word) {
+  OptionInData found{.prose = prose_dash(word)};
+  found.split = split_value(found.prose ? found.prose->rest : word);
+  found.arg = find_long(command, found.split.name);
+  return found;
 }
 
 // `help [COMMAND]...`: the names lead to the command whose help is meant.

@@ -59,6 +59,17 @@ struct ProseDash {
 };
 [[nodiscard]] std::optional<ProseDash> prose_dash(std::string_view word);
 
+// The long option of `command` a data word names once its dashes are
+// written ("all", "timeout=5", "—all"): the option (null where none), and
+// the word's parts. The reader flags a line with such a word; the notices
+// say what it was taken as.
+struct OptionInData {
+  const Arg* arg = nullptr;
+  std::optional<ProseDash> prose{};
+  NameValue split{};
+};
+[[nodiscard]] OptionInData option_in_data(const Command& command, std::string_view word);
+
 // Whether a word of its own, where an option may stand, is data to the
 // reader: neither an option nor '--'.
 [[nodiscard]] bool read_as_data(std::string_view word);

@@ -88,16 +88,21 @@ std::size_t append_character(std::string& out, const detail::Character& characte
   return out.size() - before;  // escapes are ASCII
 }
 
+// Where a run of printable ASCII from `at` ends: those characters are shown
+// as they are, in one piece (a backslash and `quote` are escaped).
+std::size_t plain_run_end(std::string_view bytes, std::size_t at, char quote) {
+  while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] < 0x7f && bytes[at] != '\\' &&
+         bytes[at] != quote) {
+    ++at;
+  }
+  return at;
+}
+
 }  // namespace
 
 void append_escaped(std::string& out, std::string_view bytes, char quote) {
   for (std::size_t at = 0; at < bytes.size();) {
-    // A run of printable ASCII is shown as it is, in one piece.
-    std::size_t end = at;
-    while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] < 0x7f && bytes[end] != '\\' &&
-           bytes[end] != quote) {
-      ++end;
-    }
+    const std::size_t end = plain_run_end(bytes, at, quote);
     out.append(bytes.substr(at, end - at));
     if (end == bytes.size()) return;
     const detail::Character character = detail::decode(bytes, end);
@@ -112,9 +117,7 @@ Bounded bounded(std::string_view word, std::size_t limit) {
   Bounded shown;
   std::size_t characters = 0;
   for (std::size_t at = 0; at < word.size();) {
-    // A run of printable ASCII is shown as it is, in one piece.
-    std::size_t end = at;
-    while (end < word.size() && word[end] >= 0x20 && word[end] < 0x7f && word[end] != '\\') ++end;
+    const std::size_t end = plain_run_end(word, at, '\0');
     if (end > at) {
       const std::size_t room = limit - characters;
       if (end - at > room) {

@@ -109,9 +109,12 @@ struct Kind<std::vector<std::string>> {
   static constexpr bool needs_value = false;
 };
 
-// A nested subcommand (the `command` of `Live`) is not an argument.
+// A nested subcommand (the `command` of `Live`) is not an argument: by the
+// member's type, and by the field's.
+template <class T>
+inline constexpr bool is_argument_type = !std::is_same_v<T, LiveCommands>;
 template <class F>
-inline constexpr bool is_argument = !std::is_same_v<typename F::value_type, LiveCommands>;
+inline constexpr bool is_argument = is_argument_type<typename F::value_type>;
 
 template <class Record, class T>
 [[nodiscard]] constexpr cmdline::Arg to_arg(const Field<Record, T>& field) {
