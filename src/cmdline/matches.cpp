@@ -71,8 +71,9 @@ void Matches::reserve(std::string_view id, std::size_t values) {
   }
 }
 
-void Matches::set_subcommand(std::string name, Matches sub, std::optional<std::size_t> index) {
+Matches& Matches::set_subcommand(std::string name, Matches sub, std::optional<std::size_t> index) {
   sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub), index});
+  return sub_->matches;
 }
 
 namespace {

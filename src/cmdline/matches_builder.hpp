@@ -26,9 +26,10 @@ struct MatchesBuilder {
     matches.args_ = command.args;
     matches.command_name_ = command.name;
   }
-  static void set_subcommand(Matches& matches, std::string name, Matches sub,
-                             std::optional<std::size_t> index = std::nullopt) {
-    matches.set_subcommand(std::move(name), std::move(sub), index);
+  // Returns the subcommand's matches where they now live.
+  static Matches& set_subcommand(Matches& matches, std::string name, Matches sub,
+                                 std::optional<std::size_t> index = std::nullopt) {
+    return matches.set_subcommand(std::move(name), std::move(sub), index);
   }
   static void set_maybe_misread(Matches& matches) { matches.maybe_misread_ = true; }
   // Read access for the engine's own checks of a parse.

@@ -89,16 +89,24 @@ const Arg* positional_at(const Command& command, std::size_t index) {
 }
 
 Reader::Reader(const Command& root, std::span<const std::string_view> words) : words_(words) {
-  // Room for a few levels at once: a command line rarely goes deeper.
-  open_.reserve(4);
-  open_.push_back({.command = &root, .at = 0});
-  MatchesBuilder::begin(open_.back().matches, root);
+  open(root, 0, matches_);
+}
+
+void Reader::open(const Command& command, std::size_t at, Matches& matches) {
+  MatchesBuilder::begin(matches, command);
+  const Open opened{.command = &command, .at = at, .matches = &matches};
+  if (depth_ < near_.size()) {
+    top_ = &(near_[depth_] = opened);
+  } else {
+    top_ = &far_.emplace_back(opened);
+  }
+  ++depth_;
 }
 
 std::vector<Level> Reader::levels() const {
   std::vector<Level> levels;
-  levels.reserve(open_.size());
-  for (const Open& open : open_) levels.push_back({open.command, open.at});
+  levels.reserve(depth_);
+  for (std::size_t i = 0; i < depth_; ++i) levels.push_back({level(i).command, level(i).at});
   return levels;
 }
 
@@ -106,12 +114,10 @@ const Command* Reader::help_target() const {
   return help_walk_.empty() ? nullptr : help_walk_.back().command;
 }
 
-const Arg* Reader::free_positional() const {
-  return positional_at(command(), open_.back().positionals);
-}
+const Arg* Reader::free_positional() const { return positional_at(command(), top().positionals); }
 
 bool Reader::given(std::string_view id) const {
-  const Matches::Entry* entry = open_.back().matches.find(id);
+  const Matches::Entry* entry = top().matches->find(id);
   return entry != nullptr && entry->explicit_;
 }
 
@@ -297,8 +303,8 @@ std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view
       return stop({.problem = Problem::VersionRequested}, at);
     case Action::SetTrue:
       if (auto stop = repeated(arg, at)) return stop;
-      MatchesBuilder::add(open_.back().matches, arg.id, Value{true}, at, true);
-      open_.back().any_explicit = true;
+      MatchesBuilder::add(*top().matches, arg.id, Value{true}, at, true);
+      top().any_explicit = true;
       return std::nullopt;
     case Action::Store:
       if (auto stop = repeated(arg, at)) return stop;
@@ -324,8 +330,8 @@ std::optional<Stop> Reader::repeated(const Arg& arg, std::size_t at) const {
 std::optional<Stop> Reader::store(const Arg& arg, std::string_view word, std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
-  MatchesBuilder::add(open_.back().matches, arg.id, std::move(*value), at, true);
-  open_.back().any_explicit = true;
+  MatchesBuilder::add(*top().matches, arg.id, std::move(*value), at, true);
+  top().any_explicit = true;
   return std::nullopt;
 }
 
@@ -334,11 +340,11 @@ std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
   if (arg == nullptr) return no_positional_left(word, at);
   if (auto stop = store(*arg, word, at)) return stop;
   if (arg->action != Action::Append) {
-    ++open_.back().positionals;
+    ++top().positionals;
   } else if (arg->trailing) {
     trailing_ = arg;
     // Every word left belongs to it: one allocation, not a doubling series.
-    MatchesBuilder::reserve(open_.back().matches, arg->id, words_.size() - next_ + 1);
+    MatchesBuilder::reserve(*top().matches, arg->id, words_.size() - next_ + 1);
   }
   return std::nullopt;
 }
@@ -354,7 +360,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
   for (const Arg& arg : command.args) {
     if (!arg.is_positional() || arg.hidden) continue;
-    if (const Matches::Entry* entry = open_.back().matches.find(arg.id);
+    if (const Matches::Entry* entry = top().matches->find(arg.id);
         entry != nullptr && entry->explicit_) {
       fault.taken.push_back({words_[entry->position], &arg});
     }
@@ -364,8 +370,10 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
 
 std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
-  open_.push_back({.command = &sub, .at = at});
-  MatchesBuilder::begin(open_.back().matches, sub);
+  const Open& parent = top();
+  const auto place = static_cast<std::size_t>(&sub - parent.command->subcommands.data());
+  open(sub, at,
+       MatchesBuilder::set_subcommand(*parent.matches, std::string(sub.name), Matches{}, place));
   return std::nullopt;
 }
 
@@ -375,23 +383,14 @@ std::expected<Matches, Stop> Reader::finish() {
     return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
   }
   if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
-  if (maybe_misread_) MatchesBuilder::set_maybe_misread(open_.front().matches);
-  // Each command's matches go into its parent's, the deepest first.
-  while (open_.size() > 1) {
-    Open last = std::move(open_.back());
-    open_.pop_back();
-    const auto siblings = open_.back().command->subcommands;
-    MatchesBuilder::set_subcommand(open_.back().matches, std::string(last.command->name),
-                                   std::move(last.matches),
-                                   static_cast<std::size_t>(last.command - siblings.data()));
-  }
-  return std::move(open_.back().matches);
+  if (maybe_misread_) MatchesBuilder::set_maybe_misread(matches_);
+  return std::move(matches_);
 }
 
 // The checks that need all of a command's words, in their fixed order.
 std::optional<Stop> Reader::checks(bool has_subcommand) {
   const Command& command = this->command();
-  if (command.help_when_empty && !has_subcommand && !open_.back().any_explicit) {
+  if (command.help_when_empty && !has_subcommand && !top().any_explicit) {
     return help(Problem::HelpWhenEmpty, levels());
   }
   if (command.subcommand_required && !has_subcommand) {
@@ -437,7 +436,7 @@ std::optional<Stop> Reader::first_conflict() const {
   if (!binds_any(command)) return std::nullopt;  // most commands: nothing to look for
   std::vector<std::pair<std::size_t, const Arg*>> given;
   for (const Arg& arg : command.args) {
-    const Matches::Entry* entry = open_.back().matches.find(arg.id);
+    const Matches::Entry* entry = top().matches->find(arg.id);
     if (entry != nullptr && entry->explicit_) given.emplace_back(entry->position, &arg);
   }
   std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const Arg*>::first);
@@ -455,7 +454,7 @@ std::optional<Stop> Reader::first_conflict() const {
 
 std::optional<Stop> Reader::missing_required() const {
   const auto missing = [&](const Arg& arg) {
-    return arg.required && open_.back().matches.find(arg.id) == nullptr;
+    return arg.required && top().matches->find(arg.id) == nullptr;
   };
   // The facts are gathered only for a line that stops here.
   if (std::ranges::none_of(command().args, missing)) return std::nullopt;
@@ -467,7 +466,7 @@ std::optional<Stop> Reader::missing_required() const {
 }
 
 void Reader::fill_defaults() {
-  Matches& matches = open_.back().matches;
+  Matches& matches = *top().matches;
   for (const Arg& arg : command().args) {
     if (matches.find(arg.id) != nullptr) continue;
     if (arg.action == Action::SetTrue) {

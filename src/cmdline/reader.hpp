@@ -4,6 +4,7 @@
 // positional takes a word and where `help` leads are decided in one place.
 #pragma once
 
+#include <array>
 #include <expected>
 #include <optional>
 #include <span>
@@ -94,6 +95,9 @@ struct OptionInData {
 class Reader {
  public:
   Reader(const Command& root, std::span<const std::string_view> words);
+  // The levels point into the matches the reader holds.
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   // Reads the words up to (not including) `end`; words[0] is the program.
   [[nodiscard]] std::optional<Stop> read_to(std::size_t end);
@@ -101,7 +105,7 @@ class Reader {
   [[nodiscard]] std::expected<Matches, Stop> finish();
 
   // Where the reading stands after the words read so far.
-  [[nodiscard]] const Command& command() const { return *open_.back().command; }
+  [[nodiscard]] const Command& command() const { return *top().command; }
   [[nodiscard]] std::vector<Level> levels() const;
   // After `help`: the command the names read so far lead to; null before.
   [[nodiscard]] const Command* help_target() const;
@@ -122,13 +126,23 @@ class Reader {
   [[nodiscard]] bool conflicts_with_given(const Arg& arg) const;
 
  private:
+  // A command opened on the line. Its matches are built where the line's
+  // matches will hold them (a subcommand's in its parent's), so that nothing
+  // is moved when the line ends.
   struct Open {
-    const Command* command;
-    std::size_t at;  // the word that named it
-    Matches matches{};
+    const Command* command = nullptr;
+    std::size_t at = 0;  // the word that named it
+    Matches* matches = nullptr;
     std::size_t positionals = 0;  // positionals that took their word
     bool any_explicit = false;
   };
+
+  [[nodiscard]] const Open& level(std::size_t index) const {
+    return index < near_.size() ? near_[index] : far_[index - near_.size()];
+  }
+  [[nodiscard]] const Open& top() const { return *top_; }
+  [[nodiscard]] Open& top() { return *top_; }
+  void open(const Command& command, std::size_t at, Matches& matches);
 
   std::optional<Stop> word(std::size_t at);
   std::optional<Stop> help_word(std::size_t at);
@@ -155,7 +169,13 @@ class Reader {
 
   std::span<const std::string_view> words_;
   std::size_t next_ = 1;
-  std::vector<Open> open_;  // the root first, the command being read last
+  Matches matches_;  // the root's, and through them every level's
+  // The commands opened, the root first: a line rarely goes deeper than a
+  // few, and those levels cost no allocation.
+  std::array<Open, 4> near_{};
+  std::vector<Open> far_;
+  std::size_t depth_ = 0;
+  Open* top_ = nullptr;  // the last opened, read at every word
   const Arg* pending_ = nullptr;
   std::size_t pending_at_ = no_word;
   std::size_t double_dash_ = no_word;

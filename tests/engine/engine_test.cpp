@@ -486,6 +486,56 @@ TEST(Engine, MatchesCanBeLookedAtInPlace) {
   EXPECT_EQ(matches->take_subcommand()->second.take_one<std::uint64_t>("count"), 5U);
 }
 
+// A line deeper than the reader keeps in place: every level's values stay
+// with its own command, and what stops a deep level names its whole path.
+constexpr Arg level_args[] = {
+    {.id = "name", .required = true},
+    {.id = "loud", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "loud"},
+};
+constexpr Command level7[] = {{.name = "l7", .args = level_args}};
+constexpr Command level6[] = {{.name = "l6", .args = level_args, .subcommands = level7}};
+constexpr Command level5[] = {{.name = "l5", .args = level_args, .subcommands = level6}};
+constexpr Command level4[] = {{.name = "l4", .args = level_args, .subcommands = level5}};
+constexpr Command level3[] = {{.name = "l3", .args = level_args, .subcommands = level4}};
+constexpr Command level2[] = {{.name = "l2", .args = level_args, .subcommands = level3}};
+constexpr Command level1[] = {{.name = "l1", .args = level_args, .subcommands = level2}};
+constexpr Command deep_root{.name = "deep", .subcommands = level1};
+static_assert(!cmdline::first_grammar_fault(deep_root));
+
+TEST(Engine, EveryLevelOfADeepLineKeepsItsOwnValues) {
+  const std::vector<std::string_view> words{"deep", "l1", "a",  "l2", "b",     "--loud",
+                                            "l3",   "c",  "l4", "d",  "l5",    "e",
+                                            "l6",   "f",  "l7", "g",  "--loud"};
+  auto matches = cmdline::parse(deep_root, words);
+  ASSERT_TRUE(matches.has_value()) << matches.error().message;
+  std::string seen;
+  const cmdline::Matches* level = &*matches;
+  while (const auto sub = level->subcommand()) {
+    const auto* name = sub->matches.find("name");
+    const auto* loud = sub->matches.find("loud");
+    ASSERT_TRUE(name != nullptr && loud != nullptr);
+    seen += std::string(sub->name) + "=" + std::get<std::string>(name->values.at(0)) +
+            (std::get<bool>(loud->values.at(0)) ? "! " : " ");
+    EXPECT_EQ(sub->matches.subcommand_index().value_or(0), 0U);
+    level = &sub->matches;
+  }
+  EXPECT_EQ(seen, "l1=a l2=b! l3=c l4=d l5=e l6=f l7=g! ");
+
+  const std::vector<std::string_view> missing{"deep", "l1", "a",  "l2", "b",  "l3", "c",
+                                              "l4",   "d",  "l5", "e",  "l6", "l7", "g"};
+  const auto error = cmdline::parse(deep_root, missing);
+  ASSERT_FALSE(error.has_value());
+  EXPECT_EQ(error.error().kind, ErrorKind::MissingRequiredArgument);
+  EXPECT_EQ(error.error().command, "deep l1 l2 l3 l4 l5 l6");
+
+  const std::vector<std::string_view> help{"deep", "l1", "a", "l2", "b", "l3", "c", "l4",
+                                           "d",    "l5", "e", "l6", "f", "l7", "g", "--help"};
+  const auto asked = cmdline::parse(deep_root, help);
+  ASSERT_FALSE(asked.has_value());
+  EXPECT_EQ(asked.error().kind, ErrorKind::DisplayHelp);
+  EXPECT_NE(asked.error().message.find("deep l1 l2 l3 l4 l5 l6 l7"), std::string::npos);
+}
+
 TEST(Engine, GrammarCheckFindsFaults) {
   constexpr Arg duplicate[] = {{.id = "a"}, {.id = "a"}};
   constexpr Arg list_then_positional[] = {

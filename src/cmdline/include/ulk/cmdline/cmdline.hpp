@@ -391,8 +391,9 @@ class Matches {
   void add(std::string_view id, Value value, std::size_t position, bool explicit_);
   void reserve(std::string_view id, std::size_t values);
   void reserve_entries(std::size_t entries) { entries_.reserve(entries); }
-  void set_subcommand(std::string name, Matches sub,
-                      std::optional<std::size_t> index = std::nullopt);
+  // Returns the subcommand's matches where they now live.
+  Matches& set_subcommand(std::string name, Matches sub,
+                          std::optional<std::size_t> index = std::nullopt);
 
   [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
   // Throws std::invalid_argument when `id` or the alternative asked for
