@@ -83,3 +83,37 @@ PY
 stripped="$work/ulk.stripped"
 strip -o "$stripped" "$ulk"
 echo "stripped size of ulk: $(stat -c %s "$stripped") bytes"
+
+# Every pointer in constant data is a relocation at each start of a
+# static-pie (about 13 instructions each) and dirties its page: how many
+# each program has, and which of ulk's symbols that the C++ floor lacks hold
+# the most.
+python3 - "$ulk" "$work/floor-c" "$work/floor-c++" <<'PY'
+import bisect, collections, subprocess, sys
+def relative(binary):
+    listed = subprocess.run(["readelf", "-rW", binary], capture_output=True, text=True).stdout
+    return [int(fields[0], 16) for fields in map(str.split, listed.splitlines())
+            if len(fields) > 2 and fields[2] == "R_X86_64_RELATIVE"]
+def holders(binary):
+    listed = subprocess.run(["nm", "-S", "-C", "--defined-only", binary],
+                            capture_output=True, text=True).stdout
+    # Lines without a size (and all of a stripped program) name no range.
+    symbols = sorted((int(fields[0], 16), int(fields[1], 16), fields[3])
+                     for fields in (line.split(" ", 3) for line in listed.splitlines())
+                     if len(fields) == 4)
+    starts = [symbol[0] for symbol in symbols]
+    held = collections.Counter()
+    for offset in relative(binary):
+        i = bisect.bisect_right(starts, offset) - 1
+        inside = i >= 0 and offset < symbols[i][0] + max(symbols[i][1], 1)
+        held[symbols[i][2] if inside else "(no symbol)"] += 1
+    return held
+ulk, floor_c, floor_cxx = sys.argv[1:]
+for binary in (floor_c, floor_cxx, ulk):
+    print(f"relative relocations of {binary.rsplit('/', 1)[-1]}: {len(relative(binary)):,}")
+floor_held = holders(floor_cxx)
+own = [(name, count) for name, count in holders(ulk).most_common() if name not in floor_held]
+print(f"held by symbols the C++ floor lacks: {sum(count for _, count in own):,}")
+for name, count in own[:12]:
+    print(f"{count:6} {name[:100]}")
+PY
