@@ -101,7 +101,8 @@ class Reader {
 
   // Reads the words up to (not including) `end`; words[0] is the program.
   [[nodiscard]] std::optional<Stop> read_to(std::size_t end);
-  // The checks that need all of the last command's words, then the matches.
+  // The checks that need all of the last command's words, then the matches
+  // (moved out: the reader is spent).
   [[nodiscard]] std::expected<Matches, Stop> finish();
 
   // Where the reading stands after the words read so far.
