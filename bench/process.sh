@@ -109,10 +109,10 @@ def holders(binary):
         held[symbols[i][2] if inside else "(no symbol)"] += 1
     return held
 ulk, floor_c, floor_cxx = sys.argv[1:]
-for binary in (floor_c, floor_cxx, ulk):
-    print(f"relative relocations of {binary.rsplit('/', 1)[-1]}: {len(relative(binary)):,}")
-floor_held = holders(floor_cxx)
-own = [(name, count) for name, count in holders(ulk).most_common() if name not in floor_held]
+held = {binary: holders(binary) for binary in (floor_c, floor_cxx, ulk)}
+for binary, counts in held.items():
+    print(f"relative relocations of {binary.rsplit('/', 1)[-1]}: {sum(counts.values()):,}")
+own = [(name, count) for name, count in held[ulk].most_common() if name not in held[floor_cxx]]
 print(f"held by symbols the C++ floor lacks: {sum(count for _, count in own):,}")
 for name, count in own[:12]:
     print(f"{count:6} {name[:100]}")
