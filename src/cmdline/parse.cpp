@@ -42,22 +42,38 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
   return error;
 }
 
-// A command with a status of its own that the line names, exactly or by a
-// slip, anywhere after the program's name: the line was meant for it,
-// though it failed before that command was reached ("ulk -q hook-check",
-// "ulk hook-chekc"). Its runner must get the status it reads rightly.
-const Command* command_with_status_named(const Command& root,
-                                         std::span<const std::string_view> words) {
-  for (const std::string_view word : words.subspan(std::min<std::size_t>(1, words.size()))) {
-    const Command* found = nullptr;
-    const auto named = [&](const Command& command) {
-      if (command.usage_status == 0 || !(command.answers_to(word) || is_slip(word, command.name))) {
-        return false;
-      }
-      found = &command;
-      return true;
-    };
-    if (any_command(root, named)) return found;
+// The word in command position below `level`: the first data word after
+// the options that follow the word naming its command (an option's value
+// passed over), or the word right after '--' ("ulk -- hook-check" is meant
+// for the hook, though no command is read there).
+std::optional<std::string_view> command_word(std::span<const std::string_view> words,
+                                             const Level& level) {
+  const Command& command = *level.command;
+  for (std::size_t at = level.at + 1; at < words.size(); ++at) {
+    const Word word = classify(words[at]);
+    if (word.kind == WordKind::EndOfOptions) {
+      return at + 1 < words.size() ? std::optional(words[at + 1]) : std::nullopt;
+    }
+    if (word.kind == WordKind::Plain) return words[at];
+    const Arg* arg = word.kind == WordKind::Long ? find_long(command, word.name)
+                     : word.name.size() == 1     ? find_short(command, word.name.front())
+                                                 : nullptr;
+    if (arg != nullptr && takes_next_word(*arg, words[at])) ++at;
+  }
+  return std::nullopt;
+}
+
+// A subcommand with a status of its own that the line names, exactly or by
+// a slip, in command position where the reading stopped: the line was meant
+// for it, though it failed before it was reached ("ulk -q hook-check", "ulk
+// hook-chekc"). Its runner must get the status it reads rightly. A word
+// elsewhere ("ulk send --bogus hook-idle") is data, and says nothing.
+const Command* command_with_status_named(std::span<const std::string_view> words,
+                                         const Level& level) {
+  const std::optional<std::string_view> word = command_word(words, level);
+  if (!word) return nullptr;
+  for (const Command& sub : level.command->subcommands) {
+    if (sub.usage_status != 0 && (sub.answers_to(*word) || is_slip(*word, sub.name))) return &sub;
   }
   return nullptr;
 }
@@ -85,7 +101,7 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   error.command = std::move(command);
   error.status = usage_status(*stop.levels.back().command);
   if (stop.levels.back().command->usage_status == 0) {
-    if (const Command* meant = command_with_status_named(root, words)) {
+    if (const Command* meant = command_with_status_named(words, stop.levels.back())) {
       error.status = usage_status(*meant);
     }
   }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,9 @@ std::string page_list(const Command& root) {
 }  // namespace
 
 Console system_console() {
+  // A closed pipe is an output that could not be written, with the status
+  // that says so, not a death by signal that a caller cannot tell apart.
+  std::signal(SIGPIPE, SIG_IGN);
   return {.environment = [](std::string_view name) -> std::optional<std::string> {
             const char* value = std::getenv(std::string(name).c_str());
             if (value == nullptr) return std::nullopt;

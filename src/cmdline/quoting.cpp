@@ -61,19 +61,19 @@ std::string shell_line(const std::vector<std::string>& words) {
 namespace {
 
 // The length of what at `at` must be written as $'\xHH' escapes, or 0: a
-// control character, a byte that is not part of valid UTF-8, a C1 control,
-// or a character that reorders or hides text (bidi controls, zero-width
-// marks), which would make the line on the screen read other than it runs.
+// byte that is not part of valid UTF-8, or a whole character that hides or
+// acts, which would make the line on the screen read other than it runs.
 std::size_t escaped_length(std::string_view word, std::size_t at) {
   const auto byte = static_cast<unsigned char>(word[at]);
   if (byte < 0x80) return byte < 0x20 || byte == 0x7f ? 1 : 0;
   const Character character = decode(word, at);
   if (!character.valid) return 1;
-  const char32_t c = character.code_point;
-  const bool hidden = (c >= 0x80 && c <= 0x9f) || (c >= 0x200b && c <= 0x200f) ||
-                      (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x61c ||
-                      c == 0xfeff;
-  return hidden ? character.size : 0;
+  return hides_or_acts(character.code_point) ? character.size : 0;
+}
+
+// How many bytes from `at` are one character, or the one byte that starts none.
+std::size_t character_length(std::string_view word, std::size_t at) {
+  return static_cast<unsigned char>(word[at]) < 0x80 ? 1 : decode(word, at).size;
 }
 
 // Bytes as bash's $'...' reads them back: a newline typed bare or inside
@@ -83,6 +83,41 @@ void append_ansi_c(std::string& out, std::string_view bytes) {
   out += "$'";
   for (const char c : bytes) append_byte_escape(out, static_cast<unsigned char>(c));
   out += '\'';
+}
+
+// A word written inside an open $'...', where a backslash escapes. A quote
+// and '!' are escaped as bytes too: history expansion, which runs first,
+// reads $'...' as plain single quotes and would take an escaped quote for
+// the closing one.
+void append_inside_ansi_c(std::string& out, std::string_view word) {
+  for (std::size_t at = 0; at < word.size();) {
+    std::size_t length = escaped_length(word, at);
+    const bool escaped =
+        length > 0 || std::string_view("\\'!").find(word[at]) != std::string_view::npos;
+    if (length == 0) length = character_length(word, at);
+    if (escaped) {
+      for (const char c : word.substr(at, length))
+        append_byte_escape(out, static_cast<unsigned char>(c));
+    } else {
+      out.append(word.substr(at, length));
+    }
+    at += length;
+  }
+}
+
+// The quote character readline sees open for `quote`.
+char quote_character(Quote quote) {
+  switch (quote) {
+    case Quote::Single:
+    case Quote::AnsiC:
+      return '\'';
+    case Quote::Double:
+    case Quote::Locale:
+      return '"';
+    case Quote::None:
+      break;
+  }
+  return '\0';
 }
 
 // The inside of $'...' from `at` decoded onto `word`, as bash reads it;
@@ -127,25 +162,35 @@ std::optional<std::size_t> ansi_c_decoded(std::string_view line, std::size_t at,
 
 }  // namespace
 
-std::string bash_inserted(std::string_view word, char quote) {
+std::string bash_inserted(std::string_view word, Quote quote) {
+  const char open = quote_character(quote);
   std::string out;
-  for (std::size_t i = 0; i < word.size();) {
+  // After $"...": the translated text is left empty, which bash looks up in
+  // no catalogue, and the word goes on in plain double quotes.
+  if (quote == Quote::Locale) out += "\"\"";
+  if (quote == Quote::AnsiC) append_inside_ansi_c(out, word);
+  for (std::size_t i = 0; i < word.size() && quote != Quote::AnsiC;) {
     std::size_t end = i;
     for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
       end += length;
     }
     if (end > i) {
       // Out of the open quote, the bytes, and into it again.
-      if (quote != '\0') out += quote;
+      if (open != '\0') out += open;
       append_ansi_c(out, word.substr(i, end - i));
-      if (quote != '\0') out += quote;
+      if (open != '\0') out += open;
       i = end;
       continue;
     }
+    if (const std::size_t length = character_length(word, i); length > 1) {
+      out.append(word.substr(i, length));  // a character beyond ASCII, whole
+      i += length;
+      continue;
+    }
     const char c = word[i++];
-    if (quote == '\'') {
+    if (open == '\'') {
       out += c == '\'' ? std::string_view("'\\''") : std::string_view(&c, 1);
-    } else if (quote == '"') {
+    } else if (open == '"') {
       // History expansion reads '!' even inside double quotes, and a
       // backslash there would stay in the word: it is quoted outside them.
       if (c == '!') {
@@ -161,12 +206,12 @@ std::string bash_inserted(std::string_view word, char quote) {
       out += c;
     }
   }
-  if (quote == '\0') return out;
+  if (open == '\0') return out;
   // Readline closes the quote after a single match, unless the line already
   // ends with that quote character: then the quote is closed here. And it
   // takes a quote that begins the text for the one already open.
-  if (out.empty() || out.back() == quote) out += quote;
-  if (out.front() == quote) out.insert(out.begin(), quote);
+  if (out.empty() || out.back() == open) out += open;
+  if (out.front() == open) out.insert(out.begin(), open);
   return out;
 }
 
@@ -174,20 +219,20 @@ Split split_posix(std::string_view line, std::string_view wordbreaks) {
   Split out;
   std::string word;
   bool in_word = false;
-  char quote = '\0';
+  Quote quote = Quote::None;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (quote == '\'') {
+    if (quote == Quote::Single) {
       if (c == '\'') {
-        quote = '\0';
+        quote = Quote::None;
       } else {
         word += c;
       }
       continue;
     }
-    if (quote == '"') {
+    if (quote == Quote::Double || quote == Quote::Locale) {
       if (c == '"') {
-        quote = '\0';
+        quote = Quote::None;
       } else if (c == '\\' && i + 1 < line.size() &&
                  std::string_view("$`\"\\\n").find(line[i + 1]) != std::string_view::npos) {
         word += line[++i];
@@ -213,14 +258,20 @@ Split split_posix(std::string_view line, std::string_view wordbreaks) {
       out.replaced_from = word.size();
       const std::optional<std::size_t> end = ansi_c_decoded(line, i + 2, word);
       if (!end) {
-        quote = '\'';
+        quote = Quote::AnsiC;
         break;
       }
       i = *end - 1;  // the loop steps past the closing quote
       continue;
     }
+    if (c == '$' && i + 1 < line.size() && line[i + 1] == '"') {
+      quote = Quote::Locale;  // read as "...": the '$' is no character of the word
+      out.replaced_from = word.size();
+      ++i;
+      continue;
+    }
     if (c == '\'' || c == '"') {
-      quote = c;
+      quote = c == '\'' ? Quote::Single : Quote::Double;
       out.replaced_from = word.size();
       continue;
     }
@@ -262,6 +313,8 @@ std::string fish_unquoted(std::string_view token) {
     } else if (c == '\\' && i + 1 < token.size()) {
       const char next = token[++i];
       out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    } else if (c == '\\') {
+      // A backslash that ends the token escapes nothing yet.
     } else {
       out += c;
     }

@@ -3,6 +3,7 @@
 // ever expanded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,19 +18,28 @@ namespace cmdline::detail {
 // shows.
 [[nodiscard]] std::string shell_line(const std::vector<std::string>& words);
 
+// The quote a POSIX shell word is left open in, where completion inserts.
+enum class Quote : std::uint8_t {
+  None,
+  Single,  // '...'
+  Double,  // "..."
+  AnsiC,   // $'...': backslash escapes
+  Locale,  // $"...": a translated "..."
+};
+
 // A completed word as bash must find it inserted where `quote` is left open
-// ('"', '\'', or '\0' for none) so that it reads back as exactly `word`, and
-// nothing in it is expanded or run: special characters escaped as that
-// quote needs, control characters as $'\xHH', '!' out of reach of history
-// expansion.
-[[nodiscard]] std::string bash_inserted(std::string_view word, char quote);
+// so that it reads back as exactly `word`, and nothing in it is expanded or
+// run: special characters escaped as that quote needs, every character that
+// hides or acts (whole, never a byte of it) as $'\xHH', '!' out of reach of
+// history expansion.
+[[nodiscard]] std::string bash_inserted(std::string_view word, Quote quote);
 
 // A command line up to the cursor, as bash has it (COMP_LINE), split into
 // words with the quotes of a POSIX shell taken off. Nothing is expanded:
 // "$HOME" stays as typed.
 struct Split {
   std::vector<std::string> words;
-  char quote = '\0';  // the quote left open in the last word
+  Quote quote = Quote::None;  // the quote left open in the last word
   // Where readline starts the word it replaces: after this many of the
   // last word's characters (after a word-break character or an open quote).
   std::size_t replaced_from = 0;

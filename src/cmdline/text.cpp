@@ -42,6 +42,16 @@ bool is_printable(char32_t c, const utf8proc_property_t& property) {
   }
 }
 
+}  // namespace
+
+namespace detail {
+bool hides_or_acts(char32_t c) {
+  return !is_printable(c, *utf8proc_get_property(static_cast<utf8proc_int32_t>(c)));
+}
+}  // namespace detail
+
+namespace {
+
 void append_code_point_escape(std::string& out, char32_t c) {
   constexpr char digits[] = "0123456789abcdef";
   char reversed[8];

@@ -20,6 +20,14 @@ struct Bounded {
 };
 [[nodiscard]] Bounded bounded(std::string_view word, std::size_t limit = shown_word_limit);
 
+// Whether a character has no visible form of its own and so can hide text
+// or act on a terminal: a control (C0, DEL, C1), a format character (bidi
+// controls, zero-width marks, the soft hyphen), a separator other than the
+// blank, a surrogate, private use or unassigned. Every output that shows or
+// inserts an untrusted word asks this, then writes such a character its
+// own way.
+[[nodiscard]] bool hides_or_acts(char32_t c);
+
 // Whether a word is shown exactly as typed (nothing escaped, nothing cut),
 // so that it can be given back to be typed again.
 [[nodiscard]] bool retypable(std::string_view word);

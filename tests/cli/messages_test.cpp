@@ -294,6 +294,7 @@ TEST(Tips, ARunnableLineOnlyForASlipOfTheKeys) {
 TEST(Tips, AWordInItsOwnRightGetsNoLine) {
   const TipRow rows[] = {
       {{"top"}, "a similar subcommand exists: 'stop'"},
+      {{"TOP"}, "a similar subcommand exists: 'stop'"},  // the word, whatever its case
       {{"live", "top"}, "a similar subcommand exists: 'stop'"},
       {{"live", "stat", "me"}, "a similar subcommand exists: 'start'"},
       {{"live", "star", "me"}, "a similar subcommand exists: 'start'"},

@@ -275,6 +275,17 @@ TEST(Program, DataWhenAskedAndTheHookCommandsStatus) {
   }
   EXPECT_EQ(run({}, {"sned", "bob"}).status, 2);
   EXPECT_EQ(run({}, {"_psyche-wrapper", "--stale-option"}).status, 2);
+  // Only the word in command position: a hook's name elsewhere is data of
+  // another command, whose usage error keeps its 2.
+  for (const std::vector<const char*>& line :
+       {std::vector<const char*>{"send", "--bogus", "hook-idle"},
+        {"send", "hook-idle", "--bogus"},
+        {"send", "--bogus", "hook-chekc"},
+        {"live", "hook-check"},
+        {"sned", "hook-check"},
+        {"--", "send", "hook-check"}}) {
+    EXPECT_EQ(run({}, line).status, 2) << line.front() << " " << line[1];
+  }
 }
 
 // The environment is read once a run: a console that can list the

@@ -1,35 +1,47 @@
 #!/usr/bin/env bash
-# Values that a completer offers come from other agents: each shell, on a
-# real terminal, completes every hostile value typed bare, after '"' and
-# after "'", and runs the line. What the program then reads must be the
-# value offered, byte for byte, or the value must not have been offered;
-# nothing in it may run.
-#   hostile_completion_test.sh PEER
+# Values that a completer offers come from other agents: a shell, on a real
+# terminal, completes every hostile value after every opening a person can
+# type there (bare, '"', "'", $'...', $"..." and a backslash), and runs the
+# line. What the program then reads must be the value offered, byte for
+# byte, or the value must not have been offered; nothing in it may run. The
+# shims are sourced from a path with a blank and one with $(...) in it.
+#   hostile_completion_test.sh PEER bash|zsh|fish
 set -uo pipefail
 peer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shell=$2
 work=$(mktemp -d)
-mkdir -p "$work/bin" "$work/here"
-ln -s "$peer" "$work/bin/peer"
+# The program the shim starts lives where a path is hard to quote; the shim
+# names it by that path, which must neither break the shim nor run.
+place="$work/a dir/\$(touch PWNED)"
+mkdir -p "$work/bin" "$work/here" "$place"
+# A copy, since the shim names the program by the path it runs from.
+cp "$peer" "$place/peer"
+ln -s "$place/peer" "$work/bin/peer"
 log=$work/log
-PEER_COMPLETE=bash "$work/bin/peer" >"$work/peer.bash"
-PEER_COMPLETE=zsh "$work/bin/peer" >"$work/_peer"
-PEER_COMPLETE=fish "$work/bin/peer" >"$work/peer.fish"
+PEER_COMPLETE=bash "$place/peer" >"$work/peer.bash"
+PEER_COMPLETE=zsh "$place/peer" >"$work/_peer"
+PEER_COMPLETE=fish "$place/peer" >"$work/peer.fish"
 # shellcheck source=../lib/checks.sh
 source "$(dirname "$0")/../lib/checks.sh"
 session_env="LANG=C.UTF-8 HOSTILE_LOG=$log"
 # shellcheck source=../lib/shell_session.sh
 source "$(dirname "$0")/../lib/shell_session.sh"
 
-# Types the partial line, Tab, Enter; prints what the program read (its
-# bytes in hex), or nothing when the line did not run.
-completed() {  # partial line
-  : >"$log"
+# On a cleared screen, types the partial line and Tab.
+tab_after() {  # partial line
   tmux -L "$socket" send-keys C-c
   tmux -L "$socket" send-keys -l clear && tmux -L "$socket" send-keys Enter
   sleep 0.2
   tmux -L "$socket" send-keys -l "$1"
   tmux -L "$socket" send-keys Tab
   sleep 0.4
+}
+
+# Types the partial line, Tab, Enter; prints what the program read (its
+# bytes in hex), or nothing when the line did not run.
+completed() {  # partial line
+  : >"$log"
+  tab_after "$1"
   tmux -L "$socket" send-keys Enter
   for _ in $(seq 20); do
     [[ -s $log ]] && break
@@ -51,34 +63,68 @@ expect_read() {  # partial line, tag, hex of the value
 
 hex() { printf '%s' "$1" | od -An -tx1 | tr -d ' \n'; }
 
+# Lists every value (Tab twice), as a person does before picking one: what
+# the shell shows must act on nothing, so the pane keeps its title (a value
+# that reached the terminal raw would set it).
+expect_listed_safely() {
+  tab_after "peer send "
+  tmux -L "$socket" send-keys Tab
+  sleep 0.6
+  local title
+  title=$(tmux -L "$socket" display-message -p '#{pane_title}')
+  check "$shell: listing the values sets no title, got '$title'" test "$title" != PWN
+  tmux -L "$socket" send-keys C-c
+}
+
+# The openings a person can type in this shell before a value; a backslash
+# is typed alone, before a lone value, since it would escape a tag's letter.
+openings() {
+  printf '%s\n' "" '"' "'"
+  [[ $shell == fish ]] || printf '%s\n' "\$'"
+  [[ $shell == bash ]] && printf '%s\n' '$"'
+}
+
 expect_values() {
   local tag value open
+  local -a opens
+  mapfile -t opens < <(openings)
   while read -r tag value; do
-    for open in "" '"' "'"; do expect_read "peer send $open$tag" "$tag" "$value"; done
+    for open in "${opens[@]}"; do expect_read "peer send $open$tag" "$tag" "$value"; done
+    expect_read "peer one-$tag \\" "$tag" "$value"
   done < <(HOSTILE_LIST=1 "$peer")
-  for open in "" '"' "'"; do expect_read "peer empty $open" "" ""; done
-  check "$shell: nothing offered ran" test ! -e "$work/here/PWNED"
-  rm -f "$work/here/PWNED"
+  for open in "${opens[@]}" '\'; do
+    expect_read "peer empty $open" "" ""
+    expect_read "peer one-dollar $open" '$' "$(hex '$HOME')"
+  done
+  check "$shell: nothing offered or sourced ran" test ! -e "$work/here/PWNED"
 }
 
 # Not offered: a value that is not UTF-8, which the parser refuses as
-# text; in fish, one holding a tab, which fish reads as the start of the
-# description; in zsh and fish, the empty word, which neither inserts.
+# text, or that holds a NUL, which no shell's word can; in fish, one holding
+# a tab, which fish reads as the start of the description, or a character
+# that hides or reorders text, which fish shows raw; in zsh and fish, the
+# empty word, which neither inserts.
 allowed_unoffered() {  # tag
-  [[ $1 == iu ]] || [[ $shell == fish && $1 == tb ]] || [[ $shell != bash && -z $1 ]]
+  case $1 in
+    iu | zz) return 0 ;;
+    tb | ro | wj | ls | sh | zw | nb) [[ $shell == fish ]] ;;
+    "") [[ $shell != bash ]] ;;
+    *) return 1 ;;
+  esac
 }
 
-shell=bash
-start "bash --norc --noprofile" "PS1='> '" "source $work/peer.bash" \
-  "bind 'set bell-style none'"
+case $shell in
+  bash)
+    start "bash --norc --noprofile" "PS1='> '" "source $work/peer.bash" \
+      "bind 'set bell-style none'"
+    ;;
+  zsh)
+    start "zsh -f" "PS1='> '; fpath=($work \$fpath); autoload -U compinit; compinit -u -D"
+    ;;
+  fish)
+    start "fish --no-config" "function fish_prompt; echo '> '; end" "source $work/peer.fish"
+    ;;
+esac
+expect_listed_safely
 expect_values
-
-shell=zsh
-start "zsh -f" "PS1='> '; fpath=($work \$fpath); autoload -U compinit; compinit -u -D"
-expect_values
-
-shell=fish
-start "fish --no-config" "function fish_prompt; echo '> '; end" "source $work/peer.fish"
-expect_values
-
 finish

@@ -239,27 +239,31 @@ TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
 }
 
 TEST(Complete, EachShellsWordsAreUnquotedAsItQuotesThem) {
+  using cmdline::detail::Quote;
   struct SplitRow {
     std::string_view line;  // bash's line up to the cursor
     std::vector<std::string> words;
-    char quote = '\0';
+    Quote quote = Quote::None;
     std::size_t replaced_from = 0;
   };
   const SplitRow rows[] = {
       // The cursor inside a line: only what is before it.
       {"ulk se", {"ulk", "se"}},
-      {R"(ulk send "a\"b)", {"ulk", "send", "a\"b"}, '"', 0},
+      {R"(ulk send "a\"b)", {"ulk", "send", "a\"b"}, Quote::Double, 0},
       {R"(ulk send "a\nb")", {"ulk", "send", "a\\nb"}},
       {R"(ulk it\'s)", {"ulk", "it's"}},
       {R"(ulk a\ b)", {"ulk", "a b"}},
       // A word break counts in the last word only.
       {"ulk poll --timeout=500 --se", {"ulk", "poll", "--timeout=500", "--se"}},
-      {"ulk x --file=a", {"ulk", "x", "--file=a"}, '\0', 7},
+      {"ulk x --file=a", {"ulk", "x", "--file=a"}, Quote::None, 7},
       {"ulk x ", {"ulk", "x", ""}},
       // $'...', as bash completion inserts control characters.
-      {R"(ulk send nl$'\n\x1b'x)", {"ulk", "send", "nl\n\x1bx"}, '\0', 2},
-      {R"(ulk send $'it\'s)", {"ulk", "send", "it's"}, '\'', 0},
+      {R"(ulk send nl$'\n\x1b'x)", {"ulk", "send", "nl\n\x1bx"}, Quote::None, 2},
+      {R"(ulk send $'it\'s)", {"ulk", "send", "it's"}, Quote::AnsiC, 0},
       {R"(ulk send $'a\tb')", {"ulk", "send", "a\tb"}},
+      // $"...": its '$' is no character of the word.
+      {R"(ulk send $"a)", {"ulk", "send", "a"}, Quote::Locale, 0},
+      {R"(ulk send x$"a")", {"ulk", "send", "xa"}, Quote::None, 1},
   };
   for (const SplitRow& row : rows) {
     const cmdline::detail::Split split = cmdline::detail::split_posix(row.line, "=:");
@@ -269,8 +273,8 @@ TEST(Complete, EachShellsWordsAreUnquotedAsItQuotesThem) {
   }
   // fish hands the word under the cursor over as typed.
   const std::pair<std::string_view, std::string_view> fish[] = {
-      {R"(x\ty)", "x\ty"},  {R"(x\ y)", "x y"}, {"'a b'", "a b"},
-      {R"("a\$b")", "a$b"}, {"'open", "open"},  {R"('it\'s')", "it's"},
+      {R"(x\ty)", "x\ty"}, {R"(x\ y)", "x y"},     {"'a b'", "a b"}, {R"("a\$b")", "a$b"},
+      {"'open", "open"},   {R"('it\'s')", "it's"}, {R"(\)", ""},
   };
   for (const auto& [token, word] : fish) EXPECT_EQ(cmdline::detail::fish_unquoted(token), word);
   // The variable a shim sets is one every shell can set, whatever the

@@ -135,6 +135,7 @@ TEST(CallSchema, PropertiesRequiredRangesAndConflicts) {
   EXPECT_EQ(properties["count"]["type"], Json::array({"integer", "null"}));
   EXPECT_EQ(properties["count"]["default"], 7);
   EXPECT_EQ(properties["count"]["maximum"], 18446744073709551615U);
+  EXPECT_EQ(properties["limit"]["maximum"], 4294967295U);  // a u32 with no range of its own
   EXPECT_EQ(properties["tag"]["type"], Json::array({"array", "null"}));
   EXPECT_EQ(properties["tag"]["items"]["type"], "string");
   EXPECT_EQ(properties["all"]["type"], Json::array({"boolean", "null"}));
@@ -156,6 +157,7 @@ TEST(ToolList, OneToolPerShownLeafNamedByItsPath) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"run", "tail", "group_a", "group_b"}));
   EXPECT_EQ(list["tools"][2]["description"], "The a");
+  EXPECT_EQ(list["tools"][0]["inputSchema"]["properties"]["limit"]["maximum"], 4294967295U);
   EXPECT_EQ(cmdline::tool_path(root, "group_b"), (std::vector<std::string>{"group", "b"}));
   for (const std::string_view none : {"group", "hush", "group_", "run_a", ""}) {
     EXPECT_FALSE(cmdline::tool_path(root, none).has_value()) << none;
@@ -336,6 +338,24 @@ TEST(UsageStatus, ACommandMayGiveItsOwn) {
   EXPECT_EQ(status({"p", "rnu"}), 2);
   const std::vector<std::string_view> tail = {"tail"};
   EXPECT_EQ(cmdline::call_words(root, tail, "[]", "p").error().status, 1);
+}
+
+TEST(CallWords, AKeyNearTwoKeysIsNotGuessed) {
+  // "fom" is one slip from "from" and from "form": which was meant is not
+  // known, so no call is offered in its place; "fromm" is "from".
+  static constexpr Arg mail_args[] = {{.id = "from", .long_name = "from"},
+                                      {.id = "form", .long_name = "form"}};
+  static constexpr Command mail[] = {{.name = "mail", .args = mail_args}};
+  static constexpr Command mailing{.name = "p", .subcommands = mail};
+  const std::vector<std::string_view> path = {"mail"};
+  const auto ambiguous = cmdline::call_words(mailing, path, R"({"fom": "x"})", "p");
+  ASSERT_FALSE(ambiguous.has_value());
+  EXPECT_EQ(ambiguous.error().kind, ErrorKind::UnknownArgument);
+  EXPECT_TRUE(ambiguous.error().corrected.empty());
+  EXPECT_TRUE(ambiguous.error().tips.empty());
+  const auto slipped = cmdline::call_words(mailing, path, R"({"fromm": "x"})", "p");
+  ASSERT_FALSE(slipped.has_value());
+  EXPECT_EQ(slipped.error().corrected, (std::vector<std::string>{"p", "mail", "--from=x"}));
 }
 
 TEST(ErrorJson, TheFactsOfTheErrorValue) {

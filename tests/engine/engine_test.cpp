@@ -623,6 +623,25 @@ TEST(Suggestions, NeverNameHiddenCommandsOrAliases) {
   }
 }
 
+TEST(Notices, NeverNameAHiddenOption) {
+  // "legacy" as data is only data: a warning would name what help hides.
+  static constexpr Arg args[] = {
+      {.id = "target"},
+      {.id = "legacy",
+       .kind = ValueKind::Flag,
+       .action = Action::SetTrue,
+       .long_name = "legacy",
+       .hidden = true},
+      {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+  };
+  static constexpr Command stop[] = {{.name = "stop", .args = args}};
+  static constexpr Command stopping{.name = "prog", .subcommands = stop};
+  const std::vector<std::string_view> hidden{"prog", "stop", "legacy"};
+  EXPECT_TRUE(cmdline::notices(stopping, hidden).empty());
+  const std::vector<std::string_view> shown{"prog", "stop", "all"};
+  EXPECT_EQ(cmdline::notices(stopping, shown).size(), 1U);
+}
+
 TEST(Notices, ALineThatDoesNotParseHasNone) {
   // Its error says what there is to say; a warning beside it would guess.
   const std::vector<std::string_view> words{"prog", "run", "all", "--bogus"};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,19 @@ TEST(ManPages, TheStandardSectionsSayWhatTheEngineDoes) {
     }
   }
   EXPECT_EQ(text.find("troff:"), std::string::npos) << text;
+  // Every status, each once, in order.
+  const std::size_t section = text.find("EXIT STATUS");
+  ASSERT_NE(section, std::string::npos) << text;
+  std::vector<std::string> statuses;
+  std::istringstream lines(text.substr(section, text.find("ENVIRONMENT") - section));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.size() > first + 1 && std::isdigit(line[first]) &&
+        line[first + 1] == ' ') {
+      statuses.push_back(line.substr(first, 1));
+    }
+  }
+  EXPECT_EQ(statuses, (std::vector<std::string>{"0", "1", "2", "3"})) << text;
   for (const char* expected :
        {"The output could not be written; or the command line of notes.py hook is not valid.",
         "NOTES_PY_COMPLETE", "NOTES_PY_GRAMMAR", "NOTES_PY_OUTPUT", "NOTES_PY_MCP", "NO_COLOR",

@@ -148,7 +148,20 @@ TEST(McpServer, EveryLineGetsAValidAnswerOrNone) {
     std::string line;
     std::string answer;  // exactly; empty: any valid answer
   };
+  const std::string not_json_rpc =
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"invalid request: \"jsonrpc\" must be \"2.0\""}})";
+  const std::string invalid_request =
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"invalid request"}})";
+  // Arguments nested exactly as deep as a value may (the arguments object
+  // and 127 arrays in it), and one level deeper.
+  const auto nested = [](std::size_t arrays) {
+    return R"({"jsonrpc":"2.0","id":6,"method":"tools/call","params":{"name":"run","arguments":{"id":)" +
+           std::string(arrays, '[') + std::string(arrays, ']') + "}}}";
+  };
+  const std::string too_deep =
+      R"({"jsonrpc":"2.0","id":6,"error":{"code":-32602,"message":"invalid params: the arguments nest deeper than 128"}})";
   const Row rows[] = {
+      {nested(128), too_deep},
       // Numbers no double holds, anywhere in the message.
       {R"({"jsonrpc":"2.0","id":1,"method":"ping","x":1e400})",
        R"({"jsonrpc":"2.0","id":1,"result":{}})"},
@@ -190,7 +203,21 @@ TEST(McpServer, EveryLineGetsAValidAnswerOrNone) {
       // No answer is due to a notification or to a response.
       {R"({"jsonrpc":"2.0","method":"notifications/initialized"})", "<none>"},
       {R"({"jsonrpc":"2.0","id":9,"result":{}})", "<none>"},
+      {R"({"jsonrpc":"2.0","id":9,"error":{"code":1,"message":"m"}})", "<none>"},
+      // Only JSON-RPC 2.0, and only a request, a notification or a response.
+      {R"({"id":2,"method":"ping"})", not_json_rpc},
+      {R"({"jsonrpc":"1.0","id":2,"method":"ping"})", not_json_rpc},
+      {R"({"jsonrpc":2.0,"id":2,"method":"ping"})", not_json_rpc},
+      {R"({"jsonrpc":["2.0"],"id":2,"method":"ping"})", not_json_rpc},
+      {R"({"method":"notifications/initialized"})", not_json_rpc},
+      {R"({"id":9,"result":{}})", not_json_rpc},
+      {R"({"jsonrpc":"2.0","id":14})", invalid_request},
+      {R"({"jsonrpc":"2.0","id":14,"result":{},"error":{}})", invalid_request},
   };
+  // At the bound the call is read, and refused only for what it says.
+  const Json at_bound = Json::parse(answer(nested(127)));
+  EXPECT_EQ(at_bound["result"]["isError"], true) << at_bound;
+  EXPECT_EQ(at_bound["result"]["structuredContent"]["kind"], "ValueValidation") << at_bound;
   for (const Row& row : rows) {
     const std::string got = answer(row.line);
     if (!row.answer.empty()) {

@@ -1,12 +1,15 @@
-// Memory that runs out at any allocation: every error line, warning,
-// grammar document, completion request and MCP request is run again with
+// Memory that runs out at any allocation: every error line (plain, in
+// colour, as JSON), warning, grammar document, manual page and reference,
+// completion request, MCP request and the server's read loop is run again with
 // the K-th allocation failing, for every K, once and from K on (as when
 // memory is truly exhausted), and must end in one of the program's
 // statuses (3 for the failure itself), never in a crash. Under the
 // sanitizers a member destroyed twice while an aggregate is built, or a
 // throw out of code that may not throw, is caught here; the release build
 // shows the abort or the wrong status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,8 +68,10 @@ namespace {
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// What ulk's main does, on a console of the test's own.
-int run_ulk(const std::vector<std::string>& args, const Environment& environment) {
+// What ulk's main does, on a console of the test's own: a terminal (which
+// gets colour) or not.
+int run_ulk(const std::vector<std::string>& args, const Environment& environment,
+            bool terminal = false) {
   std::string out;
   std::string err;
   const cmdline::Console console{
@@ -76,12 +81,16 @@ int run_ulk(const std::vector<std::string>& args, const Environment& environment
         }
         return std::nullopt;
       },
-      .out = {.write =
+      .out = {.terminal = terminal,
+              .columns = terminal ? 80U : 0U,
+              .write =
                   [&](std::string_view text) {
                     out += text;
                     return true;
                   }},
-      .err = {.write =
+      .err = {.terminal = terminal,
+              .columns = terminal ? 80U : 0U,
+              .write =
                   [&](std::string_view text) {
                     err += text;
                     return true;
@@ -150,11 +159,11 @@ std::size_t fail_each_allocation(const std::function<int()>& program, const std:
 }
 
 std::size_t fail_each_allocation(const std::vector<std::string>& args,
-                                 const Environment& environment = {}) {
-  std::string what;
+                                 const Environment& environment = {}, bool terminal = false) {
+  std::string what = terminal ? "(on a terminal) " : "";
   for (const auto& [key, value] : environment) what += key + "=" + value + " ";
   for (const std::string& arg : args) what += arg + " ";
-  return fail_each_allocation([&] { return run_ulk(args, environment); }, what);
+  return fail_each_allocation([&] { return run_ulk(args, environment, terminal); }, what);
 }
 
 const std::vector<std::vector<std::string>> lines = {
@@ -179,6 +188,10 @@ TEST(AllocationFailure, EveryErrorLineEndsInAStatus) {
   for (const auto& line : lines) EXPECT_GT(fail_each_allocation(line), 0U);
 }
 
+TEST(AllocationFailure, EveryLineInColourEndsInAStatus) {
+  for (const auto& line : lines) EXPECT_GT(fail_each_allocation(line, {}, true), 0U);
+}
+
 TEST(AllocationFailure, EveryLineAsJsonEndsInAStatus) {
   // Errors, warnings and records, each as JSON.
   for (const auto& line : lines)
@@ -194,6 +207,10 @@ TEST(AllocationFailure, EveryGrammarDocumentEndsInAStatus) {
       {"schema", {"ulk", "live", "start"}},
       {"tools", {"ulk"}},
       {"xml", {"ulk"}},
+      {"man", {"ulk", "live", "start"}},
+      {"man", {"ulk", "lvie"}},
+      {"markdown", {"ulk"}},
+      {"pages", {"ulk"}},
   };
   for (const auto& [request, args] : requests) {
     EXPECT_GT(fail_each_allocation(args, {{"ULK_GRAMMAR", request}}), 0U) << request;
@@ -215,6 +232,32 @@ TEST(AllocationFailure, EveryMcpRequestEndsInAStatus) {
   for (const std::string& request : requests) {
     EXPECT_GT(fail_each_allocation([&] { return run_mcp(request); }, request), 0U);
   }
+}
+
+// The server as ulk runs it, reading its lines from stdin (a file here):
+// what is read, kept and answered between the lines fails too.
+TEST(AllocationFailure, TheServersReadLoopEndsInAStatus) {
+  const auto file = std::filesystem::temp_directory_path() / "allocation_failure_mcp";
+  std::ofstream(file)
+      << R"({"jsonrpc":"2.0","id":1,"method":"tools/list"})"
+      << "\n"
+      << R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"send","arguments":{"target":"bob"}}})"
+      << "\n{\n"
+      << R"({"jsonrpc":"2.0","id":3,"method":"ping"})";  // the last line unended
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_GE(saved, 0);
+  EXPECT_GT(fail_each_allocation(
+                [&] {
+                  const int input = ::open(file.c_str(), O_RDONLY);
+                  if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) return -1;
+                  ::close(input);
+                  return run_ulk({"ulk"}, {{"ULK_MCP", "stdio"}});
+                },
+                "the MCP server's read loop"),
+            0U);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  std::filesystem::remove(file);
 }
 
 TEST(AllocationFailure, EveryCompletionRequestEndsInAStatus) {

@@ -25,6 +25,39 @@ check "hostile lines: status 0, got $status: $(head -c 300 "$work/err")" test $s
 ids=$(grep -o '"id":[0-9]*' "$work/answers" | tr '\n' ' ')
 check "every hostile line answered, in order: got '$ids'" test "$ids" = '"id":1 "id":2 "id":3 "id":4 '
 
+# Members cost time in proportion to their number, in the message and in
+# params alike: one line of 100,000 members is read in about the time ten
+# lines of 10,000 take (a reading that compared each member with every
+# earlier one would take ten times as long).
+seconds_for() {  # file
+  local began ended
+  began=$(date +%s%N)
+  "$server" <"$1" >/dev/null 2>&1
+  ended=$(date +%s%N)
+  echo $(((ended - began) / 1000000))
+}
+members() { seq -f '"m%.0f":0' 1 "$1" | paste -sd,; }
+for where in message params; do
+  : >"$work/many" && : >"$work/few"
+  line() {  # members
+    if [[ $where == message ]]; then
+      echo '{"jsonrpc":"2.0","id":1,"method":"ping",'"$1"'}'
+    else
+      echo '{"jsonrpc":"2.0","id":1,"method":"ping","params":{'"$1"'}}'
+    fi
+  }
+  line "$(members 100000)" >"$work/many"
+  small=$(members 10000)
+  for _ in $(seq 10); do line "$small" >>"$work/few"; done
+  many=$(seconds_for "$work/many")
+  few=$(seconds_for "$work/few")
+  check "100,000 members in the $where are read in time proportional: ${many} ms, ten lines of 10,000: ${few} ms" \
+    test "$many" -le $((4 * few + 200))
+done
+answered=$("$server" <"$work/many" | head -c 200)
+check "a message of 100,000 members is answered: $answered" \
+  test "$answered" = '{"jsonrpc":"2.0","id":1,"result":{}}'
+
 # A long session holds no more memory than a short one: nothing a call
 # leaves behind piles up (at most 64 KiB of the allocator's own slack).
 call='{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"send","arguments":{"target":"bob","from":"me"}}}'

@@ -66,10 +66,16 @@ else
 fi
 )SH";
 
+// The program is named in a function of the shim's own, where fish reads
+// its quoted path once, rather than inside the quoted text `complete -a`
+// runs again at every Tab.
 constexpr std::string_view fish_shim =
     R"SH(# fish completion for %COMMAND%: %COMMAND% itself answers every Tab.
+function __%FUNCTION%_complete
+    %VARIABLE%=fish %PROGRAM% -- (commandline -opc) (commandline -ct) 2>/dev/null | string split0
+end
 complete -c %COMMAND% -e
-complete -c %COMMAND% -f -a '(%VARIABLE%=fish %PROGRAM% -- (commandline -opc) (commandline -ct) 2>/dev/null | string split0)'
+complete -c %COMMAND% -f -a '(__%FUNCTION%_complete)'
 )SH";
 
 // A shell function name made of the command's letters.
@@ -135,6 +141,25 @@ void record(std::string& out, std::string_view field) {
 
 namespace {
 
+// Whether `shell` can be given `word` so that it inserts it as it is and
+// shows nothing of it raw that could hide or act.
+bool carried(Shell shell, std::string_view word) {
+  if (word.find('\0') != std::string_view::npos) return false;
+  if (shell == Shell::Bash) return true;
+  if (!detail::is_utf8(word)) return false;
+  if (shell == Shell::Zsh) return true;
+  // fish reads a tab as the start of the description: a name holding one
+  // cannot be offered whole, and a wrong name is worse than none.
+  if (word.find('\t') != std::string_view::npos) return false;
+  bool shown_raw = false;
+  detail::for_each_character(word, [&](const detail::Character& character, std::string_view) {
+    // fish escapes the C0 controls and DEL itself; anything else it shows raw.
+    const char32_t c = character.code_point;
+    shown_raw = shown_raw || (c >= 0x80 && detail::hides_or_acts(c));
+  });
+  return !shown_raw;
+}
+
 // bash: a directive ('f' file names, 'n' no space) and the words readline
 // inserts, each quoted for the quote the word under the cursor is in.
 std::string bash_answer(const std::vector<Completion>& found, std::string_view typed,
@@ -156,7 +181,7 @@ std::string bash_answer(const std::vector<Completion>& found, std::string_view t
     // value, never a command.
     if (candidate.file) {
       record(out, rest);
-    } else if (candidate.word.empty() && split.quote == '\0') {
+    } else if (candidate.word.empty() && split.quote == detail::Quote::None) {
       record(out, "''");  // an empty value is a word only when quoted
     } else {
       record(out, detail::bash_inserted(rest, split.quote));
@@ -196,9 +221,6 @@ std::string fish_answer(const std::vector<Completion>& found, std::string_view t
   std::string folder;  // read once, where a name needs it
   std::string out;
   for (const Completion& candidate : found) {
-    // fish reads a tab as the start of the description: a name holding one
-    // cannot be offered whole, and a wrong name is worse than none.
-    if (candidate.word.find('\t') != std::string::npos) continue;
     // fish hides a candidate that starts with '.' until a dot is typed:
     // "./-rf" is given by the current folder's whole path instead.
     std::string word = candidate.word;
@@ -235,17 +257,20 @@ std::string completion_answer(Shell shell, const Command& root,
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
   std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
+  // What a shell cannot carry is not offered there, rather than offered
+  // changed: a NUL in no shell's word (and it would end the answer's
+  // record early); in zsh and fish, a byte that is not UTF-8; in fish, a
+  // tab or a character that hides or reorders text.
+  std::erase_if(found, [shell](const Completion& c) { return !carried(shell, c.word); });
   switch (shell) {
     case Shell::Bash:
       return bash_answer(found, views.back(), split);
     case Shell::Zsh:
+      return zsh_answer(found);
     case Shell::Fish:
       break;
   }
-  // zsh and fish cannot insert a byte that is not UTF-8 so that it reads
-  // back: such a value is not offered there rather than offered changed.
-  std::erase_if(found, [](const Completion& c) { return !detail::is_utf8(c.word); });
-  return shell == Shell::Zsh ? zsh_answer(found) : fish_answer(found, views.back());
+  return fish_answer(found, views.back());
 }
 
 }  // namespace cmdline

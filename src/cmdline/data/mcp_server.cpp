@@ -6,7 +6,8 @@
 #include <array>
 #include <cerrno>
 #include <new>
-#include <vector>
+#include <string>
+#include <unordered_set>
 
 #include "../similarity.hpp"
 #include "../style.hpp"
@@ -33,6 +34,7 @@ constexpr int invalid_params = -32602;
 class Request final : public detail::JsonEvents {
  public:
   bool object = false;
+  bool jsonrpc = false;   // "jsonrpc": "2.0", as a string
   std::string duplicate;  // a member given twice, of the message or of params
   bool duplicate_in_params = false;
   bool has_id = false;
@@ -40,6 +42,8 @@ class Request final : public detail::JsonEvents {
   bool has_method = false;
   std::optional<std::string> method;  // none when not a string
   bool has_params = false;
+  bool has_result = false;
+  bool has_error = false;
   bool params_object = false;
   bool has_name = false;
   std::optional<std::string> name;
@@ -56,12 +60,15 @@ class Request final : public detail::JsonEvents {
     if (depth_ == 1) {
       member_ = Member::Other;
       if (seen(top_keys_, name_read) && duplicate.empty()) duplicate = std::string(name_read);
+      if (name_read == "jsonrpc") member_ = Member::Jsonrpc;
       if (name_read == "id") member_ = Member::Id;
       if (name_read == "method") member_ = Member::Method;
       if (name_read == "params") member_ = Member::Params;
       has_id = has_id || member_ == Member::Id;
       has_method = has_method || member_ == Member::Method;
       has_params = has_params || member_ == Member::Params;
+      has_result = has_result || name_read == "result";
+      has_error = has_error || name_read == "error";
     } else if (depth_ == 2 && member_ == Member::Params && params_object) {
       param_ = Param::Other;
       if (seen(param_keys_, name_read) && duplicate.empty()) {
@@ -81,6 +88,7 @@ class Request final : public detail::JsonEvents {
   }
   void string(std::string_view text) override {
     if (capturing(0)) writer_.string(text);
+    if (depth_ == 1 && member_ == Member::Jsonrpc) jsonrpc = text == "2.0";
     if (depth_ == 1 && member_ == Member::Id) id = quoted(text);
     if (depth_ == 1 && member_ == Member::Method) method = std::string(text);
     if (depth_ == 2 && in_params() && param_ == Param::Name) name = std::string(text);
@@ -101,16 +109,13 @@ class Request final : public detail::JsonEvents {
   }
 
  private:
-  enum class Member : std::uint8_t { Other, Id, Method, Params };
+  enum class Member : std::uint8_t { Other, Jsonrpc, Id, Method, Params };
   enum class Param : std::uint8_t { Other, Name, Version, Arguments };
 
-  static bool seen(std::vector<std::string>& keys, std::string_view key) {
-    for (const std::string& known : keys) {
-      if (known == key) return true;
-    }
-    if (keys.empty()) keys.reserve(8);  // a message's members, at once
-    keys.emplace_back(key);
-    return false;
+  // Hashed, so that a message of many members costs time in proportion to
+  // its size, however it is made.
+  static bool seen(std::unordered_set<std::string>& keys, std::string_view key) {
+    return !keys.emplace(key).second;
   }
   static std::string quoted(std::string_view text) {
     std::string out;
@@ -145,8 +150,8 @@ class Request final : public detail::JsonEvents {
   std::size_t depth_ = 0;
   Member member_ = Member::Other;
   Param param_ = Param::Other;
-  std::vector<std::string> top_keys_;
-  std::vector<std::string> param_keys_;
+  std::unordered_set<std::string> top_keys_;
+  std::unordered_set<std::string> param_keys_;
   detail::JsonWriter writer_{arguments};
 };
 
@@ -321,13 +326,18 @@ std::optional<std::string> mcp_answer(const Command& root, const McpServer& serv
                  error_object(invalid_request,
                               "invalid request: the member " + named + " is given more than once"));
   }
+  if (!request.jsonrpc) {
+    return reply("null", "error",
+                 error_object(invalid_request, "invalid request: \"jsonrpc\" must be \"2.0\""));
+  }
   if (request.has_id && !request.id) {
     return reply(
         "null", "error",
         error_object(invalid_request, "invalid request: an id is a string, a number or null"));
   }
   if (!request.has_method) {
-    if (request.has_id) return std::nullopt;  // a response to us; we send no requests
+    // A response to us (we send no requests) carries one outcome.
+    if (request.has_id && request.has_result != request.has_error) return std::nullopt;
     return reply("null", "error", error_object(invalid_request, "invalid request"));
   }
   if (!request.method) {

@@ -30,7 +30,9 @@ namespace cmdline {
 
 // What a program knows of where it runs: its environment and its two
 // output streams. `system_console()` reads the real ones (the one place
-// that calls getenv, isatty, ioctl and write); a test builds its own.
+// that calls getenv, isatty, ioctl and write); a test builds its own. It
+// also ignores SIGPIPE for the process, so that a reader that went away
+// makes a write fail (status 1) rather than kill the program.
 struct Console {
   struct Stream {
     bool terminal = false;
