@@ -6,9 +6,6 @@
 
 namespace ulk {
 
-static_assert(!cmdline::first_grammar_fault(grammar::root_command()),
-              "the ulk grammar has a fault; the grammar tests name it");
-
 namespace {
 constexpr cmdline::Command with_real_words(cmdline::Command root) {
   root.real_words = real_words;
@@ -16,6 +13,7 @@ constexpr cmdline::Command with_real_words(cmdline::Command root) {
 }
 // Made while the program compiles; each call copies it.
 constexpr cmdline::Command ulk_root = with_real_words(grammar::root_command());
+static_assert(cmdline::sound_grammar<ulk_root>);
 }  // namespace
 
 cmdline::Command root_command() { return ulk_root; }

@@ -36,7 +36,7 @@ constexpr Arg list_args[] = {
 };
 constexpr Command subcommands[] = {{.name = "list", .about = "Lists notes", .args = list_args}};
 constexpr Command notes{.name = "notes", .subcommands = subcommands};
-static_assert(!cmdline::first_grammar_fault(notes));
+static_assert(cmdline::sound_grammar<notes>);
 
 std::expected<cmdline::Matches, cmdline::Error> parse(std::vector<std::string_view> words) {
   words.insert(words.begin(), "notes");

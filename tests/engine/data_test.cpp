@@ -49,7 +49,7 @@ constexpr Command subcommands[] = {
 };
 constexpr Command root{
     .name = "prog", .about = "A test program", .version = "1.2.3", .subcommands = subcommands};
-static_assert(!cmdline::first_grammar_fault(root));
+static_assert(cmdline::sound_grammar<root>);
 
 const Json* argument(const Json& command, std::string_view id) {
   for (const Json& arg : command["arguments"]) {

@@ -65,7 +65,7 @@ constexpr Command root{.name = "prog",
                        .help_when_empty = true,
                        .subcommands = subcommands};
 
-static_assert(!cmdline::first_grammar_fault(root));
+static_assert(cmdline::sound_grammar<root>);
 
 std::string show(const cmdline::Value& value) {
   struct {
@@ -500,7 +500,7 @@ constexpr Command level3[] = {{.name = "l3", .args = level_args, .subcommands = 
 constexpr Command level2[] = {{.name = "l2", .args = level_args, .subcommands = level3}};
 constexpr Command level1[] = {{.name = "l1", .args = level_args, .subcommands = level2}};
 constexpr Command deep_root{.name = "deep", .subcommands = level1};
-static_assert(!cmdline::first_grammar_fault(deep_root));
+static_assert(cmdline::sound_grammar<deep_root>);
 
 TEST(Engine, EveryLevelOfADeepLineKeepsItsOwnValues) {
   const std::vector<std::string_view> words{"deep", "l1", "a",  "l2", "b",     "--loud",

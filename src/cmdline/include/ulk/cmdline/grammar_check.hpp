@@ -168,10 +168,52 @@ namespace detail {
   return std::nullopt;
 }
 
+// A text as a template argument, which the compiler prints whole in the
+// message of any check that fails inside the template.
+template <std::size_t N>
+struct Said {
+  char text[N + 1]{};
+};
+template <std::size_t N>
+consteval Said<N> said(std::string_view text) {
+  Said<N> out;
+  std::copy(text.begin(), text.end(), out.text);
+  return out;
+}
+
+// Instantiated only for a fault: the compiler's message shows the template
+// arguments, which say the fault, the command and what it concerns.
+template <Said Fault, Said InCommand, Said Concerning>
+consteval bool grammar_fault_found() {
+  static_assert(Fault.text[0] == '\0',
+                "the grammar has a fault: Fault above says which, InCommand in which command, "
+                "Concerning of which argument or name");
+  return false;
+}
+
+template <const Command& Root>
+consteval bool grammar_is_sound() {
+  constexpr std::optional<GrammarFault> fault = command_fault(Root);
+  if constexpr (!fault) {
+    return true;
+  } else {
+    return grammar_fault_found<said<fault->what.size()>(fault->what),
+                               said<fault->where.size()>(fault->where),
+                               said<fault->detail.size()>(fault->detail)>();
+  }
+}
+
 }  // namespace detail
 
 constexpr std::optional<GrammarFault> first_grammar_fault(const Command& command) {
   return detail::command_fault(command);
 }
+
+// Whether the grammar rooted at `Root` (a constexpr object) is sound,
+// decided while the program compiles; a fault stops the build with a
+// message that names it, its command and the argument or name concerned:
+//   static_assert(cmdline::sound_grammar<notes>);
+template <const Command& Root>
+inline constexpr bool sound_grammar = detail::grammar_is_sound<Root>();
 
 }  // namespace cmdline

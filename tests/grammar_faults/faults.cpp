@@ -1,0 +1,138 @@
+// Grammars with one fault each, compiled by grammar_faults_test.sh: none
+// may compile, and the compiler's message must name each fault, its command
+// and what it concerns, as the line above each grammar says ("expect:
+// fault | command | concerning").
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::ValueKind;
+
+// Each fault in a command "p" of the arguments given.
+#define FAULTY(grammar, ...)                                      \
+  constexpr Arg grammar##_args[] = {__VA_ARGS__};                 \
+  constexpr Command grammar{.name = "p", .args = grammar##_args}; \
+  static_assert(cmdline::sound_grammar<grammar>)
+
+constexpr std::string_view colours[] = {"red", "blue"};
+constexpr std::string_view twice[] = {"red", "red"};
+constexpr std::string_view blank[] = {""};
+
+// expect: an argument has an empty id | p |
+FAULTY(empty_id, {.id = ""});
+// expect: an argument takes the name of --help | p | assist
+FAULTY(takes_help, {.id = "assist", .long_name = "help"});
+// expect: a long name starts with a hyphen | p | dashed
+FAULTY(hyphen, {.id = "dashed", .long_name = "-dashed"});
+// expect: a flag must use the set-true action | p | quiet
+FAULTY(flag_stored, {.id = "quiet", .kind = ValueKind::Flag, .long_name = "quiet"});
+// expect: a flag can be neither required nor defaulted | p | loud
+FAULTY(flag_required, {.id = "loud",
+                       .required = true,
+                       .kind = ValueKind::Flag,
+                       .action = Action::SetTrue,
+                       .long_name = "loud"});
+// expect: help and version are built in | p | own
+FAULTY(own_help, {.id = "own", .action = Action::Help, .long_name = "own"});
+// expect: only a positional list can be trailing | p | rest
+FAULTY(trailing_option, {.id = "rest", .long_name = "rest", .trailing = true});
+// expect: a required argument has a default | p | target
+FAULTY(required_default, {.id = "target", .required = true, .default_value = "bob"});
+// expect: a numeric default is not a decimal number | p | count
+FAULTY(not_decimal,
+       {.id = "count", .kind = ValueKind::U64, .long_name = "count", .default_value = "ten"});
+// expect: a range is given to an argument that is not a number | p | name
+FAULTY(text_range, {.id = "name", .long_name = "name", .range = {.min = 1, .max = 5}});
+// expect: a range is empty | p | size
+FAULTY(empty_range,
+       {.id = "size", .kind = ValueKind::U32, .long_name = "size", .range = {.min = 5, .max = 1}});
+// expect: choices are given to an argument that is not text | p | level
+FAULTY(number_choices,
+       {.id = "level", .kind = ValueKind::U64, .long_name = "level", .choices = colours});
+// expect: a choice is empty | p | colour
+FAULTY(empty_choice, {.id = "colour", .long_name = "colour", .choices = blank});
+// expect: a choice is given twice | p | shade
+FAULTY(choice_twice, {.id = "shade", .long_name = "shade", .choices = twice});
+// expect: a numeric default is outside its range | p | period
+FAULTY(default_outside, {.id = "period",
+                         .kind = ValueKind::U64,
+                         .long_name = "period",
+                         .default_value = "900",
+                         .range = {.min = 1, .max = 600}});
+// expect: a default is not among the choices | p | tint
+FAULTY(default_not_choice,
+       {.id = "tint", .long_name = "tint", .default_value = "green", .choices = colours});
+// expect: a path default is empty | p | file
+FAULTY(empty_path,
+       {.id = "file", .kind = ValueKind::Path, .long_name = "file", .default_value = ""});
+// expect: an argument conflicts with itself | p | all
+FAULTY(self_conflict, {.id = "all",
+                       .kind = ValueKind::Flag,
+                       .action = Action::SetTrue,
+                       .long_name = "all",
+                       .conflicts_with = "all"});
+// expect: a conflict names an unknown argument | p | here
+FAULTY(unknown_conflict, {.id = "here",
+                          .kind = ValueKind::Flag,
+                          .action = Action::SetTrue,
+                          .long_name = "here",
+                          .conflicts_with = "there"});
+// expect: two arguments share an id | p | id
+FAULTY(same_id, {.id = "id"}, {.id = "id", .long_name = "id"});
+// expect: two arguments share a long name | p | to
+FAULTY(same_long, {.id = "a", .long_name = "to"}, {.id = "b", .long_name = "to"});
+// expect: two arguments share a short name | p | second
+FAULTY(same_short, {.id = "first", .short_name = 'x'}, {.id = "second", .short_name = 'x'});
+// expect: a positional follows a list positional | p | last
+FAULTY(after_list, {.id = "files", .action = Action::Append}, {.id = "last"});
+// expect: a required positional follows an optional one | p | needed
+FAULTY(required_after_optional, {.id = "maybe"}, {.id = "needed", .required = true});
+// expect: a shown positional follows a hidden one | p | shown
+FAULTY(shown_after_hidden, {.id = "legacy", .hidden = true}, {.id = "shown"});
+
+// expect: an argument takes the name of --version | p | release
+constexpr Arg release_args[] = {{.id = "release", .long_name = "version"}};
+constexpr Command takes_version{.name = "p", .version = "1.0", .args = release_args};
+static_assert(cmdline::sound_grammar<takes_version>);
+
+// expect: a command has no name | |
+constexpr Command unnamed{.name = ""};
+static_assert(cmdline::sound_grammar<unnamed>);
+
+// expect: a group member names no argument | p | ghost
+constexpr std::string_view ghost[] = {"ghost"};
+constexpr Command grouped{.name = "p", .group = cmdline::ArgGroup{.id = "g", .members = ghost}};
+static_assert(cmdline::sound_grammar<grouped>);
+
+// expect: a subcommand is required but none exists | p |
+constexpr Command required_nothing{.name = "p", .subcommand_required = true};
+static_assert(cmdline::sound_grammar<required_nothing>);
+
+// expect: a subcommand takes the name of help | p | help
+constexpr Command help_sub[] = {{.name = "help"}};
+constexpr Command takes_help_command{.name = "p", .subcommands = help_sub};
+static_assert(cmdline::sound_grammar<takes_help_command>);
+
+// expect: only the root has a version | p | sub
+constexpr Command versioned_sub[] = {{.name = "sub", .version = "2"}};
+constexpr Command sub_version{.name = "p", .subcommands = versioned_sub};
+static_assert(cmdline::sound_grammar<sub_version>);
+
+// expect: two subcommands share a name or alias | p | go
+constexpr Command same_names[] = {{.name = "run", .hidden_alias = "go"}, {.name = "go"}};
+constexpr Command shared_name{.name = "p", .subcommands = same_names};
+static_assert(cmdline::sound_grammar<shared_name>);
+
+// A fault deep in the tree names the command it is in.
+// expect: a range is empty | leaf | depth
+constexpr Arg depth_args[] = {
+    {.id = "depth", .kind = ValueKind::U64, .long_name = "depth", .range = {.min = 9, .max = 3}}};
+constexpr Command leaf[] = {{.name = "leaf", .args = depth_args}};
+constexpr Command branch[] = {{.name = "branch", .subcommands = leaf}};
+constexpr Command deep{.name = "p", .subcommands = branch};
+static_assert(cmdline::sound_grammar<deep>);
+
+}  // namespace
