@@ -160,22 +160,16 @@ std::optional<std::size_t> ansi_c_decoded(std::string_view line, std::size_t at,
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string bash_inserted(std::string_view word, Quote quote) {
-  const char open = quote_character(quote);
-  std::string out;
-  // After $"...": the translated text is left empty, which bash looks up in
-  // no catalogue, and the word goes on in plain double quotes.
-  if (quote == Quote::Locale) out += "\"\"";
-  if (quote == Quote::AnsiC) append_inside_ansi_c(out, word);
-  for (std::size_t i = 0; i < word.size() && quote != Quote::AnsiC;) {
+// A word written where `open` ('\'', '"' or '\0' for none) is the quote left
+// open: special characters escaped as that quote needs, every run that
+// hides or acts as $'\xHH' out of the quote and into it again.
+void append_in_quote(std::string& out, std::string_view word, char open) {
+  for (std::size_t i = 0; i < word.size();) {
     std::size_t end = i;
     for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
       end += length;
     }
     if (end > i) {
-      // Out of the open quote, the bytes, and into it again.
       if (open != '\0') out += open;
       append_ansi_c(out, word.substr(i, end - i));
       if (open != '\0') out += open;
@@ -205,6 +199,21 @@ std::string bash_inserted(std::string_view word, Quote quote) {
       }
       out += c;
     }
+  }
+}
+
+}  // namespace
+
+std::string bash_inserted(std::string_view word, Quote quote) {
+  const char open = quote_character(quote);
+  std::string out;
+  if (quote == Quote::AnsiC) {
+    append_inside_ansi_c(out, word);
+  } else {
+    // After $"...": the translated text is left empty, which bash looks up
+    // in no catalogue, and the word goes on in plain double quotes.
+    if (quote == Quote::Locale) out += "\"\"";
+    append_in_quote(out, word, open);
   }
   if (open == '\0') return out;
   // Readline closes the quote after a single match, unless the line already
