@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cerrno>
+#include <iterator>
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "../similarity.hpp"
 #include "../style.hpp"
@@ -27,6 +29,36 @@ constexpr int parse_error = -32700;
 constexpr int invalid_request = -32600;
 constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
+
+// The names of one object's members read so far. A message has a few,
+// compared one by one in one allocation; past a few dozen they are hashed,
+// so that a message of any number of members costs time in proportion to
+// its size.
+class MemberNames {
+ public:
+  // Whether `name` was read before; it is kept either way.
+  bool seen(std::string_view name) {
+    if (hashed_.empty()) {
+      for (const std::string& known : listed_) {
+        if (known == name) return true;
+      }
+      if (listed_.size() < listed_limit) {
+        if (listed_.empty()) listed_.reserve(8);  // a message's members, at once
+        listed_.emplace_back(name);
+        return false;
+      }
+      hashed_.insert(std::make_move_iterator(listed_.begin()),
+                     std::make_move_iterator(listed_.end()));
+      listed_.clear();
+    }
+    return !hashed_.emplace(name).second;
+  }
+
+ private:
+  static constexpr std::size_t listed_limit = 32;
+  std::vector<std::string> listed_;
+  std::unordered_set<std::string> hashed_;
+};
 
 // What the server reads of a message: the envelope's members, params' own,
 // and params.arguments as a value, its numbers as written, no deeper than a
@@ -58,20 +90,16 @@ class Request final : public detail::JsonEvents {
   void end_array() override { close(); }
   void key(std::string_view name_read) override {
     if (depth_ == 1) {
-      member_ = Member::Other;
-      if (seen(top_keys_, name_read) && duplicate.empty()) duplicate = std::string(name_read);
-      if (name_read == "jsonrpc") member_ = Member::Jsonrpc;
-      if (name_read == "id") member_ = Member::Id;
-      if (name_read == "method") member_ = Member::Method;
-      if (name_read == "params") member_ = Member::Params;
+      if (top_keys_.seen(name_read) && duplicate.empty()) duplicate = std::string(name_read);
+      member_ = member_named(name_read);
       has_id = has_id || member_ == Member::Id;
       has_method = has_method || member_ == Member::Method;
       has_params = has_params || member_ == Member::Params;
-      has_result = has_result || name_read == "result";
-      has_error = has_error || name_read == "error";
+      has_result = has_result || member_ == Member::Result;
+      has_error = has_error || member_ == Member::Error;
     } else if (depth_ == 2 && member_ == Member::Params && params_object) {
       param_ = Param::Other;
-      if (seen(param_keys_, name_read) && duplicate.empty()) {
+      if (param_keys_.seen(name_read) && duplicate.empty()) {
         duplicate = std::string(name_read);
         duplicate_in_params = true;
       }
@@ -109,14 +137,22 @@ class Request final : public detail::JsonEvents {
   }
 
  private:
-  enum class Member : std::uint8_t { Other, Jsonrpc, Id, Method, Params };
+  enum class Member : std::uint8_t { Other, Jsonrpc, Id, Method, Params, Result, Error };
+
+  // The envelope's member a name is, each name compared once.
+  static Member member_named(std::string_view name) {
+    using std::string_view_literals::operator""sv;
+    constexpr std::pair<std::string_view, Member> members[] = {
+        {"jsonrpc"sv, Member::Jsonrpc}, {"id"sv, Member::Id},         {"method"sv, Member::Method},
+        {"params"sv, Member::Params},   {"result"sv, Member::Result}, {"error"sv, Member::Error},
+    };
+    for (const auto& [known, member] : members) {
+      if (known == name) return member;
+    }
+    return Member::Other;
+  }
   enum class Param : std::uint8_t { Other, Name, Version, Arguments };
 
-  // Hashed, so that a message of many members costs time in proportion to
-  // its size, however it is made.
-  static bool seen(std::unordered_set<std::string>& keys, std::string_view key) {
-    return !keys.emplace(key).second;
-  }
   static std::string quoted(std::string_view text) {
     std::string out;
     detail::append_escaped(out, text);
@@ -150,8 +186,8 @@ class Request final : public detail::JsonEvents {
   std::size_t depth_ = 0;
   Member member_ = Member::Other;
   Param param_ = Param::Other;
-  std::unordered_set<std::string> top_keys_;
-  std::unordered_set<std::string> param_keys_;
+  MemberNames top_keys_;
+  MemberNames param_keys_;
   detail::JsonWriter writer_{arguments};
 };
 
