@@ -206,6 +206,11 @@ TEST(Complete, WhatAShellPrintsAsItStandsIsEscapedWhatItInsertsIsExact) {
   const auto fish =
       fields_of(cmdline::completion_answer(cmdline::Shell::Fish, root, run_words, "", hostile));
   EXPECT_EQ(fish, std::vector<std::string>{"alpha\tred\\u{1b}[31m\\nnext"});
+  // A value with a NUL, which no command line can hold, is offered nowhere.
+  using std::string_literals::operator""s;
+  const cmdline::NamedCompleter nul[] = {
+      {"ids", [](std::string_view) { return std::vector<cmdline::Suggested>{{"al\0pha"s}}; }}};
+  EXPECT_TRUE(cmdline::complete(root, run_words, 2, nul).empty());
   // zsh shows descriptions in one column.
   const std::vector<std::string_view> top{"prog", ""};
   const auto listed = fields_of(cmdline::completion_answer(cmdline::Shell::Zsh, root, top, ""));

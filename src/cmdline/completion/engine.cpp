@@ -97,11 +97,13 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
     return;
   }
   // Only what the parser would take there: the typed start, never a word
-  // it would read as an option, never one that is not UTF-8.
+  // it would read as an option, never one that is not UTF-8, and never one
+  // with a NUL, which no command line can hold (and which would end a
+  // shell's record of the answer early).
   const auto offer = [&](std::string_view word, std::string description) {
     if (!word.starts_with(typed)) return;
     if (read_as_option && !detail::read_as_data(word)) return;
-    if (!detail::is_utf8(word)) return;
+    if (!detail::is_utf8(word) || word.find('\0') != std::string_view::npos) return;
     out.push_back(
         {.word = std::string(before) + std::string(word), .description = std::move(description)});
   };

@@ -142,11 +142,11 @@ void record(std::string& out, std::string_view field) {
 namespace {
 
 // Whether `shell` can be given `word` so that it inserts it as it is and
-// shows nothing of it raw that could hide or act.
+// shows nothing of it raw that could hide or act. (The engine offers no
+// word with a NUL, which no shell could carry.)
 bool carried(Shell shell, std::string_view word) {
-  if (word.find('\0') != std::string_view::npos) return false;
   if (shell == Shell::Bash) return true;
-  if (!detail::is_utf8(word)) return false;
+  if (!detail::is_utf8(word)) return false;  // a file's name
   if (shell == Shell::Zsh) return true;
   // fish reads a tab as the start of the description: a name holding one
   // cannot be offered whole, and a wrong name is worse than none.
@@ -258,9 +258,8 @@ std::string completion_answer(Shell shell, const Command& root,
   const std::vector<std::string_view> views(words.begin(), words.end());
   std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
   // What a shell cannot carry is not offered there, rather than offered
-  // changed: a NUL in no shell's word (and it would end the answer's
-  // record early); in zsh and fish, a byte that is not UTF-8; in fish, a
-  // tab or a character that hides or reorders text.
+  // changed: in zsh and fish, a byte that is not UTF-8; in fish, a tab or a
+  // character that hides or reorders text.
   std::erase_if(found, [shell](const Completion& c) { return !carried(shell, c.word); });
   switch (shell) {
     case Shell::Bash:
