@@ -55,9 +55,10 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
       return at + 1 < words.size() ? std::optional(words[at + 1]) : std::nullopt;
     }
     if (word.kind == WordKind::Plain) return words[at];
+    // A group of letters or an attached value takes no next word, which
+    // takes_next_word says of the word as written.
     const Arg* arg = word.kind == WordKind::Long ? find_long(command, word.name)
-                     : word.name.size() == 1     ? find_short(command, word.name.front())
-                                                 : nullptr;
+                                                 : find_short(command, word.name.front());
     if (arg != nullptr && takes_next_word(*arg, words[at])) ++at;
   }
   return std::nullopt;

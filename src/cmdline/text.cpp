@@ -42,16 +42,6 @@ bool is_printable(char32_t c, const utf8proc_property_t& property) {
   }
 }
 
-}  // namespace
-
-namespace detail {
-bool hides_or_acts(char32_t c) {
-  return !is_printable(c, *utf8proc_get_property(static_cast<utf8proc_int32_t>(c)));
-}
-}  // namespace detail
-
-namespace {
-
 void append_code_point_escape(std::string& out, char32_t c) {
   constexpr char digits[] = "0123456789abcdef";
   char reversed[8];
@@ -122,6 +112,10 @@ void append_escaped(std::string& out, std::string_view bytes, char quote) {
 }
 
 namespace detail {
+
+bool hides_or_acts(char32_t c) {
+  return !is_printable(c, *utf8proc_get_property(static_cast<utf8proc_int32_t>(c)));
+}
 
 Bounded bounded(std::string_view word, std::size_t limit) {
   Bounded shown;
