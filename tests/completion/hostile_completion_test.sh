@@ -4,7 +4,7 @@
 # type there (bare, '"', "'", $'...', $"..." and a backslash), and runs the
 # line. What the program then reads must be the value offered, byte for
 # byte, or the value must not have been offered; nothing in it may run. The
-# shims are sourced from a path with a blank and one with $(...) in it.
+# shim is printed by a program whose path holds a blank and $(...).
 #   hostile_completion_test.sh PEER bash|zsh|fish
 set -uo pipefail
 peer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
