@@ -48,7 +48,7 @@ constexpr Peer peers[] = {
 
 // The parse and what is shown of its outcome, laid out at 100 columns.
 void run_shown(benchmark::State& state, const Words& words) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   for (auto _ : state) {
     const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
     std::string text = cmdline::display_text(root, cli.error(), {.color = false, .width = 100});

@@ -19,13 +19,13 @@
 
 namespace {
 
-void leaves(const cmdline::Command& command, std::vector<std::string_view>& path,
+void leaves(const cmdline::CommandRow& command, std::vector<std::string_view>& path,
             std::vector<std::vector<std::string_view>>& out) {
   if (command.subcommands.empty()) {
     out.push_back(path);
     return;
   }
-  for (const cmdline::Command& sub : command.subcommands) {
+  for (const cmdline::CommandRow& sub : command.subcommands) {
     if (sub.hidden) continue;
     path.push_back(sub.name);
     leaves(sub, path, out);
@@ -79,10 +79,10 @@ void check_reader(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::vector<std::vector<std::string_view>> paths;
   std::vector<std::string_view> path;
-  leaves(root, path, paths);
+  leaves(root.root(), path, paths);
   const auto& called = paths[data[0] % paths.size()];
   const std::string_view arguments(reinterpret_cast<const char*>(data) + 1, size - 1);
   check_reader(arguments);

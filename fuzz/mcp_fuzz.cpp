@@ -56,7 +56,7 @@ class Envelope final : public cmdline::detail::JsonEvents {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   const cmdline::McpServer server = ulk::mcp_server();
   const auto answer = cmdline::mcp_answer(root, server, line);
   if (!answer) return 0;

@@ -57,12 +57,12 @@ void require_no_foreign_controls(std::string_view text, bool color) {
 // Tab and the parser read alike: where the words before the cursor already
 // fail, nothing is offered; a word that is offered does not stop the parser
 // where it stands, nor bring a conflict.
-void require_completion_agrees(const cmdline::Command& root,
+void require_completion_agrees(const cmdline::Grammar& root,
                                const std::vector<std::string_view>& words) {
   const std::size_t cursor = words.size() - 1;
   const auto found = cmdline::complete(root, words, cursor);
   if (found.empty()) return;
-  const auto before = cmdline::detail::read(root, std::span(words).first(cursor));
+  const auto before = cmdline::detail::read(root.root(), std::span(words).first(cursor));
   if (!before) {
     const cmdline::detail::Stop& stop = before.error();
     const bool waiting =
@@ -72,7 +72,7 @@ void require_completion_agrees(const cmdline::Command& root,
   for (const cmdline::Completion& candidate : found) {
     std::vector<std::string_view> line(words.begin(), words.end() - 1);
     line.push_back(candidate.word);
-    const auto read = cmdline::detail::read(root, line);
+    const auto read = cmdline::detail::read(root.root(), line);
     if (read) continue;
     const cmdline::detail::Stop& stop = read.error();
     require(stop.fault.problem != cmdline::detail::Problem::Conflict);
@@ -85,7 +85,7 @@ void require_completion_agrees(const cmdline::Command& root,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto words = words_of(data, size);
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   require_completion_agrees(root, words);
   const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
   if (cli) {

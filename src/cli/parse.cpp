@@ -13,10 +13,11 @@ constexpr cmdline::Command with_real_words(cmdline::Command root) {
 }
 // Made while the program compiles; each call copies it.
 constexpr cmdline::Command ulk_root = with_real_words(grammar::root_command());
-static_assert(cmdline::sound_grammar<ulk_root>);
+constexpr const auto& ulk_table = cmdline::compiled<ulk_root>;
 }  // namespace
 
 cmdline::Command root_command() { return ulk_root; }
+cmdline::Grammar root_grammar() { return ulk_table; }
 cmdline::Command add_commands(cmdline::Command root) { return grammar::add_commands(root); }
 cmdline::Command add_live_subcommands(cmdline::Command live) {
   return grammar::add_live_subcommands(live);
@@ -26,7 +27,7 @@ namespace {
 
 // The record of a line the engine read; a conversion error is shown as the
 // root's, like the engine's own.
-std::expected<Cli, ParseError> cli_of(cmdline::Matches& matches, const cmdline::Command& root) {
+std::expected<Cli, ParseError> cli_of(cmdline::Matches& matches, const cmdline::Grammar& root) {
   auto cli = cli_from_matches(matches);
   if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root));
   return cli;
@@ -35,7 +36,7 @@ std::expected<Cli, ParseError> cli_of(cmdline::Matches& matches, const cmdline::
 }  // namespace
 
 std::expected<Cli, ParseError> parse_cli(std::span<const std::string_view> args) {
-  const cmdline::Command root = root_command();
+  const cmdline::Grammar root = root_grammar();
   auto matches = cmdline::parse(root, args);
   if (!matches) return std::unexpected(std::move(matches.error()));
   return cli_of(*matches, root);
@@ -46,7 +47,7 @@ std::expected<Cli, int> parse_main(const cmdline::Console& console,
                                    const char* const* argv,
                                    std::span<const cmdline::NamedCompleter> completers,
                                    const cmdline::Prebuilt& prebuilt) {
-  const cmdline::Command root = root_command();
+  const cmdline::Grammar root = root_grammar();
   return cmdline::parse_main(
       console, root, requests, argc, argv,
       [&root](cmdline::Matches& matches) { return cli_of(matches, root); }, completers, prebuilt);
@@ -57,7 +58,7 @@ std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,
                                    std::span<const cmdline::NamedCompleter> completers,
                                    const cmdline::Prebuilt& prebuilt) {
   try {
-    return parse_main(console, cmdline::read_requests(console, root_command()), argc, argv,
+    return parse_main(console, cmdline::read_requests(console, root_grammar()), argc, argv,
                       completers, prebuilt);
   } catch (const std::bad_alloc&) {
     return std::unexpected(cmdline::out_of_memory(console));

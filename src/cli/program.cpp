@@ -15,7 +15,7 @@ int program_main(const cmdline::Console& console, int argc, const char* const* a
                  const cmdline::Prebuilt& prebuilt) {
   try {
     // The environment is read once, here, for every request it can make.
-    const cmdline::Command root = root_command();
+    const cmdline::Grammar root = root_grammar();
     const cmdline::Requests requests = cmdline::read_requests(console, root);
     if (auto served = cmdline::answer_mcp(console, root, requests, mcp_server())) return *served;
     const auto cli = parse_main(console, requests, argc, argv, completers, prebuilt);

@@ -224,7 +224,7 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
 
 void say_missing_required(Message& message, const Fault& fault) {
   message.text("the following required arguments were not provided:");
-  for (const Arg* arg : fault.args) {
+  for (const ArgRow* arg : fault.args) {
     message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
   }
 }
@@ -284,7 +284,7 @@ Error error_of(const Fault& fault) {
   return error;
 }
 
-int usage_status(const Command& command) {
+int usage_status(const CommandRow& command) {
   return command.usage_status == 0 ? status_usage : command.usage_status;
 }
 
@@ -334,16 +334,17 @@ Error raw_error(ErrorKind kind, std::string message) {
   return error;
 }
 
-Error format_error(Error error, const Command& command) {
+Error format_error(Error error, const Grammar& command) {
   return format_error(std::move(error), command, {});
 }
 
-Error format_error(Error error, const Command& root, std::span<const std::string_view> path) {
+Error format_error(Error error, const Grammar& grammar, std::span<const std::string_view> path) {
+  const CommandRow& root = grammar.root();
   // As far as the path names commands, each by its own name.
-  const Command* command = &root;
+  const CommandRow* command = &root;
   std::vector<std::string_view> names;
   for (const std::string_view name : path) {
-    const Command* sub = detail::find_subcommand(*command, name);
+    const CommandRow* sub = detail::find_subcommand(*command, name);
     if (sub == nullptr) break;
     command = sub;
     names.push_back(sub->name);
@@ -382,14 +383,15 @@ std::string error_text(const Error& error, Format format) {
     out += "\n" + paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
   }
   // The help of the command concerned, where its name can be typed as shown.
-  std::string help = detail::spelled(builtin::help);
+  std::string help = detail::help_spelling();
   if (!error.command.empty() && detail::retypable(error.command))
     help.insert(0, error.command + " ");
   out += "\nFor more information, try '" + paint.literal(help) + "'.\n";
   return out;
 }
 
-std::string display_text(const Command& root, const Error& error, Format format) {
+std::string display_text(const Grammar& grammar, const Error& error, Format format) {
+  const CommandRow& root = grammar.root();
   const bool help = error.is_display() && error.kind != ErrorKind::DisplayVersion;
   const Format made{};
   const bool as_made = format.color == made.color && format.width == made.width;

@@ -12,7 +12,7 @@
 namespace cmdline::detail {
 
 // The status after a usage error in `command`.
-[[nodiscard]] int usage_status(const Command& command);
+[[nodiscard]] int usage_status(const CommandRow& command);
 [[nodiscard]] ErrorKind kind_of(Problem problem);
 // The error for `fault`, without a usage line (the parse entry adds the
 // usage of the command concerned).

@@ -60,18 +60,18 @@ struct Tip {
 // A positional that took a word before a surplus one arrived.
 struct Taken {
   std::string_view word;
-  const Arg* arg;
+  const ArgRow* arg;
 };
 
 struct Fault {
   Problem problem;
   std::string_view word{};
-  const Arg* arg = nullptr;
-  const Arg* other = nullptr;
+  const ArgRow* arg = nullptr;
+  const ArgRow* other = nullptr;
   std::string reason{};
   std::string_view command{};
   std::vector<std::string> names{};
-  std::vector<const Arg*> args{};
+  std::vector<const ArgRow*> args{};
   std::vector<Taken> taken{};
   // Where the word stood: after '--' (data, whatever it looks like), or
   // among the names after `help`, after a command that has no subcommands.
@@ -82,7 +82,7 @@ struct Fault {
 // A command on the way from the root to where a parse stopped, and the index
 // of the word that named it (0, the program name, for the root).
 struct Level {
-  const Command* command;
+  const CommandRow* command;
   std::size_t at;
 };
 
@@ -95,8 +95,8 @@ struct Stop {
   Fault fault;
   std::vector<Level> levels;             // the root first, the command concerned last
   std::size_t at = no_word;              // the word at fault, when one is
-  const Arg* pending = nullptr;          // the option that wanted that word as its value
-  const Arg* free_positional = nullptr;  // the positional that would take the next word
+  const ArgRow* pending = nullptr;          // the option that wanted that word as its value
+  const ArgRow* free_positional = nullptr;  // the positional that would take the next word
   std::size_t double_dash = no_word;     // the '--' that ended option reading
   bool in_help = false;                  // stopped among the names after `help`
   bool help_usage = false;               // the command concerned is `help` itself

@@ -9,19 +9,19 @@ namespace cmdline {
 
 namespace {
 
-void collect(const Command& command, std::vector<std::string>& words) {
-  const auto option = [&](const Arg& arg) {
+void collect(const CommandRow& command, std::vector<std::string>& words) {
+  const auto option = [&](const ArgRow& arg) {
     for (std::string spelling : {detail::long_spelling(arg), detail::short_spelling(arg)}) {
       if (spelling.empty()) continue;
       if (arg.takes_value()) words.push_back(spelling + "=");
       words.push_back(std::move(spelling));
     }
   };
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (!arg.is_positional()) option(arg);
   }
-  for (const Arg* builtin : builtin::options_of(command)) option(*builtin);
-  for (const Command& sub : command.subcommands) {
+  for (const ArgRow& builtin : builtin::options_of(command)) option(builtin);
+  for (const CommandRow& sub : command.subcommands) {
     words.emplace_back(sub.name);
     if (!sub.hidden_alias.empty()) words.emplace_back(sub.hidden_alias);
     collect(sub, words);
@@ -30,7 +30,8 @@ void collect(const Command& command, std::vector<std::string>& words) {
 
 }  // namespace
 
-std::string fuzz_dictionary(const Command& root) {
+std::string fuzz_dictionary(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   std::vector<std::string> words{"--", "-", "=", std::string(builtin::help_command)};
   collect(root, words);
   std::ranges::sort(words);

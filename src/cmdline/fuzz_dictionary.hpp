@@ -9,6 +9,6 @@
 namespace cmdline {
 
 // One word a line, in libFuzzer's dictionary format.
-[[nodiscard]] std::string fuzz_dictionary(const Command& root);
+[[nodiscard]] std::string fuzz_dictionary(const Grammar& grammar);
 
 }  // namespace cmdline

@@ -23,7 +23,7 @@ struct Row {
   std::string tail{};  // kept whole: a default
 };
 
-Row described_row(std::string left, std::size_t left_width, const Arg& arg) {
+Row described_row(std::string left, std::size_t left_width, const ArgRow& arg) {
   return {std::move(left), left_width, std::string(arg.help), notes(arg)};
 }
 
@@ -69,9 +69,9 @@ void append_section(std::string& out, std::string_view heading, const std::vecto
   }
 }
 
-bool is_option(const Arg& arg) { return !arg.is_positional() && !arg.hidden; }
+bool is_option(const ArgRow& arg) { return !arg.is_positional() && !arg.hidden; }
 
-Row option_row(const Arg& arg, bool any_short, const Paint& paint) {
+Row option_row(const ArgRow& arg, bool any_short, const Paint& paint) {
   std::string plain_text;
   std::string styled;
   // Long-only options line their -- up under options that have a short name.
@@ -117,7 +117,7 @@ constexpr std::size_t widest_help = 100;
 
 }  // namespace
 
-std::string default_note(const Arg& arg) {
+std::string default_note(const ArgRow& arg) {
   if (!arg.default_value || arg.action == Action::SetTrue) return {};
   // "(default: 500)" in the help text already says it.
   const std::string stated = "default: " + std::string(*arg.default_value);
@@ -125,34 +125,34 @@ std::string default_note(const Arg& arg) {
   return "[" + stated + "]";
 }
 
-std::string values_note(const Arg& arg) {
+std::string values_note(const ArgRow& arg) {
   if (!arg.choices.empty()) return "[possible values: " + choices_list(arg) + "]";
   if (!arg.range.narrows()) return {};
   return "[" + std::to_string(smallest_number(arg)) + "-" + std::to_string(largest_number(arg)) +
          "]";
 }
 
-std::string notes(const Arg& arg) {
+std::string notes(const ArgRow& arg) {
   std::string out = default_note(arg);
   const std::string values = values_note(arg);
   if (!out.empty() && !values.empty()) out += ' ';
   return out + values;
 }
 
-std::string described(const Arg& arg) {
+std::string described(const ArgRow& arg) {
   std::string text(arg.help);
   const std::string note = notes(arg);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;
 }
 
-StyledText usage(const Command& command, std::string_view path) {
+StyledText usage(const CommandRow& command, std::string_view path) {
   Message out;
   out.emphasised(path, Emphasis::Literal);
   const bool any_optional_option = std::ranges::any_of(
-      command.args, [](const Arg& arg) { return is_option(arg) && !arg.required; });
+      command.args, [](const ArgRow& arg) { return is_option(arg) && !arg.required; });
   if (any_optional_option) out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (is_option(arg) && arg.required) {
       out.text(" ")
           .emphasised(spelled(arg), Emphasis::Literal)
@@ -160,7 +160,7 @@ StyledText usage(const Command& command, std::string_view path) {
           .emphasised("<" + value_name(arg) + ">", Emphasis::Placeholder);
     }
   }
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (arg.is_positional() && !arg.hidden) {
       out.text(" ").emphasised(placeholder(arg), Emphasis::Placeholder);
     }
@@ -180,7 +180,7 @@ StyledText help_command_usage(std::string_view path) {
       .done();
 }
 
-std::string long_help(const Command& command, std::string_view path, Format format) {
+std::string long_help(const CommandRow& command, std::string_view path, Format format) {
   format.width = std::min(format.width, widest_help);
   const Paint paint(format.color);
   std::string out;
@@ -198,7 +198,7 @@ std::string long_help(const Command& command, std::string_view path, Format form
   append_section(out, "Commands", commands, paint, format.width);
 
   std::vector<Row> arguments;
-  for (const Arg* arg : view.positionals) {
+  for (const ArgRow* arg : view.positionals) {
     const std::string shown_placeholder = placeholder(*arg);
     arguments.push_back(described_row(paint.placeholder(shown_placeholder),
                                       display_width(shown_placeholder), *arg));
@@ -206,9 +206,9 @@ std::string long_help(const Command& command, std::string_view path, Format form
   append_section(out, "Arguments", arguments, paint, format.width);
 
   const bool any_short =
-      std::ranges::any_of(view.options, [](const Arg* arg) { return arg->short_name != '\0'; });
+      std::ranges::any_of(view.options, [](const ArgRow* arg) { return arg->short_name != '\0'; });
   std::vector<Row> option_rows;
-  for (const Arg* arg : view.options) option_rows.push_back(option_row(*arg, any_short, paint));
+  for (const ArgRow* arg : view.options) option_rows.push_back(option_row(*arg, any_short, paint));
   append_section(out, "Options", option_rows, paint, format.width);
   return out;
 }
@@ -227,7 +227,7 @@ std::string help_command_help(std::string_view path, Format format) {
   return out;
 }
 
-std::string version_text(const Command& root) {
+std::string version_text(const CommandRow& root) {
   return std::string(root.name) + " " + std::string(root.version) + "\n";
 }
 
@@ -235,16 +235,17 @@ std::string version_text(const Command& root) {
 
 namespace cmdline {
 
-std::string help_text(const Command& root, std::span<const std::string_view> path,
+std::string help_text(const Grammar& grammar, std::span<const std::string_view> path,
                       std::string_view program, Format format) {
-  const Command* target = &root;
+  const CommandRow& root = grammar.root();
+  const CommandRow* target = &root;
   // The program name is whatever the caller was started as: untrusted.
   std::string shown = detail::bounded(program).text;
   for (std::string_view name : path) {
     if (name == builtin::help_command && builtin::has_help_command(*target)) {
       return detail::help_command_help(shown + " " + std::string(builtin::help_command), format);
     }
-    const Command* sub = detail::find_subcommand(*target, name);
+    const CommandRow* sub = detail::find_subcommand(*target, name);
     if (sub == nullptr) break;
     target = sub;
     shown += " ";

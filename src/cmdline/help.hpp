@@ -10,24 +10,24 @@
 namespace cmdline::detail {
 
 // The usage without its "Usage: " heading; `path` is the command's full name.
-[[nodiscard]] StyledText usage(const Command& command, std::string_view path);
+[[nodiscard]] StyledText usage(const CommandRow& command, std::string_view path);
 [[nodiscard]] StyledText help_command_usage(std::string_view path);
 // A usage broken between words so that "Usage: " and it fit `width`.
 [[nodiscard]] StyledText wrapped_usage(StyledText usage, std::size_t width);
-[[nodiscard]] std::string long_help(const Command& command, std::string_view path,
+[[nodiscard]] std::string long_help(const CommandRow& command, std::string_view path,
                                     Format format = {});
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
-[[nodiscard]] std::string version_text(const Command& root);
+[[nodiscard]] std::string version_text(const CommandRow& root);
 
 // An argument's default as help shows it, "[default: listen]", unless its
 // help text already states it (then empty); and the help text followed by
 // that note and the values note.
-[[nodiscard]] std::string default_note(const Arg& arg);
+[[nodiscard]] std::string default_note(const ArgRow& arg);
 // The values an argument takes where its kind does not say them all, as
 // clap shows them: "[possible values: text, json]", "[1-100]"; else empty.
-[[nodiscard]] std::string values_note(const Arg& arg);
+[[nodiscard]] std::string values_note(const ArgRow& arg);
 // Both notes, as a help row ends.
-[[nodiscard]] std::string notes(const Arg& arg);
-[[nodiscard]] std::string described(const Arg& arg);
+[[nodiscard]] std::string notes(const ArgRow& arg);
+[[nodiscard]] std::string described(const ArgRow& arg);
 
 }  // namespace cmdline::detail

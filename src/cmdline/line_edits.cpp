@@ -28,7 +28,7 @@ Words moved(const Words& words, std::size_t at, std::size_t count, std::size_t t
   return out;
 }
 
-std::vector<std::string> offered_line(const Command& root, const Words& words) {
+std::vector<std::string> offered_line(const CommandRow& root, const Words& words) {
   Words line = words;
   line.front() = program_name(words, root);
   if (!std::ranges::all_of(line, retypable)) return {};

@@ -23,6 +23,6 @@ using Words = std::vector<std::string_view>;
 
 // The line as it is offered to run: the program's name as it was started,
 // then the words; empty when a word cannot be typed back as it is shown.
-[[nodiscard]] std::vector<std::string> offered_line(const Command& root, const Words& words);
+[[nodiscard]] std::vector<std::string> offered_line(const CommandRow& root, const Words& words);
 
 }  // namespace cmdline::detail

@@ -113,14 +113,14 @@ std::string page_name(std::string_view path) {
 
 std::string reference(std::string_view path) { return bold(page_name(path)) + "(1)"; }
 
-std::string described(const Arg& arg) {
+std::string described(const ArgRow& arg) {
   const std::string text = detail::described(arg);
   return text.empty() ? std::string() : filled(roff(text)) + "\n";
 }
 
 void add_arguments(std::string& out, const detail::Shown& view) {
   std::string section;
-  for (const Arg* arg : view.positionals) {
+  for (const ArgRow* arg : view.positionals) {
     section += ".TP\n" + italic(placeholder(*arg)) + "\n" + described(*arg);
   }
   if (!section.empty()) out += ".SH ARGUMENTS\n" + section;
@@ -128,7 +128,7 @@ void add_arguments(std::string& out, const detail::Shown& view) {
 
 void add_options(std::string& out, const detail::Shown& view) {
   out += ".SH OPTIONS\n";
-  for (const Arg* arg : view.options) {
+  for (const ArgRow* arg : view.options) {
     std::string names;
     for (const detail::Cell& part : detail::option_cell(*arg)) {
       switch (part.part) {
@@ -155,7 +155,7 @@ void add_section(std::string& out, std::string_view heading, std::string_view te
   if (!text.ends_with('\n')) out += '\n';
 }
 
-void add_page(std::vector<ManPage>& pages, const Command& root, const Command& command,
+void add_page(std::vector<ManPage>& pages, const CommandRow& root, const CommandRow& command,
               const std::string& path, const std::string& parent, const ManSections& sections) {
   const std::string name = page_name(path);
   const bool is_root = &command == &root;
@@ -205,17 +205,19 @@ void add_page(std::vector<ManPage>& pages, const Command& root, const Command& c
 
 }  // namespace
 
-std::vector<ManPage> man_pages(const Command& root, const ManSections& sections) {
+std::vector<ManPage> man_pages(const Grammar& grammar, const ManSections& sections) {
+  const CommandRow& root = grammar.root();
   std::vector<ManPage> pages;
   add_page(pages, root, root, std::string(root.name), "", sections);
   return pages;
 }
 
-StandardSections standard_sections(const Command& root) {
+StandardSections standard_sections(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   StandardSections out;
   // The commands whose usage errors end in a status of their own, by status.
   std::vector<std::pair<int, std::string>> own;
-  const auto collect = [&](const auto& self, const Command& command,
+  const auto collect = [&](const auto& self, const CommandRow& command,
                            const std::string& path) -> void {
     for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
       if (sub.command == nullptr) continue;

@@ -21,6 +21,13 @@ const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
   return matches.sub_ ? &matches.sub_->matches : nullptr;
 }
 
+void detail::MatchesBuilder::keep(Matches& matches, const std::shared_ptr<const void>& table) {
+  for (Matches* level = &matches; level != nullptr;
+       level = level->sub_ ? &level->sub_->matches : nullptr) {
+    level->table_ = table;
+  }
+}
+
 std::optional<Matches::SubcommandView> Matches::subcommand() const {
   if (!sub_) return std::nullopt;
   return SubcommandView{.name = sub_->name, .matches = sub_->matches};
@@ -109,7 +116,7 @@ void Matches::check_request(std::string_view id, std::size_t alternative) {
   }
   auto arg = next_arg_ < args_.size() && args_[next_arg_].id == id
                  ? args_.begin() + static_cast<std::ptrdiff_t>(next_arg_)
-                 : std::ranges::find(args_, id, &Arg::id);
+                 : std::ranges::find_if(args_, [&](const ArgRow& candidate) { return candidate.id == id; });
   if (arg == args_.end()) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");

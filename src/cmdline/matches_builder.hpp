@@ -21,7 +21,7 @@ struct MatchesBuilder {
   }
   // Matches of `command`: room for its arguments, and what take_one
   // checks a request against.
-  static void begin(Matches& matches, const Command& command) {
+  static void begin(Matches& matches, const CommandRow& command) {
     matches.reserve_entries(command.args.size());
     matches.args_ = command.args;
     matches.command_name_ = command.name;
@@ -37,6 +37,9 @@ struct MatchesBuilder {
     return matches.entries_;
   }
   static const Matches* subcommand_of(const Matches& matches);
+  // The table the matches read their arguments from, kept by every level
+  // where the grammar was compiled at run time.
+  static void keep(Matches& matches, const std::shared_ptr<const void>& table);
 };
 
 }  // namespace cmdline::detail

@@ -10,31 +10,33 @@
 
 namespace cmdline::detail {
 
-std::string long_spelling(const Arg& arg) {
+std::string long_spelling(const ArgRow& arg) {
   return arg.long_name.empty() ? std::string() : "--" + std::string(arg.long_name);
 }
 
-std::string short_spelling(const Arg& arg) {
+std::string short_spelling(const ArgRow& arg) {
   return arg.short_name == '\0' ? std::string() : std::string{'-', arg.short_name};
 }
 
-std::string spelled(const Arg& arg) {
+std::string help_spelling() { return "--" + std::string(builtin::help.long_name); }
+
+std::string spelled(const ArgRow& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
-std::string placeholder(const Arg& arg) {
+std::string placeholder(const ArgRow& arg) {
   std::string name = value_name(arg);
   std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
   if (arg.action == Action::Append) out += "...";
   return out;
 }
 
-std::string value_name(const Arg& arg) {
+std::string value_name(const ArgRow& arg) {
   if (!arg.value_name.empty()) return std::string(arg.value_name);
   return ascii_upper(arg.id);
 }
 
-std::string display(const Arg& arg) {
+std::string display(const ArgRow& arg) {
   if (arg.is_positional()) {
     std::string out = "<" + value_name(arg) + ">";
     if (arg.action == Action::Append) out += "...";
@@ -45,35 +47,35 @@ std::string display(const Arg& arg) {
   return out;
 }
 
-const Arg* find_long(const Command& command, std::string_view name) {
+const ArgRow* find_long(const CommandRow& command, std::string_view name) {
   if (name.empty()) return nullptr;
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (arg.long_name == name) return &arg;
   }
-  for (const Arg* builtin : builtin::options_of(command)) {
-    if (builtin->long_name == name) return builtin;
+  for (const ArgRow& builtin : builtin::options_of(command)) {
+    if (builtin.long_name == name) return &builtin;
   }
   return nullptr;
 }
 
-const Arg* find_short(const Command& command, char letter) {
+const ArgRow* find_short(const CommandRow& command, char letter) {
   if (letter == '\0') return nullptr;
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (arg.short_name == letter) return &arg;
   }
-  for (const Arg* builtin : builtin::options_of(command)) {
-    if (builtin->short_name == letter) return builtin;
+  for (const ArgRow& builtin : builtin::options_of(command)) {
+    if (builtin.short_name == letter) return &builtin;
   }
   return nullptr;
 }
 
-const Command* find_subcommand(const Command& command, std::string_view word) {
+const CommandRow* find_subcommand(const CommandRow& command, std::string_view word) {
   const auto found = std::ranges::find_if(command.subcommands,
-                                          [&](const Command& sub) { return sub.answers_to(word); });
+                                          [&](const CommandRow& sub) { return sub.answers_to(word); });
   return found == command.subcommands.end() ? nullptr : &*found;
 }
 
-std::string_view program_name(std::span<const std::string_view> words, const Command& root) {
+std::string_view program_name(std::span<const std::string_view> words, const CommandRow& root) {
   if (words.empty() || words.front().empty()) return root.name;
   std::string_view program = words.front();
   if (const auto slash = program.rfind('/'); slash != std::string_view::npos) {
@@ -82,7 +84,7 @@ std::string_view program_name(std::span<const std::string_view> words, const Com
   return program.empty() ? root.name : program;
 }
 
-std::string command_path(const Command& root, std::span<const std::string_view> words,
+std::string command_path(const CommandRow& root, std::span<const std::string_view> words,
                          const std::vector<Level>& levels, std::size_t through) {
   std::string path = bounded(program_name(words, root)).text;
   for (std::size_t i = 1; i <= through && i < levels.size(); ++i) {
@@ -92,7 +94,7 @@ std::string command_path(const Command& root, std::span<const std::string_view> 
   return path;
 }
 
-std::string full_name(const Command& root, std::span<const std::string_view> path) {
+std::string full_name(const CommandRow& root, std::span<const std::string_view> path) {
   std::string name(root.name);
   for (const std::string_view part : path) {
     name += ' ';
@@ -101,13 +103,13 @@ std::string full_name(const Command& root, std::span<const std::string_view> pat
   return name;
 }
 
-bool names_shown_command(const Command& root, std::string_view name) {
-  return std::ranges::any_of(root.subcommands, [&](const Command& sub) {
-    return any_command(sub, [&](const Command& c) { return is_shown(c) && c.name == name; });
+bool names_shown_command(const CommandRow& root, std::string_view name) {
+  return std::ranges::any_of(root.subcommands, [&](const CommandRow& sub) {
+    return any_command(sub, [&](const CommandRow& c) { return is_shown(c) && c.name == name; });
   });
 }
 
-std::string variable_for(const Command& root, std::string_view what) {
+std::string variable_for(const CommandRow& root, std::string_view what) {
   // A name every shell can set: letters, digits and '_', never a digit first
   // ("notes.py" gives NOTES_PY_COMPLETE, "2fa" _2FA_COMPLETE).
   std::string out;

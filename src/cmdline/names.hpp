@@ -17,47 +17,49 @@ namespace cmdline::detail {
 
 // How an option is written on a command line: "--timeout", or "-m" when it
 // has no long name. The other two give each name alone ("" when it has none).
-[[nodiscard]] std::string spelled(const Arg& arg);
-[[nodiscard]] std::string long_spelling(const Arg& arg);
-[[nodiscard]] std::string short_spelling(const Arg& arg);
+[[nodiscard]] std::string spelled(const ArgRow& arg);
+[[nodiscard]] std::string long_spelling(const ArgRow& arg);
+[[nodiscard]] std::string short_spelling(const ArgRow& arg);
+// "--help", as the built-in option is written.
+[[nodiscard]] std::string help_spelling();
 // "TIMEOUT": the value name, or the id in capitals.
-[[nodiscard]] std::string value_name(const Arg& arg);
+[[nodiscard]] std::string value_name(const ArgRow& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
-[[nodiscard]] std::string placeholder(const Arg& arg);
+[[nodiscard]] std::string placeholder(const ArgRow& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
-[[nodiscard]] std::string display(const Arg& arg);
+[[nodiscard]] std::string display(const ArgRow& arg);
 
-[[nodiscard]] const Command* find_subcommand(const Command& command, std::string_view word);
+[[nodiscard]] const CommandRow* find_subcommand(const CommandRow& command, std::string_view word);
 
 // A command as messages, usage lines and documents name it: the root's
 // name and the names below it ("ulk live start").
-[[nodiscard]] std::string full_name(const Command& root, std::span<const std::string_view> path);
+[[nodiscard]] std::string full_name(const CommandRow& root, std::span<const std::string_view> path);
 // The option of `command` (hidden ones and the built-ins included) that a
 // long name without its dashes, or a short letter, names; null for none.
-[[nodiscard]] const Arg* find_long(const Command& command, std::string_view name);
-[[nodiscard]] const Arg* find_short(const Command& command, char letter);
+[[nodiscard]] const ArgRow* find_long(const CommandRow& command, std::string_view name);
+[[nodiscard]] const ArgRow* find_short(const CommandRow& command, char letter);
 
 // Whether `test` holds for `command` or any command below it.
 template <class Test>
-[[nodiscard]] bool any_command(const Command& command, Test&& test) {
+[[nodiscard]] bool any_command(const CommandRow& command, Test&& test) {
   if (test(command)) return true;
   return std::ranges::any_of(command.subcommands,
-                             [&](const Command& sub) { return any_command(sub, test); });
+                             [&](const CommandRow& sub) { return any_command(sub, test); });
 }
 
 // Whether a shown command anywhere below the root has this name.
-[[nodiscard]] bool names_shown_command(const Command& root, std::string_view name);
+[[nodiscard]] bool names_shown_command(const CommandRow& root, std::string_view name);
 
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,
-                                            const Command& root);
+                                            const CommandRow& root);
 // The environment variable by which a program built on `root` is asked
 // for something: "ULK_" and `what` for the root "ulk".
-[[nodiscard]] std::string variable_for(const Command& root, std::string_view what);
+[[nodiscard]] std::string variable_for(const CommandRow& root, std::string_view what);
 
 // A command as messages name it: the program's name escaped, then the names
 // of `levels` 1 to `through`.
-[[nodiscard]] std::string command_path(const Command& root, std::span<const std::string_view> words,
+[[nodiscard]] std::string command_path(const CommandRow& root, std::span<const std::string_view> words,
                                        const std::vector<Level>& levels, std::size_t through);
 
 }  // namespace cmdline::detail

@@ -18,13 +18,13 @@ using detail::Message;
 using detail::Reader;
 
 // The other reading's line, where it parses and can be typed as shown.
-std::vector<std::string> checked(const Command& root, const detail::Words& line) {
+std::vector<std::string> checked(const CommandRow& root, const detail::Words& line) {
   if (!detail::read(root, line)) return {};
   return detail::offered_line(root, line);
 }
 
 // The command the reader stands in, as shown ("ulk live start").
-std::string shown_command(const Command& root, const Reader& reader) {
+std::string shown_command(const CommandRow& root, const Reader& reader) {
   std::vector<std::string_view> path;
   const std::vector<detail::Level> levels = reader.levels();
   for (std::size_t i = 1; i < levels.size(); ++i) path.push_back(levels[i].command->name);
@@ -47,7 +47,8 @@ Notice notice(Message& message, std::vector<std::string> corrected, std::string_
 
 }  // namespace
 
-std::vector<Notice> notices(const Command& root, std::span<const std::string_view> words) {
+std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words) {
+  const CommandRow& root = grammar.root();
   std::vector<Notice> out;
   const detail::Words line(words.begin(), words.end());
   Reader reader(root, words);
@@ -57,19 +58,19 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
   // them: said only if the line does not give that option anyway.
   struct Found {
     Notice notice;
-    const Command* command = nullptr;  // with the option it offers, if the
-    const Arg* option = nullptr;       // line may give that option anyway
+    const CommandRow* command = nullptr;  // with the option it offers, if the
+    const ArgRow* option = nullptr;       // line may give that option anyway
   };
   std::vector<Found> found;
   for (std::size_t at = 1; at < words.size(); ++at) {
     const std::string_view word = words[at];
-    const Command& command = reader.command();
+    const CommandRow& command = reader.command();
     const bool in_list = reader.in_trailing_list();
     // Only a word the user left to the parser to read: not an option's
     // value, not after '--' (the user said it is data), not after `help`.
     const bool free =
         reader.pending() == nullptr && !reader.options_ended() && reader.help_target() == nullptr;
-    const Arg* positional = reader.free_positional();
+    const ArgRow* positional = reader.free_positional();
     if (const auto stop = reader.read_to(at + 1)) {
       // "-h is short for help": help is shown, and the words after the
       // flag, where a list of words (a message) would have taken it and
@@ -96,7 +97,7 @@ std::vector<Notice> notices(const Command& root, std::span<const std::string_vie
     if (in_list && word == "--") list_dashes = true;
     if (in_list && !list_dashes) {
       // "--message-file notes.txt" after the first word of a message.
-      const Arg* arg = classified.kind == detail::WordKind::Long
+      const ArgRow* arg = classified.kind == detail::WordKind::Long
                            ? detail::find_long(command, classified.name)
                            : nullptr;
       if (arg == nullptr || arg->hidden) continue;

@@ -4,6 +4,7 @@
 #include "error_layout.hpp"
 #include "errors.hpp"
 #include "help.hpp"
+#include "matches_builder.hpp"
 #include "names.hpp"
 #include "reader.hpp"
 #include "repair.hpp"
@@ -18,14 +19,14 @@ using Layout = ErrorLayout;
 namespace {
 
 // The command concerned as shown.
-std::string shown_path(const Command& root, std::span<const std::string_view> words,
+std::string shown_path(const CommandRow& root, std::span<const std::string_view> words,
                        const Stop& stop) {
   std::string path = command_path(root, words, stop.levels, stop.levels.size() - 1);
   if (stop.help_usage) path += " " + std::string(builtin::help_command);
   return path;
 }
 
-Error display_of(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
+Error display_of(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
@@ -48,7 +49,7 @@ Error display_of(const Command& root, std::span<const std::string_view> words, c
 // for the hook, though no command is read there).
 std::optional<std::string_view> command_word(std::span<const std::string_view> words,
                                              const Level& level) {
-  const Command& command = *level.command;
+  const CommandRow& command = *level.command;
   for (std::size_t at = level.at + 1; at < words.size(); ++at) {
     const Word word = classify(words[at]);
     if (word.kind == WordKind::EndOfOptions) {
@@ -57,7 +58,7 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
     if (word.kind == WordKind::Plain) return words[at];
     // A group of letters or an attached value takes no next word, which
     // takes_next_word says of the word as written.
-    const Arg* arg = word.kind == WordKind::Long ? find_long(command, word.name)
+    const ArgRow* arg = word.kind == WordKind::Long ? find_long(command, word.name)
                                                  : find_short(command, word.name.front());
     if (arg != nullptr && takes_next_word(*arg, words[at])) ++at;
   }
@@ -69,11 +70,11 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
 // for it, though it failed before it was reached ("ulk -q hook-check", "ulk
 // hook-chekc"). Its runner must get the status it reads rightly. A word
 // elsewhere ("ulk send --bogus hook-idle") is data, and says nothing.
-const Command* command_with_status_named(std::span<const std::string_view> words,
+const CommandRow* command_with_status_named(std::span<const std::string_view> words,
                                          const Level& level) {
   const std::optional<std::string_view> word = command_word(words, level);
   if (!word) return nullptr;
-  for (const Command& sub : level.command->subcommands) {
+  for (const CommandRow& sub : level.command->subcommands) {
     if (sub.usage_status != 0 && (sub.answers_to(*word) || is_slip(*word, sub.name))) return &sub;
   }
   return nullptr;
@@ -81,7 +82,7 @@ const Command* command_with_status_named(std::span<const std::string_view> words
 
 }  // namespace
 
-Error error_for(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
+Error error_for(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.is_display()) return display_of(root, words, stop);
   Suggestion suggestion = suggest(root, words, stop);
   Fault fault = stop.fault;
@@ -94,15 +95,15 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.word = std::string(fault.word);
-  for (const Arg* arg : {fault.arg, fault.other}) {
+  for (const ArgRow* arg : {fault.arg, fault.other}) {
     if (arg != nullptr) error.arguments.push_back(display(*arg));
   }
-  for (const Arg* arg : fault.args) error.arguments.push_back(display(*arg));
+  for (const ArgRow* arg : fault.args) error.arguments.push_back(display(*arg));
   if (!error.arguments.empty()) error.argument = error.arguments.front();
   error.command = std::move(command);
   error.status = usage_status(*stop.levels.back().command);
   if (stop.levels.back().command->usage_status == 0) {
-    if (const Command* meant = command_with_status_named(words, stop.levels.back())) {
+    if (const CommandRow* meant = command_with_status_named(words, stop.levels.back())) {
       error.status = usage_status(*meant);
     }
   }
@@ -133,9 +134,13 @@ Error error_for(const Command& root, std::span<const std::string_view> words, co
 
 }  // namespace detail
 
-std::expected<Matches, Error> parse(const Command& root, std::span<const std::string_view> words) {
+std::expected<Matches, Error> parse(const Grammar& grammar, std::span<const std::string_view> words) {
+  const CommandRow& root = grammar.root();
   auto matches = detail::read(root, words);
-  if (matches) return std::move(*matches);
+  if (matches) {
+    if (grammar.storage()) detail::MatchesBuilder::keep(*matches, grammar.storage());
+    return std::move(*matches);
+  }
   return std::unexpected(detail::error_for(root, words, matches.error()));
 }
 

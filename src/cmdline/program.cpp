@@ -48,7 +48,7 @@ Console::Stream system_stream(int fd) {
 
 // A request in the environment that the program cannot answer: an error
 // like any other, so that it reaches a caller that asked for JSON too.
-int refuse(const Console& console, const Command& root, const Requests& requests,
+int refuse(const Console& console, const CommandRow& root, const Requests& requests,
            std::string message) {
   Error error = format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root);
   detail::ErrorLayout::show_usage(error) = false;  // no word of the line is at fault
@@ -76,7 +76,7 @@ std::string source_date(const Console& console) {
 }
 
 // The page of the command `path` names (the program's own when empty).
-std::expected<std::string, Error> man_page(const Console& console, const Command& root,
+std::expected<std::string, Error> man_page(const Console& console, const CommandRow& root,
                                            std::span<const std::string_view> path,
                                            const ManSections& own) {
   auto at = detail::shown_command_at(root, path);
@@ -97,7 +97,7 @@ std::expected<std::string, Error> man_page(const Console& console, const Command
 
 // A line a page: its file, then the names below the root that lead to its
 // command, as a build passes them back to ask for the page.
-std::string page_list(const Command& root) {
+std::string page_list(const CommandRow& root) {
   std::string out;
   for (const ManPage& page : man_pages(root, {})) {
     out += page.file;
@@ -146,9 +146,10 @@ Console system_console() {
               }};
 }
 
-Requests read_requests(const Console& console, const Command& root) {
+Requests read_requests(const Console& console, const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   // Each request by the function that names its variable.
-  static constexpr std::pair<std::string (*)(const Command&), std::string Requests::*> asked[] = {
+  static constexpr std::pair<std::string (*)(const Grammar&), std::string Requests::*> asked[] = {
       {completion_variable, &Requests::complete},
       {grammar_variable, &Requests::grammar},
       {mcp_variable, &Requests::mcp},
@@ -203,20 +204,24 @@ int print(const Console& console, std::string_view text) {
   return status_write_failed;
 }
 
-std::string output_variable(const Command& root) { return detail::variable_for(root, "OUTPUT"); }
+std::string output_variable(const Grammar& grammar) {
+  return detail::variable_for(grammar.root(), "OUTPUT"); }
 
-bool wants_json(const Console& console, const Command& root) {
+bool wants_json(const Console& console, const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return wants_json(read_requests(console, root));
 }
 
 bool wants_json(const Requests& requests) { return requests.output == "json"; }
 
-int show(const Console& console, const Command& root, const Error& error) {
+int show(const Console& console, const Grammar& grammar, const Error& error) {
+  const CommandRow& root = grammar.root();
   return show(console, root, read_requests(console, root), error);
 }
 
-int show(const Console& console, const Command& root, const Requests& requests,
+int show(const Console& console, const Grammar& grammar, const Requests& requests,
          const Error& error) {
+  const CommandRow& root = grammar.root();
   if (error.is_success_display()) {
     // Help and the version as data too, for a caller that reads data: the
     // text as the message, on stdout, status 0.
@@ -230,13 +235,15 @@ int show(const Console& console, const Command& root, const Requests& requests,
   return error.status;
 }
 
-void show_notices(const Console& console, const Command& root,
+void show_notices(const Console& console, const Grammar& grammar,
                   std::span<const std::string_view> words) {
+  const CommandRow& root = grammar.root();
   show_notices(console, root, read_requests(console, root), words);
 }
 
-void show_notices(const Console& console, const Command& root, const Requests& requests,
+void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
                   std::span<const std::string_view> words) {
+  const CommandRow& root = grammar.root();
   if (!console.err.write) return;
   const std::vector<Notice> found = notices(root, words);
   if (found.empty()) return;
@@ -247,17 +254,20 @@ void show_notices(const Console& console, const Command& root, const Requests& r
   }
 }
 
-std::string grammar_variable(const Command& root) { return detail::variable_for(root, "GRAMMAR"); }
+std::string grammar_variable(const Grammar& grammar) {
+  return detail::variable_for(grammar.root(), "GRAMMAR"); }
 
-std::optional<int> answer_grammar(const Console& console, const Command& root,
+std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                   std::span<const std::string_view> words,
                                   const Prebuilt& prebuilt) {
+  const CommandRow& root = grammar.root();
   return answer_grammar(console, root, read_requests(console, root), words, prebuilt);
 }
 
-std::optional<int> answer_grammar(const Console& console, const Command& root,
+std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                   const Requests& requests, std::span<const std::string_view> words,
                                   const Prebuilt& prebuilt) {
+  const CommandRow& root = grammar.root();
   const std::string& asked = requests.grammar;
   // Set but empty is no request, as for the completion variable.
   if (asked.empty()) return std::nullopt;
@@ -302,16 +312,18 @@ int out_of_memory(const Console& console) {
   return status_out_of_memory;
 }
 
-std::optional<int> answer_completion(const Console& console, const Command& root,
+std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
                                      std::span<const std::string_view> words,
                                      std::span<const NamedCompleter> completers) {
+  const CommandRow& root = grammar.root();
   return answer_completion(console, root, read_requests(console, root), words, completers);
 }
 
-std::optional<int> answer_completion(const Console& console, const Command& root,
+std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
                                      const Requests& requests,
                                      std::span<const std::string_view> words,
                                      std::span<const NamedCompleter> completers) {
+  const CommandRow& root = grammar.root();
   // Set but empty is no request, as for NO_COLOR.
   if (requests.complete.empty()) return std::nullopt;
   const std::optional<Shell> shell = shell_named(requests.complete);
@@ -331,15 +343,18 @@ std::optional<int> answer_completion(const Console& console, const Command& root
   return print(console, completion_answer(*shell, root, words.subspan(2), wordbreaks, completers));
 }
 
-std::string mcp_variable(const Command& root) { return detail::variable_for(root, "MCP"); }
+std::string mcp_variable(const Grammar& grammar) {
+  return detail::variable_for(grammar.root(), "MCP"); }
 
-std::optional<int> answer_mcp(const Console& console, const Command& root,
+std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                               const McpServer& server) {
+  const CommandRow& root = grammar.root();
   return answer_mcp(console, root, read_requests(console, root), server);
 }
 
-std::optional<int> answer_mcp(const Console& console, const Command& root, const Requests& requests,
+std::optional<int> answer_mcp(const Console& console, const Grammar& grammar, const Requests& requests,
                               const McpServer& server) {
+  const CommandRow& root = grammar.root();
   const std::string& asked = requests.mcp;
   if (asked.empty()) return std::nullopt;
   if (asked != "stdio") {

@@ -52,7 +52,7 @@ std::string_view unknown_part(std::string_view word) {
 
 }  // namespace
 
-std::string joined(const Arg& arg, std::string_view value) {
+std::string joined(const ArgRow& arg, std::string_view value) {
   return spelled(arg) + "=" + std::string(value);
 }
 
@@ -75,12 +75,12 @@ std::optional<ProseDash> prose_dash(std::string_view word) {
 
 bool read_as_data(std::string_view word) { return classify(word).kind == WordKind::Plain; }
 
-bool takes_next_word(const Arg& arg, std::string_view word) {
+bool takes_next_word(const ArgRow& arg, std::string_view word) {
   return arg.takes_value() && word.size() == option_spelling(word).size();
 }
 
-const Arg* positional_at(const Command& command, std::size_t index) {
-  for (const Arg& arg : command.args) {
+const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
+  for (const ArgRow& arg : command.args) {
     if (!arg.is_positional()) continue;
     if (index == 0) return &arg;
     --index;
@@ -88,11 +88,11 @@ const Arg* positional_at(const Command& command, std::size_t index) {
   return nullptr;
 }
 
-Reader::Reader(const Command& root, std::span<const std::string_view> words) : words_(words) {
+Reader::Reader(const CommandRow& root, std::span<const std::string_view> words) : words_(words) {
   open(root, 0, matches_);
 }
 
-void Reader::open(const Command& command, std::size_t at, Matches& matches) {
+void Reader::open(const CommandRow& command, std::size_t at, Matches& matches) {
   MatchesBuilder::begin(matches, command);
   const Open opened{.command = &command, .at = at, .matches = &matches};
   if (depth_ < near_.size()) {
@@ -110,11 +110,11 @@ std::vector<Level> Reader::levels() const {
   return levels;
 }
 
-const Command* Reader::help_target() const {
+const CommandRow* Reader::help_target() const {
   return help_walk_.empty() ? nullptr : help_walk_.back().command;
 }
 
-const Arg* Reader::free_positional() const { return positional_at(command(), top().positionals); }
+const ArgRow* Reader::free_positional() const { return positional_at(command(), top().positionals); }
 
 bool Reader::given(std::string_view id) const {
   const Matches::Entry* entry = top().matches->find(id);
@@ -155,7 +155,7 @@ std::optional<Stop> Reader::word(std::size_t at) {
     help_walk_ = levels();
     return std::nullopt;
   }
-  if (const Command* sub = options_ended() ? nullptr : find_subcommand(command(), word)) {
+  if (const CommandRow* sub = options_ended() ? nullptr : find_subcommand(command(), word)) {
     return descend(*sub, at);
   }
   return positional(word, at);
@@ -172,11 +172,11 @@ void Reader::note_other_reading(std::string_view word, const Word& classified) {
     return;
   }
   if (classified.kind != WordKind::Plain || free_positional() == nullptr) return;
-  const Arg* arg = option_in_data(command(), word).arg;
+  const ArgRow* arg = option_in_data(command(), word).arg;
   maybe_misread_ = arg != nullptr && !arg->is_positional();
 }
 
-OptionInData option_in_data(const Command& command, std::string_view word) {
+OptionInData option_in_data(const CommandRow& command, std::string_view word) {
   OptionInData found{.prose = prose_dash(word)};
   found.split = split_value(found.prose ? found.prose->rest : word);
   found.arg = find_long(command, found.split.name);
@@ -186,7 +186,7 @@ OptionInData option_in_data(const Command& command, std::string_view word) {
 // `help [COMMAND]...`: the names lead to the command whose help is meant.
 std::optional<Stop> Reader::help_word(std::size_t at) {
   const std::string_view word = words_[at];
-  const Command& target = *help_walk_.back().command;
+  const CommandRow& target = *help_walk_.back().command;
   const bool help_flag = builtin::is_help_flag(word);
   if (help_flag && &target != &command()) return help(Problem::HelpRequested, help_walk_);
   if (help_flag || (word == builtin::help_command && builtin::has_help_command(target))) {
@@ -199,7 +199,7 @@ std::optional<Stop> Reader::help_word(std::size_t at) {
     stop.help_usage = true;
     return stop;
   }
-  const Command* sub = find_subcommand(target, word);
+  const CommandRow* sub = find_subcommand(target, word);
   if (sub == nullptr) {
     Stop stop = this->stop(
         {.problem = is_utf8(word) ? Problem::UnrecognizedSubcommand : Problem::InvalidUtf8,
@@ -216,7 +216,7 @@ std::optional<Stop> Reader::help_word(std::size_t at) {
 // The word after an option that needs one: its value, unless it is '--' or
 // names an option of the command.
 std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t at) {
-  const Arg& arg = *std::exchange(pending_, nullptr);
+  const ArgRow& arg = *std::exchange(pending_, nullptr);
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   if (!classify(word).is_option() && word != "--") return store(arg, word, at);
   if (word != "--" && !names_option(word)) {
@@ -235,7 +235,7 @@ bool Reader::names_option(std::string_view word) const {
 }
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
-  const Arg* arg = find_long(command(), word.name);
+  const ArgRow* arg = find_long(command(), word.name);
   if (arg == nullptr) return unknown(unknown_part(words_[at]), at);
   return apply(*arg, word.value, at);
 }
@@ -244,10 +244,10 @@ namespace {
 
 // Whether `text` (a word without its one dash) is, before any '=', the name
 // of a shown long option of `command` or a slip of one.
-bool one_dash_long_name(const Command& command, std::string_view text) {
+bool one_dash_long_name(const CommandRow& command, std::string_view text) {
   const std::string_view name = split_value(text).name;
   if (name.size() < 2) return false;
-  return std::ranges::any_of(command.args, [&](const Arg& arg) {
+  return std::ranges::any_of(command.args, [&](const ArgRow& arg) {
     return !arg.hidden && !arg.long_name.empty() && is_slip(name, arg.long_name);
   });
 }
@@ -260,7 +260,7 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   // a request for help.
   for (std::size_t i = 1; i < word.size();) {
     const std::size_t size = decode(word, i).size;
-    const Arg* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    const ArgRow* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
     if (arg == nullptr) return unknown(word, at);
     if (arg->takes_value()) break;
     i += size;
@@ -269,7 +269,7 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   while (i < word.size()) {
     const std::size_t size = decode(word, i).size;
     // Every letter up to a value was found above.
-    const Arg* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    const ArgRow* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
     if (arg == nullptr) return unknown(word, at);
     i += size;
     if (arg->takes_value()) {
@@ -291,7 +291,7 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view> inline_value,
+std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_view> inline_value,
                                   std::size_t at) {
   if (!arg.takes_value() && inline_value) {
     return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
@@ -318,16 +318,16 @@ std::optional<Stop> Reader::apply(const Arg& arg, std::optional<std::string_view
   return std::nullopt;
 }
 
-bool Reader::would_repeat(const Arg& arg) const {
+bool Reader::would_repeat(const ArgRow& arg) const {
   return arg.action != Action::Append && given(arg.id);
 }
 
-std::optional<Stop> Reader::repeated(const Arg& arg, std::size_t at) const {
+std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {
   if (!would_repeat(arg)) return std::nullopt;
   return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
 }
 
-std::optional<Stop> Reader::store(const Arg& arg, std::string_view word, std::size_t at) {
+std::optional<Stop> Reader::store(const ArgRow& arg, std::string_view word, std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
   MatchesBuilder::add(*top().matches, arg.id, std::move(*value), at, true);
@@ -336,7 +336,7 @@ std::optional<Stop> Reader::store(const Arg& arg, std::string_view word, std::si
 }
 
 std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
-  const Arg* arg = free_positional();
+  const ArgRow* arg = free_positional();
   if (arg == nullptr) return no_positional_left(word, at);
   if (auto stop = store(*arg, word, at)) return stop;
   if (arg->action != Action::Append) {
@@ -350,15 +350,15 @@ std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
 }
 
 Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
-  const Command& command = this->command();
+  const CommandRow& command = this->command();
   const bool has_positionals =
-      std::ranges::any_of(command.args, [](const Arg& arg) { return arg.is_positional(); });
+      std::ranges::any_of(command.args, [](const ArgRow& arg) { return arg.is_positional(); });
   if (!command.subcommands.empty() && !options_ended() && !has_positionals) {
     if (!is_utf8(word)) return stop({.problem = Problem::InvalidUtf8, .word = word}, at);
     return stop({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
   }
   Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (!arg.is_positional() || arg.hidden) continue;
     if (const Matches::Entry* entry = top().matches->find(arg.id);
         entry != nullptr && entry->explicit_) {
@@ -368,7 +368,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   return stop(std::move(fault), at);
 }
 
-std::optional<Stop> Reader::descend(const Command& sub, std::size_t at) {
+std::optional<Stop> Reader::descend(const CommandRow& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
   const Open& parent = top();
   const auto place = static_cast<std::size_t>(&sub - parent.command->subcommands.data());
@@ -389,7 +389,7 @@ std::expected<Matches, Stop> Reader::finish() {
 
 // The checks that need all of a command's words, in their fixed order.
 std::optional<Stop> Reader::checks(bool has_subcommand) {
-  const Command& command = this->command();
+  const CommandRow& command = this->command();
   if (command.help_when_empty && !has_subcommand && !top().any_explicit) {
     return help(Problem::HelpWhenEmpty, levels());
   }
@@ -404,10 +404,11 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
   return std::nullopt;
 }
 
-bool in_conflict(const Command& command, const Arg& arg, std::string_view other_id) {
+bool in_conflict(const CommandRow& command, const ArgRow& arg, std::string_view other_id) {
   if (other_id == arg.id) return false;
   if (arg.conflicts_with == other_id) return true;
-  const auto other = std::ranges::find(command.args, other_id, &Arg::id);
+  const auto other = std::ranges::find_if(
+      command.args, [&](const ArgRow& candidate) { return candidate.id == other_id; });
   if (other != command.args.end() && other->conflicts_with == arg.id) return true;
   if (!command.group || command.group->multiple) return false;
   const auto& members = command.group->members;
@@ -415,16 +416,16 @@ bool in_conflict(const Command& command, const Arg& arg, std::string_view other_
          std::ranges::find(members, other_id) != members.end();
 }
 
-bool binds_any(const Command& command) {
+bool binds_any(const CommandRow& command) {
   // What in_conflict reads, asked once for the whole command.
   return (command.group && !command.group->multiple) ||
          std::ranges::any_of(command.args,
-                             [](const Arg& arg) { return !arg.conflicts_with.empty(); });
+                             [](const ArgRow& arg) { return !arg.conflicts_with.empty(); });
 }
 
-bool Reader::conflicts_with_given(const Arg& arg) const {
-  const Command& command = this->command();
-  return std::ranges::any_of(command.args, [&](const Arg& other) {
+bool Reader::conflicts_with_given(const ArgRow& arg) const {
+  const CommandRow& command = this->command();
+  return std::ranges::any_of(command.args, [&](const ArgRow& other) {
     return given(other.id) && in_conflict(command, arg, other.id);
   });
 }
@@ -432,18 +433,18 @@ bool Reader::conflicts_with_given(const Arg& arg) const {
 std::optional<Stop> Reader::first_conflict() const {
   // The first pair that in_conflict binds, as the line reaches it: the
   // later word of the pair as early as it can be, then the earlier one.
-  const Command& command = this->command();
+  const CommandRow& command = this->command();
   if (!binds_any(command)) return std::nullopt;  // most commands: nothing to look for
-  std::vector<std::pair<std::size_t, const Arg*>> given;
-  for (const Arg& arg : command.args) {
+  std::vector<std::pair<std::size_t, const ArgRow*>> given;
+  for (const ArgRow& arg : command.args) {
     const Matches::Entry* entry = top().matches->find(arg.id);
     if (entry != nullptr && entry->explicit_) given.emplace_back(entry->position, &arg);
   }
-  std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const Arg*>::first);
+  std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const ArgRow*>::first);
   for (std::size_t later = 1; later < given.size(); ++later) {
     for (std::size_t earlier = 0; earlier < later; ++earlier) {
-      const Arg* first = given[earlier].second;
-      const Arg* second = given[later].second;
+      const ArgRow* first = given[earlier].second;
+      const ArgRow* second = given[later].second;
       if (in_conflict(command, *first, second->id)) {
         return stop({.problem = Problem::Conflict, .arg = first, .other = second});
       }
@@ -453,13 +454,13 @@ std::optional<Stop> Reader::first_conflict() const {
 }
 
 std::optional<Stop> Reader::missing_required() const {
-  const auto missing = [&](const Arg& arg) {
+  const auto missing = [&](const ArgRow& arg) {
     return arg.required && top().matches->find(arg.id) == nullptr;
   };
   // The facts are gathered only for a line that stops here.
   if (std::ranges::none_of(command().args, missing)) return std::nullopt;
   Fault fault{.problem = Problem::MissingRequired};
-  for (const Arg& arg : command().args) {
+  for (const ArgRow& arg : command().args) {
     if (missing(arg)) fault.args.push_back(&arg);
   }
   return stop(std::move(fault));
@@ -467,7 +468,7 @@ std::optional<Stop> Reader::missing_required() const {
 
 void Reader::fill_defaults() {
   Matches& matches = *top().matches;
-  for (const Arg& arg : command().args) {
+  for (const ArgRow& arg : command().args) {
     if (matches.find(arg.id) != nullptr) continue;
     if (arg.action == Action::SetTrue) {
       MatchesBuilder::add(matches, arg.id, Value{false}, 0, false);
@@ -505,7 +506,7 @@ Stop Reader::help(Problem problem, std::vector<Level> levels, bool of_help) cons
   return help;
 }
 
-std::expected<Matches, Stop> read(const Command& root, std::span<const std::string_view> words) {
+std::expected<Matches, Stop> read(const CommandRow& root, std::span<const std::string_view> words) {
   Reader reader(root, words);
   if (auto stop = reader.read_to(words.size())) return std::unexpected(std::move(*stop));
   return reader.finish();

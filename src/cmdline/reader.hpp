@@ -50,7 +50,7 @@ struct NameValue {
 // "--timeout=5", or "-m=text" for an option with only a short name (the
 // reader takes one '=' after the letter as the joint, so a value that
 // begins with '=' keeps it, and one that begins with '-' stays a value).
-[[nodiscard]] std::string joined(const Arg& arg, std::string_view value);
+[[nodiscard]] std::string joined(const ArgRow& arg, std::string_view value);
 
 // A word that begins with a dash from prose (an en dash, an em dash or a
 // minus sign, as agents copy them from text): the dash, and the rest.
@@ -65,11 +65,11 @@ struct ProseDash {
 // the word's parts. The reader flags a line with such a word; the notices
 // say what it was taken as.
 struct OptionInData {
-  const Arg* arg = nullptr;
+  const ArgRow* arg = nullptr;
   std::optional<ProseDash> prose{};
   NameValue split{};
 };
-[[nodiscard]] OptionInData option_in_data(const Command& command, std::string_view word);
+[[nodiscard]] OptionInData option_in_data(const CommandRow& command, std::string_view word);
 
 // Whether a word of its own, where an option may stand, is data to the
 // reader: neither an option nor '--'.
@@ -77,24 +77,24 @@ struct OptionInData {
 
 // Whether `word`, where an option may stand, would take the word after it
 // as its value: `arg` takes one and the word does not carry it.
-[[nodiscard]] bool takes_next_word(const Arg& arg, std::string_view word);
+[[nodiscard]] bool takes_next_word(const ArgRow& arg, std::string_view word);
 
 // Whether `arg` and the argument `other_id` of `command` cannot both be
 // given: `conflicts_with` binds both ways, and a group that allows one
 // member binds its members. The end checks, Tab and the grammar's data all
 // ask this.
-[[nodiscard]] bool in_conflict(const Command& command, const Arg& arg, std::string_view other_id);
+[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& arg, std::string_view other_id);
 // Whether in_conflict binds any two arguments of `command`.
-[[nodiscard]] bool binds_any(const Command& command);
+[[nodiscard]] bool binds_any(const CommandRow& command);
 
 // The `index`-th positional of `command`, hidden ones included; null past the last.
-[[nodiscard]] const Arg* positional_at(const Command& command, std::size_t index);
+[[nodiscard]] const ArgRow* positional_at(const CommandRow& command, std::size_t index);
 
 // Reads words one at a time, as the parser does, and tells at any point
 // where the reading stands. A problem stops it: the Stop holds the facts.
 class Reader {
  public:
-  Reader(const Command& root, std::span<const std::string_view> words);
+  Reader(const CommandRow& root, std::span<const std::string_view> words);
   // The levels point into the matches the reader holds.
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -106,32 +106,32 @@ class Reader {
   [[nodiscard]] std::expected<Matches, Stop> finish();
 
   // Where the reading stands after the words read so far.
-  [[nodiscard]] const Command& command() const { return *top().command; }
+  [[nodiscard]] const CommandRow& command() const { return *top().command; }
   [[nodiscard]] std::vector<Level> levels() const;
   // After `help`: the command the names read so far lead to; null before.
-  [[nodiscard]] const Command* help_target() const;
+  [[nodiscard]] const CommandRow* help_target() const;
   // The option whose value the next word is.
-  [[nodiscard]] const Arg* pending() const { return pending_; }
+  [[nodiscard]] const ArgRow* pending() const { return pending_; }
   [[nodiscard]] bool options_ended() const { return double_dash_ != no_word; }
   // A trailing list has its first word: every word left is its.
   [[nodiscard]] bool in_trailing_list() const { return trailing_ != nullptr; }
   // The positional the next plain word goes to; null when none is left.
-  [[nodiscard]] const Arg* free_positional() const;
+  [[nodiscard]] const ArgRow* free_positional() const;
   // Whether the command read last was given `id` on the line.
   [[nodiscard]] bool given(std::string_view id) const;
   // Whether giving `arg` now would repeat it where it may not be: given
   // already, and no list.
-  [[nodiscard]] bool would_repeat(const Arg& arg) const;
+  [[nodiscard]] bool would_repeat(const ArgRow& arg) const;
   // Whether `arg`, given now, would conflict with an argument already given
   // to the command read last: the rule the end checks apply.
-  [[nodiscard]] bool conflicts_with_given(const Arg& arg) const;
+  [[nodiscard]] bool conflicts_with_given(const ArgRow& arg) const;
 
  private:
   // A command opened on the line. Its matches are built where the line's
   // matches will hold them (a subcommand's in its parent's), so that nothing
   // is moved when the line ends.
   struct Open {
-    const Command* command = nullptr;
+    const CommandRow* command = nullptr;
     std::size_t at = 0;  // the word that named it
     Matches* matches = nullptr;
     std::size_t positionals = 0;  // positionals that took their word
@@ -143,18 +143,18 @@ class Reader {
   }
   [[nodiscard]] const Open& top() const { return *top_; }
   [[nodiscard]] Open& top() { return *top_; }
-  void open(const Command& command, std::size_t at, Matches& matches);
+  void open(const CommandRow& command, std::size_t at, Matches& matches);
 
   std::optional<Stop> word(std::size_t at);
   std::optional<Stop> help_word(std::size_t at);
   std::optional<Stop> value_of_pending(std::string_view word, std::size_t at);
   std::optional<Stop> long_option(const Word& word, std::size_t at);
   std::optional<Stop> short_options(std::string_view word, std::size_t at);
-  std::optional<Stop> apply(const Arg& arg, std::optional<std::string_view> inline_value,
+  std::optional<Stop> apply(const ArgRow& arg, std::optional<std::string_view> inline_value,
                             std::size_t at);
-  std::optional<Stop> store(const Arg& arg, std::string_view word, std::size_t at);
+  std::optional<Stop> store(const ArgRow& arg, std::string_view word, std::size_t at);
   std::optional<Stop> positional(std::string_view word, std::size_t at);
-  std::optional<Stop> descend(const Command& sub, std::size_t at);
+  std::optional<Stop> descend(const CommandRow& sub, std::size_t at);
   std::optional<Stop> checks(bool has_subcommand);
 
   [[nodiscard]] bool names_option(std::string_view word) const;
@@ -163,7 +163,7 @@ class Reader {
   [[nodiscard]] Stop unknown(std::string_view shown, std::size_t at) const;
   [[nodiscard]] Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const;
   [[nodiscard]] Stop no_positional_left(std::string_view word, std::size_t at) const;
-  [[nodiscard]] std::optional<Stop> repeated(const Arg& arg, std::size_t at) const;
+  [[nodiscard]] std::optional<Stop> repeated(const ArgRow& arg, std::size_t at) const;
   [[nodiscard]] std::optional<Stop> first_conflict() const;
   [[nodiscard]] std::optional<Stop> missing_required() const;
   void fill_defaults();
@@ -177,10 +177,10 @@ class Reader {
   std::vector<Open> far_;
   std::size_t depth_ = 0;
   Open* top_ = nullptr;  // the last opened, read at every word
-  const Arg* pending_ = nullptr;
+  const ArgRow* pending_ = nullptr;
   std::size_t pending_at_ = no_word;
   std::size_t double_dash_ = no_word;
-  const Arg* trailing_ = nullptr;
+  const ArgRow* trailing_ = nullptr;
   bool maybe_misread_ = false;  // what Matches::maybe_misread says
   std::vector<Level>
       help_walk_;  // after `help`: the levels read, then the commands named; empty before
@@ -188,7 +188,7 @@ class Reader {
 
 // The whole line read: matches, or where and why it stopped. Computes no
 // tips and lays out no help, so that a suggested line is checked cheaply.
-[[nodiscard]] std::expected<Matches, Stop> read(const Command& root,
+[[nodiscard]] std::expected<Matches, Stop> read(const CommandRow& root,
                                                 std::span<const std::string_view> words);
 
 }  // namespace cmdline::detail

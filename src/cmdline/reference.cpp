@@ -96,19 +96,19 @@ std::string code(std::string_view plain) {
 
 // Empty where help says nothing of the default either: when its text
 // already states it.
-std::string default_cell(const Arg& arg) {
+std::string default_cell(const ArgRow& arg) {
   if (detail::default_note(arg).empty()) return "";
   return code(*arg.default_value);
 }
 
 // The help text, and the values taken where the kind does not say them.
-std::string description(const Arg& arg) {
+std::string description(const ArgRow& arg) {
   const std::string values = detail::values_note(arg);
   if (values.empty()) return text(arg.help);
   return text(std::string(arg.help) + (arg.help.empty() ? "" : " ") + values);
 }
 
-void add_command(std::string& out, const Command& command, const std::string& path) {
+void add_command(std::string& out, const CommandRow& command, const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
   if (!command.about.empty()) out += text(command.about, false) + "\n\n";
   out += "Usage: " + code(detail::usage(command, path).text) + "\n";
@@ -128,7 +128,7 @@ void add_command(std::string& out, const Command& command, const std::string& pa
   }
 
   std::string arguments;
-  for (const Arg* arg : view.positionals) {
+  for (const ArgRow* arg : view.positionals) {
     arguments += "| " + code(detail::placeholder(*arg)) + " | " + description(*arg) + " | " +
                  default_cell(*arg) + " |\n";
   }
@@ -137,7 +137,7 @@ void add_command(std::string& out, const Command& command, const std::string& pa
   }
 
   out += "\n| option | description | default |\n| --- | --- | --- |\n";
-  for (const Arg* arg : view.options) {
+  for (const ArgRow* arg : view.options) {
     out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + description(*arg) +
            " | " + default_cell(*arg) + " |\n";
   }
@@ -149,7 +149,8 @@ void add_command(std::string& out, const Command& command, const std::string& pa
 
 }  // namespace
 
-std::string markdown_reference(const Command& root) {
+std::string markdown_reference(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   std::string out = "# " + code(std::string(root.name)) + " command reference\n\n";
   out += "<!-- Generated from the grammar by `" + std::string(root.name) +
          "-gen markdown`; do not edit. -->\n\n";

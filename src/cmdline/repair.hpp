@@ -29,9 +29,9 @@ struct Correction {
 // number that the argument it was meant for refuses, that argument.
 struct Suggestion {
   std::optional<Correction> correction;
-  const Arg* refuses_negative = nullptr;
+  const ArgRow* refuses_negative = nullptr;
 };
-[[nodiscard]] Suggestion suggest(const Command& root, std::span<const std::string_view> words,
+[[nodiscard]] Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
                                  const Stop& stop);
 
 }  // namespace cmdline::detail

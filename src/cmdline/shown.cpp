@@ -4,14 +4,14 @@
 
 namespace cmdline::detail {
 
-Shown shown(const Command& command) {
+Shown shown(const CommandRow& command) {
   Shown out;
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (arg.hidden) continue;
     (arg.is_positional() ? out.positionals : out.options).push_back(&arg);
   }
-  for (const Arg* builtin : builtin::options_of(command)) out.options.push_back(builtin);
-  for (const Command& sub : command.subcommands) {
+  for (const ArgRow& builtin : builtin::options_of(command)) out.options.push_back(&builtin);
+  for (const CommandRow& sub : command.subcommands) {
     if (is_shown(sub)) out.subcommands.push_back({sub.name, sub.about, &sub});
   }
   if (builtin::has_help_command(command)) {
@@ -20,7 +20,7 @@ Shown shown(const Command& command) {
   return out;
 }
 
-std::vector<Cell> option_cell(const Arg& arg) {
+std::vector<Cell> option_cell(const ArgRow& arg) {
   std::vector<Cell> cell;
   if (arg.short_name != '\0') cell.push_back({CellPart::Name, short_spelling(arg)});
   if (arg.short_name != '\0' && !arg.long_name.empty()) cell.push_back({CellPart::Separator, ", "});

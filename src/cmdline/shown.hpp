@@ -15,30 +15,30 @@ namespace cmdline::detail {
 struct ShownCommand {
   std::string_view name;
   std::string_view about;
-  const Command* command;  // null for `help`
+  const CommandRow* command;  // null for `help`
 };
 
 struct Shown {
-  std::vector<const Arg*> options;        // shown ones in declaration order, then the built-ins
-  std::vector<const Arg*> positionals;    // shown ones, in order
+  std::vector<const ArgRow*> options;        // shown ones in declaration order, then the built-ins
+  std::vector<const ArgRow*> positionals;    // shown ones, in order
   std::vector<ShownCommand> subcommands;  // shown ones, then `help` where the command has it
 };
 
 // Whether a subcommand is shown: the one rule the view and the walks over
 // shown commands both follow.
-[[nodiscard]] inline bool is_shown(const Command& sub) { return !sub.hidden; }
+[[nodiscard]] inline bool is_shown(const CommandRow& sub) { return !sub.hidden; }
 
 // The shown subcommand of `command` called `name` (by its name, never an
 // alias); null for none.
-[[nodiscard]] inline const Command* shown_subcommand(const Command& command,
+[[nodiscard]] inline const CommandRow* shown_subcommand(const CommandRow& command,
                                                      std::string_view name) {
-  for (const Command& sub : command.subcommands) {
+  for (const CommandRow& sub : command.subcommands) {
     if (is_shown(sub) && sub.name == name) return &sub;
   }
   return nullptr;
 }
 
-[[nodiscard]] Shown shown(const Command& command);
+[[nodiscard]] Shown shown(const CommandRow& command);
 
 // An option as help, the manual page and the reference write it, in parts
 // each output marks up its own way: "-m" ", " "--message" " " "<MESSAGE>".
@@ -47,7 +47,7 @@ struct Cell {
   CellPart part;
   std::string text;
 };
-[[nodiscard]] std::vector<Cell> option_cell(const Arg& arg);
+[[nodiscard]] std::vector<Cell> option_cell(const ArgRow& arg);
 
 // The cell as plain text: "-m, --message <MESSAGE>".
 [[nodiscard]] std::string plain(const std::vector<Cell>& cell);

@@ -10,7 +10,7 @@
 
 namespace cmdline::detail {
 
-std::string choices_list(const Arg& arg) {
+std::string choices_list(const ArgRow& arg) {
   std::string out;
   for (const std::string_view choice : arg.choices) {
     if (!out.empty()) out += ", ";
@@ -27,7 +27,7 @@ bool all_digits(std::string_view text) {
 
 // Decimal digits, with a leading '+' tolerated, as the mainstream parsers
 // read numbers: no base prefixes, no separators, no blanks, no minus sign.
-std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
+std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) {
   const auto refused = [&](std::string_view problem) {
     std::string reason(problem);
     if (!reason.empty()) reason += "; ";
@@ -52,7 +52,7 @@ std::expected<Value, Fault> to_number(const Arg& arg, std::string_view word) {
 
 }  // namespace
 
-std::string expected_number(const Arg& arg) {
+std::string expected_number(const ArgRow& arg) {
   return "a whole number from " + std::to_string(smallest_number(arg)) + " to " +
          std::to_string(largest_number(arg)) + " is expected, in digits, a '+' before them allowed";
 }
@@ -61,7 +61,7 @@ bool is_negative_number(std::string_view word) {
   return word.starts_with('-') && all_digits(word.substr(1));
 }
 
-std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
+std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
   if (arg.kind == ValueKind::Path) {
     // An empty path names nothing: a value is still required.
     if (word.empty()) {
@@ -92,7 +92,7 @@ std::expected<Value, Fault> convert(const Arg& arg, std::string_view word) {
   return Value{std::string(word)};
 }
 
-Value default_of(const Arg& arg) {
+Value default_of(const ArgRow& arg) {
   const auto value = convert(arg, arg.default_value.value_or(""));
   return value ? *value : Value{std::string(arg.default_value.value_or(""))};
 }

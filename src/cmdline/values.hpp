@@ -10,15 +10,15 @@
 
 namespace cmdline::detail {
 
-[[nodiscard]] std::expected<Value, Fault> convert(const Arg& arg, std::string_view word);
-[[nodiscard]] Value default_of(const Arg& arg);  // the grammar check vouches for it
+[[nodiscard]] std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word);
+[[nodiscard]] Value default_of(const ArgRow& arg);  // the grammar check vouches for it
 // smallest_number and largest_number, which the grammar check asks too,
 // are in grammar_check.hpp.
 // A text argument's choices as help lists them: "text, json".
-[[nodiscard]] std::string choices_list(const Arg& arg);
+[[nodiscard]] std::string choices_list(const ArgRow& arg);
 // What a number argument takes: "a whole number from 0 to 4294967295 is
 // expected, in digits, a '+' before them allowed".
-[[nodiscard]] std::string expected_number(const Arg& arg);
+[[nodiscard]] std::string expected_number(const ArgRow& arg);
 [[nodiscard]] bool is_negative_number(std::string_view word);
 
 }  // namespace cmdline::detail

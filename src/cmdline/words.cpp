@@ -35,14 +35,14 @@ constexpr std::string_view posix_utilities[] = {
     "wait",    "wc",     "what",     "who",      "write",      "xargs",    "yacc",     "zcat",
 };
 
-void collect_names(const Command& command, std::vector<std::string_view>& names) {
+void collect_names(const CommandRow& command, std::vector<std::string_view>& names) {
   names.push_back(command.name);
   if (!command.hidden_alias.empty()) names.push_back(command.hidden_alias);
-  for (const Arg& arg : command.args) {
+  for (const ArgRow& arg : command.args) {
     if (!arg.long_name.empty()) names.push_back(arg.long_name);
     names.insert(names.end(), arg.choices.begin(), arg.choices.end());
   }
-  for (const Command& sub : command.subcommands) collect_names(sub, names);
+  for (const CommandRow& sub : command.subcommands) collect_names(sub, names);
 }
 
 bool lower_case_letters(std::string_view word) {
@@ -51,7 +51,8 @@ bool lower_case_letters(std::string_view word) {
 
 }  // namespace
 
-std::vector<std::string> near_words(const Command& root, std::string_view word_list) {
+std::vector<std::string> near_words(const Grammar& grammar, std::string_view word_list) {
+  const CommandRow& root = grammar.root();
   std::vector<std::string_view> names;
   collect_names(root, names);
   names.push_back(builtin::help_command);

@@ -31,7 +31,7 @@ std::string literal(std::string_view text) {
   return out + "\"";
 }
 
-std::string documents_source(const cmdline::Command& root) {
+std::string documents_source(const cmdline::Grammar& root) {
   return "// Written by ulk-gen at build time from ulk's grammar: what\n"
          "// ULK_GRAMMAR=json and ULK_GRAMMAR=tools print.\n"
          "#include \"documents.hpp\"\n\n"
@@ -50,7 +50,7 @@ std::string documents_source(const cmdline::Command& root) {
 
 int main(int argc, char** argv) {
   const std::string_view what = argc >= 2 ? argv[1] : "";
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::string text;
   if (what == "bash" && argc == 2) {
     text = cmdline::bash_completion(root);

@@ -26,7 +26,7 @@ std::vector<std::string_view> views(const Line& words) { return {words.begin(), 
 // nor a display the line asks for).
 bool stops_inside(const Line& words) {
   const std::vector<std::string_view> line = views(words);
-  const auto read = cmdline::detail::read(ulk::root_command(), line);
+  const auto read = cmdline::detail::read(ulk::root_grammar().root(), line);
   if (read || read.error().is_display() || read.error().at == cmdline::detail::no_word) {
     return false;
   }
@@ -41,7 +41,7 @@ std::string rejected(const Line& before, const std::string& candidate) {
   Line words = before;
   words.push_back(candidate);
   const std::vector<std::string_view> line = views(words);
-  const auto read = cmdline::detail::read(ulk::root_command(), line);
+  const auto read = cmdline::detail::read(ulk::root_grammar().root(), line);
   if (read) return {};
   const cmdline::detail::Stop& stop = read.error();
   using cmdline::detail::Problem;
@@ -56,9 +56,9 @@ std::string rejected(const Line& before, const std::string& candidate) {
 }
 
 TEST(CompletionProperty, TabOffersOnlyWhatTheParserTakesWhereItStands) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::vector<grammar_lines::Built> built;
-  grammar_lines::lines_of(root, grammar_lines::Built{.words = {"ulk"}}, built);
+  grammar_lines::lines_of(root.root(), grammar_lines::Built{.words = {"ulk"}}, built);
   std::vector<Line> lines;
   std::mt19937 random(20261217);
   for (const auto& line : built) {
@@ -91,9 +91,9 @@ TEST(CompletionProperty, TabOffersOnlyWhatTheParserTakesWhereItStands) {
 }
 
 TEST(CompletionProperty, EveryNameOfAValidLineIsOfferedWhereItStands) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::vector<grammar_lines::Built> built;
-  grammar_lines::lines_of(root, grammar_lines::Built{.words = {"ulk"}}, built);
+  grammar_lines::lines_of(root.root(), grammar_lines::Built{.words = {"ulk"}}, built);
   for (const auto& line : built) {
     const std::size_t depth = line.path.size() - 1;
     for (std::size_t cursor = 1; cursor < line.words.size(); ++cursor) {

@@ -29,7 +29,7 @@ std::vector<std::string_view> views(const std::vector<std::string>& words) {
 
 // The call a record makes, read back through the grammar and the parser.
 std::expected<ulk::Cli, ulk::ParseError> through_call(const cmdline::Call& call) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   const std::vector<std::string_view> path = views(call.path);
   auto words = cmdline::call_words(root, path, call.arguments, "ulk");
   if (!words) return std::unexpected(std::move(words.error()));
@@ -38,7 +38,7 @@ std::expected<ulk::Cli, ulk::ParseError> through_call(const cmdline::Call& call)
 
 TEST(Call, EveryRecordComesBackThroughItsCallAndItsCallsLine) {
   std::vector<Built> built;
-  grammar_lines::lines_of(ulk::root_command(), Built{.words = {"ulk"}}, built);
+  grammar_lines::lines_of(ulk::root_grammar().root(), Built{.words = {"ulk"}}, built);
   std::vector<Line> lines;
   for (const Built& one : built) lines.push_back(one.words);
   // Values a call must keep whole: dashes, '=', '--', blanks, quotes,
@@ -70,7 +70,7 @@ TEST(Call, EveryRecordComesBackThroughItsCallAndItsCallsLine) {
     EXPECT_TRUE(cmdline::parse_json(ulk::render_json(*parsed)) == ulk::record_value(*parsed))
         << ulk::render_json(*parsed);
     // And the engine's own reading of the line makes a call that gives it too.
-    const auto from_line = cmdline::call_of(ulk::root_command(), views(line));
+    const auto from_line = cmdline::call_of(ulk::root_grammar(), views(line));
     ASSERT_TRUE(from_line.has_value());
     EXPECT_EQ(from_line->path, call.path);
     const auto again = through_call(*from_line);
@@ -209,7 +209,7 @@ TEST(Call, ACallsErrorsAreTheCommandLinesInItsOwnTerms) {
        "the arguments of 'ulk send' are not one JSON object (the text stops being JSON at "
        "byte 14)"},
   };
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   for (const Row& row : rows) {
     auto words = cmdline::call_words(root, row.path, row.arguments, "ulk");
     std::optional<ulk::ParseError> got;
@@ -249,7 +249,7 @@ TEST(Call, ACallsErrorsAreTheCommandLinesInItsOwnTerms) {
 }
 
 TEST(Call, AnErrorsCorrectedLineIsACallToo) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   const std::vector<std::string_view> path = {"send"};
   auto words = cmdline::call_words(root, path, R"({"target": "bob", "deferred": "yes"})", "ulk");
   ASSERT_TRUE(words.has_value());

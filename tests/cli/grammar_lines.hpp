@@ -16,16 +16,16 @@ using Line = std::vector<std::string>;
 
 struct Built {
   Line words;
-  std::vector<const cmdline::Command*> path{};                     // root first
+  std::vector<const cmdline::CommandRow*> path{};                     // root first
   std::size_t option_at = 0;                                       // the line's one option, if any
   bool valued = false;                                             // and whether a value follows it
   std::vector<std::pair<std::size_t, std::string>> positionals{};  // index, id
 };
 
-inline bool is_shown_option(const cmdline::Arg& arg) { return !arg.is_positional() && !arg.hidden; }
+inline bool is_shown_option(const cmdline::ArgRow& arg) { return !arg.is_positional() && !arg.hidden; }
 
 // A value of the argument's kind that appears nowhere else in the line.
-inline std::string value_for(const cmdline::Arg& arg, int& serial) {
+inline std::string value_for(const cmdline::ArgRow& arg, int& serial) {
   ++serial;
   switch (arg.kind) {
     case cmdline::ValueKind::U64:
@@ -40,18 +40,18 @@ inline std::string value_for(const cmdline::Arg& arg, int& serial) {
 
 // Valid lines of one leaf command: its required positionals, then once
 // with each shown option on its own, and once with every positional.
-inline void lines_of(const cmdline::Command& command, Built trail, std::vector<Built>& out) {
+inline void lines_of(const cmdline::CommandRow& command, Built trail, std::vector<Built>& out) {
   if (command.hidden) return;
   if (trail.path.size() > 0) trail.words.emplace_back(command.name);
   trail.path.push_back(&command);
   if (!command.subcommands.empty()) {
-    for (const cmdline::Command& sub : command.subcommands) lines_of(sub, trail, out);
+    for (const cmdline::CommandRow& sub : command.subcommands) lines_of(sub, trail, out);
     return;
   }
   int serial = 0;
   Line required;
   Line all;
-  for (const cmdline::Arg& arg : command.args) {
+  for (const cmdline::ArgRow& arg : command.args) {
     if (!arg.is_positional() || arg.hidden) continue;
     const std::string value = value_for(arg, serial);
     if (arg.required) required.push_back(value);
@@ -64,11 +64,11 @@ inline void lines_of(const cmdline::Command& command, Built trail, std::vector<B
   };
   Built every = with(all);
   std::size_t index = trail.words.size();
-  for (const cmdline::Arg& arg : command.args) {
+  for (const cmdline::ArgRow& arg : command.args) {
     if (arg.is_positional() && !arg.hidden) every.positionals.emplace_back(index++, arg.id);
   }
   out.push_back(std::move(every));
-  for (const cmdline::Arg& arg : command.args) {
+  for (const cmdline::ArgRow& arg : command.args) {
     if (!is_shown_option(arg)) continue;
     Line tail{std::string(arg.long_name.empty() ? std::string{'-', arg.short_name}
                                                 : "--" + std::string(arg.long_name))};

@@ -427,7 +427,7 @@ TEST(Notices, WordsAfterAHelpFlagInAMessage) {
       {{"send", "--help", "bob"}, ""},  // no message would have taken it
       {{"new-alarm", "me", "5m", "--help"}, ""},
   };
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   for (const Row& row : rows) {
     std::vector<std::string_view> words{"ulk"};
     words.insert(words.end(), row.words.begin(), row.words.end());
@@ -450,16 +450,16 @@ TEST(Notices, WordsAfterAHelpFlagInAMessage) {
 // warning appears only where its word has a reading the line does not
 // already state: an option of its command, not given on the line.
 TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::vector<grammar_lines::Built> built;
-  grammar_lines::lines_of(root, grammar_lines::Built{.words = {"ulk"}}, built);
+  grammar_lines::lines_of(root.root(), grammar_lines::Built{.words = {"ulk"}}, built);
   std::mt19937 random(2612);
   std::size_t warned = 0;
   for (const grammar_lines::Built& line : built) {
     if (line.positionals.empty()) continue;
-    const cmdline::Command& leaf = *line.path.back();
+    const cmdline::CommandRow& leaf = *line.path.back();
     std::vector<std::string> pool = {"zebra", "help", "--", "notes.txt"};
-    for (const cmdline::Arg& arg : leaf.args) {
+    for (const cmdline::ArgRow& arg : leaf.args) {
       if (arg.long_name.empty() || arg.hidden) continue;
       pool.emplace_back(arg.long_name);
       pool.push_back(std::string(arg.long_name) + "=5");
@@ -486,7 +486,7 @@ TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
         ASSERT_TRUE(notice.argument.starts_with("--")) << shown;
         // The option is one of the command's, and the line does not give it.
         const std::string option = notice.argument.substr(0, notice.argument.find(' '));
-        EXPECT_TRUE(std::ranges::any_of(leaf.args, [&](const cmdline::Arg& arg) {
+        EXPECT_TRUE(std::ranges::any_of(leaf.args, [&](const cmdline::ArgRow& arg) {
           return !arg.long_name.empty() && "--" + std::string(arg.long_name) == option;
         })) << shown;
         EXPECT_FALSE(std::ranges::any_of(words, [&](const std::string& word) {
@@ -594,7 +594,7 @@ TEST(Notices, SayWhatWasProbablyMisread) {
       {{"poll", "live", "live", "--live"}, ""},
       {{"live", "amend-signoff", "d", "x", "--", "--help"}, ""},
   };
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   for (const Row& row : rows) {
     std::vector<std::string_view> words{"ulk"};
     words.insert(words.end(), row.words.begin(), row.words.end());
@@ -619,17 +619,17 @@ TEST(Notices, SayWhatWasProbablyMisread) {
 // Random words that are no slip of any name of the grammar: no line is
 // ever proposed with another name in their place.
 TEST(Tips, NoLineForAWordThatIsNoSlipOfAnyName) {
-  const cmdline::Command root = ulk::root_command();
+  const cmdline::Grammar root = ulk::root_grammar();
   std::vector<std::string_view> names;
-  const auto collect = [&](const auto& self, const cmdline::Command& command) -> void {
+  const auto collect = [&](const auto& self, const cmdline::CommandRow& command) -> void {
     names.push_back(command.name);
     if (!command.hidden_alias.empty()) names.push_back(command.hidden_alias);
-    for (const cmdline::Arg& arg : command.args) {
+    for (const cmdline::ArgRow& arg : command.args) {
       if (!arg.long_name.empty()) names.push_back(arg.long_name);
     }
-    for (const cmdline::Command& sub : command.subcommands) self(self, sub);
+    for (const cmdline::CommandRow& sub : command.subcommands) self(self, sub);
   };
-  collect(collect, root);
+  collect(collect, root.root());
   for (const std::string_view builtin : {"help", "version"}) names.push_back(builtin);
   std::mt19937 random(20261217);
   std::size_t tried = 0;

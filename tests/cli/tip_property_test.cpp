@@ -52,7 +52,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 TEST(TipProperty, EveryCorrectedLineParsesToWhatWasMeant) {
   std::vector<Built> lines;
-  grammar_lines::lines_of(ulk::root_command(), Built{.words = {"ulk"}}, lines);
+  grammar_lines::lines_of(ulk::root_grammar().root(), Built{.words = {"ulk"}}, lines);
   ASSERT_GT(lines.size(), 50u);
   std::mt19937 random(20261217);
   std::size_t tips = 0;
@@ -99,7 +99,7 @@ TEST(TipProperty, NoTipMakesAnOptionIntoData) {
   // For every option of every command, given where it does not belong: no
   // corrected line holds it after a '--'.
   std::vector<Built> lines;
-  grammar_lines::lines_of(ulk::root_command(), Built{.words = {"ulk"}}, lines);
+  grammar_lines::lines_of(ulk::root_grammar().root(), Built{.words = {"ulk"}}, lines);
   std::vector<std::string> options{"--help", "-h", "--version", "-V", "-help", "-version"};
   for (const Built& line : lines) {
     for (const std::string& word : line.words) {

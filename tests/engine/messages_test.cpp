@@ -22,11 +22,19 @@ using cmdline::detail::Fault;
 using cmdline::detail::Hint;
 using cmdline::detail::Problem;
 
-constexpr Arg count{.id = "count", .kind = ValueKind::U64, .long_name = "count"};
-constexpr Arg all{
-    .id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"};
-constexpr Arg id{.id = "id", .required = true};
-constexpr Arg message{.id = "message", .short_name = 'm'};
+// The facts name arguments by their rows in a compiled grammar.
+constexpr Arg written[] = {
+    {.id = "count", .kind = ValueKind::U64, .long_name = "count"},
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+    {.id = "id", .required = true},
+    {.id = "message", .short_name = 'm'},
+};
+constexpr Command holder{.name = "prog", .args = written};
+constexpr const auto& table = cmdline::compiled<holder>;
+const cmdline::ArgRow& count = table.root().args[0];
+const cmdline::ArgRow& all = table.root().args[1];
+const cmdline::ArgRow& id = table.root().args[2];
+const cmdline::ArgRow& message = table.root().args[3];
 
 struct Row {
   Fault fault;

@@ -106,7 +106,7 @@ int run_ulk(const std::vector<std::string>& args, const Environment& environment
 // server (3).
 int run_mcp(const std::string& line) {
   try {
-    const cmdline::Command root = ulk::root_command();
+    const cmdline::Grammar root = ulk::root_grammar();
     const cmdline::McpServer server = ulk::mcp_server();
     remaining = armed;
     return cmdline::mcp_answer(root, server, line) ? 0 : 1;

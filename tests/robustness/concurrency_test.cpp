@@ -16,7 +16,7 @@ std::string outcome(const Words& words) {
   const auto cli = ulk::parse_cli(std::span<const std::string_view>(words));
   if (cli) return ulk::render(*cli->command);
   return std::string(cmdline::kind_name(cli.error().kind)) + "\n" +
-         cmdline::display_text(ulk::root_command(), cli.error(), {.color = true, .width = 60});
+         cmdline::display_text(ulk::root_grammar(), cli.error(), {.color = true, .width = 60});
 }
 
 const std::vector<Words> command_lines = {

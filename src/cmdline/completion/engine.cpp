@@ -89,7 +89,7 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
 // ("--message-file=", or nothing when the value is a word of its own).
 // `read_as_option`: a word of its own that begins with '-' would be read as
 // an option there (before any '--').
-void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view typed,
+void add_values(std::vector<Completion>& out, const ArgRow& arg, std::string_view typed,
                 std::string_view before, bool read_as_option,
                 std::span<const NamedCompleter> completers) {
   if (arg.kind == ValueKind::Path) {
@@ -121,7 +121,7 @@ void add_values(std::vector<Completion>& out, const Arg& arg, std::string_view t
   }
 }
 
-void add_subcommands(std::vector<Completion>& out, const Command& command, std::string_view typed) {
+void add_subcommands(std::vector<Completion>& out, const CommandRow& command, std::string_view typed) {
   for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
     if (sub.name.starts_with(typed)) {
       std::string description = short_description(sub.about);
@@ -129,7 +129,7 @@ void add_subcommands(std::vector<Completion>& out, const Command& command, std::
     }
   }
   // Hidden names and aliases only once typed in full.
-  for (const Command& sub : command.subcommands) {
+  for (const CommandRow& sub : command.subcommands) {
     if ((sub.hidden && sub.name == typed) ||
         (!sub.hidden_alias.empty() && sub.hidden_alias == typed)) {
       out.push_back({.word = std::string(typed)});
@@ -138,7 +138,7 @@ void add_subcommands(std::vector<Completion>& out, const Command& command, std::
 }
 
 void add_options(std::vector<Completion>& out, const Reader& at, std::string_view typed) {
-  for (const Arg* arg : detail::shown(at.command()).options) {
+  for (const ArgRow* arg : detail::shown(at.command()).options) {
     if (at.would_repeat(*arg)) continue;
     if (at.conflicts_with_given(*arg)) continue;
     for (const std::string& spelling :
@@ -153,8 +153,9 @@ void add_options(std::vector<Completion>& out, const Reader& at, std::string_vie
 
 }  // namespace
 
-std::vector<Completion> complete(const Command& root, std::span<const std::string_view> words,
+std::vector<Completion> complete(const Grammar& grammar, std::span<const std::string_view> words,
                                  std::size_t cursor, std::span<const NamedCompleter> completers) {
+  const CommandRow& root = grammar.root();
   if (cursor == 0 || cursor >= words.size()) return {};
   // The words before the cursor, read as the parser reads them; where the
   // parser would already stop, nothing typed here could mend the line.
@@ -162,12 +163,12 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
   if (at.read_to(cursor)) return {};
   const std::string_view typed = words[cursor];
   std::vector<Completion> out;
-  if (const Arg* pending = at.pending()) {
+  if (const ArgRow* pending = at.pending()) {
     add_values(out, *pending, typed, "", true, completers);
     return out;
   }
   if (at.in_trailing_list()) return out;
-  if (const Command* target = at.help_target()) {
+  if (const CommandRow* target = at.help_target()) {
     if (!typed.starts_with('-')) add_subcommands(out, *target, typed);
     return out;
   }
@@ -175,7 +176,7 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
     const detail::Word word = detail::classify(typed);
     if (word.kind == detail::WordKind::Long && word.value) {
       // A value for an option that may not stand here would not be taken.
-      if (const Arg* arg = detail::find_long(at.command(), word.name);
+      if (const ArgRow* arg = detail::find_long(at.command(), word.name);
           arg != nullptr && arg->takes_value() && !at.would_repeat(*arg) &&
           !at.conflicts_with_given(*arg)) {
         add_values(out, *arg, *word.value, typed.substr(0, typed.size() - word.value->size()),
@@ -191,7 +192,7 @@ std::vector<Completion> complete(const Command& root, std::span<const std::strin
     }
     add_subcommands(out, at.command(), typed);
   }
-  if (const Arg* positional = at.free_positional(); positional != nullptr && !positional->hidden) {
+  if (const ArgRow* positional = at.free_positional(); positional != nullptr && !positional->hidden) {
     add_values(out, *positional, typed, "", !at.options_ended(), completers);
   }
   return out;

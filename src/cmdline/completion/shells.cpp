@@ -87,7 +87,8 @@ std::string function_name(std::string_view command) {
 
 }  // namespace
 
-std::string completion_variable(const Command& root) {
+std::string completion_variable(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return detail::variable_for(root, "COMPLETE");
 }
 
@@ -98,8 +99,9 @@ std::optional<Shell> shell_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::string completion_script(Shell shell, const Command& root, std::string_view command,
+std::string completion_script(Shell shell, const Grammar& grammar, std::string_view command,
                               std::string_view program) {
+  const CommandRow& root = grammar.root();
   std::string_view shim = bash_shim;
   if (shell == Shell::Zsh) shim = zsh_shim;
   if (shell == Shell::Fish) shim = fish_shim;
@@ -113,13 +115,16 @@ std::string completion_script(Shell shell, const Command& root, std::string_view
   return replaced(out, "%COMMAND%", plain_name ? command : root.name);
 }
 
-std::string bash_completion(const Command& root) {
+std::string bash_completion(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return completion_script(Shell::Bash, root, root.name, root.name);
 }
-std::string zsh_completion(const Command& root) {
+std::string zsh_completion(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return completion_script(Shell::Zsh, root, root.name, root.name);
 }
-std::string fish_completion(const Command& root) {
+std::string fish_completion(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return completion_script(Shell::Fish, root, root.name, root.name);
 }
 
@@ -236,9 +241,10 @@ std::string fish_answer(const std::vector<Completion>& found, std::string_view t
 
 }  // namespace
 
-std::string completion_answer(Shell shell, const Command& root,
+std::string completion_answer(Shell shell, const Grammar& grammar,
                               std::span<const std::string_view> args, std::string_view wordbreaks,
                               std::span<const NamedCompleter> completers) {
+  const CommandRow& root = grammar.root();
   std::vector<std::string> words;
   detail::Split split;
   if (shell == Shell::Bash) {

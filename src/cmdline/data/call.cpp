@@ -43,7 +43,7 @@ std::string written(const Json& value) {
 }
 
 // What a call must give for `arg`: one value, or an array of them.
-std::string takes(const Arg& arg) {
+std::string takes(const ArgRow& arg) {
   std::string one;
   switch (arg.kind) {
     case ValueKind::Flag:
@@ -64,7 +64,7 @@ std::string takes(const Arg& arg) {
   return one + " is expected";
 }
 
-Error not_an_object(const Command& root, const detail::CommandAt& at, const std::string& why) {
+Error not_an_object(const CommandRow& root, const detail::CommandAt& at, const std::string& why) {
   std::string message =
       "the arguments of '" + detail::full_name(root, at.path) + "' are not one JSON object" + why;
   return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at.path);
@@ -109,7 +109,7 @@ std::string whole_digits(std::string_view written) {
 
 // A call's own error, in its terms: the message as given, the command
 // concerned as its command line's errors show it.
-Error call_terms(const Command& root, std::span<const std::string_view> path, ErrorKind kind,
+Error call_terms(const CommandRow& root, std::span<const std::string_view> path, ErrorKind kind,
                  detail::Message& message) {
   StyledText text = message.done();
   return format_error(raw_error(kind, std::move(text.text)), root, path);
@@ -117,7 +117,7 @@ Error call_terms(const Command& root, std::span<const std::string_view> path, Er
 
 class Builder {
  public:
-  Builder(const Command& root, const detail::CommandAt& at)
+  Builder(const CommandRow& root, const detail::CommandAt& at)
       : root_(root), at_(at), positionals_(detail::shown(*at.command).positionals) {
     positional_words_.resize(positionals_.size());
   }
@@ -128,11 +128,11 @@ class Builder {
     Error error = detail::error_of(fault);
     error.word = std::move(word);
     if (fault.arg != nullptr) error.arguments.push_back(detail::display(*fault.arg));
-    for (const Arg* arg : fault.args) error.arguments.push_back(detail::display(*arg));
+    for (const ArgRow* arg : fault.args) error.arguments.push_back(detail::display(*arg));
     if (!error.arguments.empty()) error.argument = error.arguments.front();
     return call_error(root_, at_.path, format_error(std::move(error), root_, at_.path));
   }
-  Error wrong_type(const Arg& arg, const Json& value) const {
+  Error wrong_type(const ArgRow& arg, const Json& value) const {
     const std::string shown = written(value);
     return fail(
         Fault{.problem = Problem::InvalidValue, .word = shown, .arg = &arg, .reason = takes(arg)},
@@ -140,7 +140,7 @@ class Builder {
   }
 
   // The word the command line carries for one value, or the error.
-  std::expected<std::string, Error> word_of(const Arg& arg, const Json& value) const {
+  std::expected<std::string, Error> word_of(const ArgRow& arg, const Json& value) const {
     switch (arg.kind) {
       case ValueKind::U64:
       case ValueKind::U32:
@@ -158,7 +158,7 @@ class Builder {
     return std::unexpected(wrong_type(arg, value));
   }
 
-  std::optional<Error> add(const Arg& arg, const Json& value) {
+  std::optional<Error> add(const ArgRow& arg, const Json& value) {
     if (value.type == Type::Null) return std::nullopt;
     if (arg.kind == ValueKind::Flag) {
       if (value.type == Type::Boolean) {
@@ -202,7 +202,7 @@ class Builder {
     // Positionals in their order, after '--': a value that begins with '-'
     // is data. One left out before one given would shift the others.
     bool dashes = false;
-    const Arg* left_out = nullptr;
+    const ArgRow* left_out = nullptr;
     for (std::size_t i = 0; i < positionals_.size(); ++i) {
       if (positional_words_[i].empty()) {
         if (left_out == nullptr) left_out = positionals_[i];
@@ -220,22 +220,22 @@ class Builder {
   }
 
  private:
-  const Command& root_;
+  const CommandRow& root_;
   const detail::CommandAt& at_;
-  std::vector<const Arg*> positionals_;  // the shown ones, in order
+  std::vector<const ArgRow*> positionals_;  // the shown ones, in order
   std::vector<std::string> options_;
   std::vector<std::vector<std::string>> positional_words_;  // by position
 };
 
 // A key that names no argument: the keys the command takes, and a slip of
 // one (by the command line's slip rule) with the call that has it right.
-Error unknown_key(const Command& root, const detail::CommandAt& at, const Json& arguments,
+Error unknown_key(const CommandRow& root, const detail::CommandAt& at, const Json& arguments,
                   const std::string& key, std::string_view program) {
   detail::Message message;
   message.text("unexpected key ").word(key).text("; the keys of ");
   message.quoted(detail::full_name(root, at.path), Emphasis::Literal).text(" are ");
   std::vector<detail::Name> keys;
-  for (const Arg& arg : at.command->args) {
+  for (const ArgRow& arg : at.command->args) {
     if (arg.hidden) continue;
     message.text(keys.empty() ? "" : ", ").quoted(arg.id, Emphasis::Valid);
     keys.push_back({.name = arg.id, .shown = true});
@@ -265,18 +265,19 @@ Error unknown_key(const Command& root, const detail::CommandAt& at, const Json& 
 
 }  // namespace
 
-std::expected<std::vector<std::string>, Error> call_words(const Command& root,
+std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar,
                                                           std::span<const std::string_view> path,
                                                           const Json& arguments,
                                                           std::string_view program) {
+  const CommandRow& root = grammar.root();
   auto at = detail::shown_command_at(root, path);
   if (!at) return std::unexpected(std::move(at.error()));
   if (arguments.type != Type::Object) return std::unexpected(not_an_object(root, *at, ""));
   Builder builder(root, *at);
   std::vector<std::string_view> seen;
   for (const JsonMember& member : arguments.members) {
-    const Arg* arg = nullptr;
-    for (const Arg& candidate : at->command->args) {
+    const ArgRow* arg = nullptr;
+    for (const ArgRow& candidate : at->command->args) {
       if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
     }
     if (arg == nullptr) {
@@ -292,10 +293,11 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
   return builder.line(program);
 }
 
-std::expected<std::vector<std::string>, Error> call_words(const Command& root,
+std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar,
                                                           std::span<const std::string_view> path,
                                                           std::string_view arguments,
                                                           std::string_view program) {
+  const CommandRow& root = grammar.root();
   auto value = parse_json(arguments);
   if (!value) {
     auto at = detail::shown_command_at(root, path);
@@ -311,14 +313,15 @@ std::expected<std::vector<std::string>, Error> call_words(const Command& root,
   return call_words(root, path, *value, program);
 }
 
-Error call_error(const Command& root, std::span<const std::string_view> path, Error error) {
+Error call_error(const Grammar& grammar, std::span<const std::string_view> path, Error error) {
+  const CommandRow& root = grammar.root();
   auto at = detail::shown_command_at(root, path);
   if (!at) return error;
   // The arguments the error names, as the call names them.
-  std::vector<const Arg*> args;
+  std::vector<const ArgRow*> args;
   for (const std::string& named : error.arguments) {
     const auto arg = std::ranges::find_if(
-        at->command->args, [&](const Arg& one) { return detail::display(one) == named; });
+        at->command->args, [&](const ArgRow& one) { return detail::display(one) == named; });
     if (arg == at->command->args.end()) return error;
     args.push_back(&*arg);
   }
@@ -366,7 +369,7 @@ Error call_error(const Command& root, std::span<const std::string_view> path, Er
   }
   Error said = call_terms(root, at->path, error.kind, message);
   said.word = std::move(error.word);
-  for (const Arg* arg : args) said.arguments.emplace_back(arg->id);
+  for (const ArgRow* arg : args) said.arguments.emplace_back(arg->id);
   said.argument = said.arguments.front();
   // Tips speak of options and words: the corrected line stands for them.
   said.corrected = std::move(error.corrected);
@@ -375,14 +378,15 @@ Error call_error(const Command& root, std::span<const std::string_view> path, Er
   return said;
 }
 
-std::optional<Call> call_of(const Command& root, std::span<const std::string_view> words) {
+std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_view> words) {
+  const CommandRow& root = grammar.root();
   auto matches = parse(root, words);
   if (!matches) return std::nullopt;
   Call call;
-  const Command* command = &root;
+  const CommandRow* command = &root;
   Matches current = std::move(*matches);
   while (auto sub = current.take_subcommand()) {
-    const Command* next = detail::find_subcommand(*command, sub->first);
+    const CommandRow* next = detail::find_subcommand(*command, sub->first);
     if (next == nullptr) return std::nullopt;
     command = next;
     call.path.push_back(std::string(next->name));
@@ -390,7 +394,7 @@ std::optional<Call> call_of(const Command& root, std::span<const std::string_vie
   }
   JsonWriter out(call.arguments);
   out.begin_object();
-  for (const Arg& arg : command->args) {
+  for (const ArgRow& arg : command->args) {
     const Matches::Entry* entry = current.find(arg.id);
     if (arg.hidden || entry == nullptr || !entry->explicit_) continue;
     if (arg.action == Action::Append) {

@@ -33,23 +33,23 @@ std::string_view kind_word(ValueKind kind) {
   return "text";
 }
 
-bool is_number(const Arg& arg) { return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32; }
-bool is_builtin(const Arg& arg) {
+bool is_number(const ArgRow& arg) { return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32; }
+bool is_builtin(const ArgRow& arg) {
   return arg.action == Action::Help || arg.action == Action::Version;
 }
 // A positional that takes several words, or an option given several times.
-bool takes_many(const Arg& arg) { return arg.action == Action::Append; }
+bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
 
 // The shown arguments that `arg` cannot be given with.
-std::vector<std::string_view> conflicts_of(const Command& command, const Arg& arg) {
+std::vector<std::string_view> conflicts_of(const CommandRow& command, const ArgRow& arg) {
   std::vector<std::string_view> ids;
-  for (const Arg& other : command.args) {
+  for (const ArgRow& other : command.args) {
     if (!other.hidden && detail::in_conflict(command, arg, other.id)) ids.push_back(other.id);
   }
   return ids;
 }
 
-void argument_json(JsonWriter& out, const Command& command, const Arg& arg, std::size_t position) {
+void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg, std::size_t position) {
   out.begin_object();
   out.key("id");
   out.string(arg.id);
@@ -113,7 +113,7 @@ void argument_json(JsonWriter& out, const Command& command, const Arg& arg, std:
   out.end_object();
 }
 
-void add_commands(JsonWriter& out, const Command& root, const Command& command,
+void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& command,
                   std::vector<std::string_view>& path) {
   const detail::Shown view = detail::shown(command);
   const std::string name = detail::full_name(root, path);
@@ -140,7 +140,7 @@ void add_commands(JsonWriter& out, const Command& root, const Command& command,
   for (std::size_t i = 0; i < view.positionals.size(); ++i) {
     argument_json(out, command, *view.positionals[i], i + 1);
   }
-  for (const Arg* option : view.options) argument_json(out, command, *option, 0);
+  for (const ArgRow* option : view.options) argument_json(out, command, *option, 0);
   out.end_array();
   out.end_object();
   for (const detail::ShownCommand& sub : view.subcommands) {
@@ -151,8 +151,9 @@ void add_commands(JsonWriter& out, const Command& root, const Command& command,
   }
 }
 
-std::string_view json_type(const Arg& arg) {
-  if (takes_many(arg)) return "array";
+// The type of the argument's value, or (`item`) of one of its values.
+std::string_view json_type(const ArgRow& arg, bool item = false) {
+  if (!item && takes_many(arg)) return "array";
   switch (arg.kind) {
     case ValueKind::Flag:
       return "boolean";
@@ -168,7 +169,7 @@ std::string_view json_type(const Arg& arg) {
 
 // The schema of one argument's value in a call, less its type; `or_null`
 // when null may stand for it (an enum holds every value allowed).
-void one_value_schema(JsonWriter& out, const Arg& arg, bool or_null) {
+void one_value_schema(JsonWriter& out, const ArgRow& arg, bool or_null) {
   if (!arg.choices.empty()) {
     out.key("enum");
     out.begin_array();
@@ -189,7 +190,7 @@ void one_value_schema(JsonWriter& out, const Arg& arg, bool or_null) {
 
 // The schema of an argument's value in a call: absent and null alike leave
 // an optional argument out.
-void value_schema(JsonWriter& out, const Arg& arg) {
+void value_schema(JsonWriter& out, const ArgRow& arg) {
   out.key("type");
   if (arg.required) {
     out.string(json_type(arg));
@@ -203,13 +204,11 @@ void value_schema(JsonWriter& out, const Arg& arg) {
     one_value_schema(out, arg, !arg.required);
     return;
   }
-  Arg one = arg;
-  one.action = Action::Store;
   out.key("items");
   out.begin_object();
   out.key("type");
-  out.string(json_type(one));
-  one_value_schema(out, one, false);
+  out.string(json_type(arg, true));
+  one_value_schema(out, arg, false);
   out.end_object();
   // A list given is never empty on a command line: one that is required
   // needs an item; an optional one left empty is one not given.
@@ -237,11 +236,11 @@ void given(JsonWriter& out) {
 
 }  // namespace
 
-void detail::write_call_schema(JsonWriter& out, const Command& root, const Command& command,
+void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const CommandRow& command,
                                std::span<const std::string_view> path, bool with_dialect) {
   const detail::Shown view = detail::shown(command);
-  std::vector<const Arg*> args(view.positionals.begin(), view.positionals.end());
-  for (const Arg* option : view.options) {
+  std::vector<const ArgRow*> args(view.positionals.begin(), view.positionals.end());
+  for (const ArgRow* option : view.options) {
     if (!is_builtin(*option)) args.push_back(option);
   }
   out.begin_object();
@@ -259,7 +258,7 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
   out.string("object");
   out.key("properties");
   out.begin_object();
-  for (const Arg* arg : args) {
+  for (const ArgRow* arg : args) {
     out.key(arg->id);
     out.begin_object();
     value_schema(out, *arg);
@@ -276,10 +275,10 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
     out.end_object();
   }
   out.end_object();
-  if (std::ranges::any_of(args, [](const Arg* arg) { return arg->required; })) {
+  if (std::ranges::any_of(args, [](const ArgRow* arg) { return arg->required; })) {
     out.key("required");
     out.begin_array();
-    for (const Arg* arg : args) {
+    for (const ArgRow* arg : args) {
       if (arg->required) out.string(arg->id);
     }
     out.end_array();
@@ -287,7 +286,7 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
   out.key("additionalProperties");
   out.boolean(false);
   bool exclusions = false;
-  for (const Arg* arg : args) {
+  for (const ArgRow* arg : args) {
     for (const std::string_view other : conflicts_of(command, *arg)) {
       if (other < arg->id) continue;  // each pair once
       if (!exclusions) {
@@ -320,7 +319,7 @@ void detail::write_call_schema(JsonWriter& out, const Command& root, const Comma
 
 namespace {
 
-void write_grammar(JsonWriter& out, const Command& root, detail::CommandAt& at) {
+void write_grammar(JsonWriter& out, const CommandRow& root, detail::CommandAt& at) {
   out.begin_object();
   out.key("format");
   out.string("cmdline-grammar");
@@ -344,7 +343,7 @@ namespace {
 // What `make` makes of the command `path` names; the error of its command
 // line when it names none.
 template <class Make>
-auto for_command(const Command& root, std::span<const std::string_view> path, Make make)
+auto for_command(const CommandRow& root, std::span<const std::string_view> path, Make make)
     -> std::expected<decltype(make(std::declval<detail::CommandAt&>())), Error> {
   auto at = detail::shown_command_at(root, path);
   if (!at) return std::unexpected(std::move(at.error()));
@@ -353,22 +352,25 @@ auto for_command(const Command& root, std::span<const std::string_view> path, Ma
 
 }  // namespace
 
-std::expected<std::string, Error> grammar_json(const Command& root,
+std::expected<std::string, Error> grammar_json(const Grammar& grammar,
                                                std::span<const std::string_view> path) {
+  const CommandRow& root = grammar.root();
   return for_command(root, path, [&](detail::CommandAt& at) {
     return detail::document_text([&](JsonWriter& out) { write_grammar(out, root, at); }, 2);
   });
 }
 
-std::expected<Json, Error> grammar_value(const Command& root,
+std::expected<Json, Error> grammar_value(const Grammar& grammar,
                                          std::span<const std::string_view> path) {
+  const CommandRow& root = grammar.root();
   return for_command(root, path, [&](detail::CommandAt& at) {
     return detail::document_value([&](JsonWriter& out) { write_grammar(out, root, at); });
   });
 }
 
-std::expected<std::string, Error> call_schema(const Command& root,
+std::expected<std::string, Error> call_schema(const Grammar& grammar,
                                               std::span<const std::string_view> path) {
+  const CommandRow& root = grammar.root();
   return for_command(root, path, [&](const detail::CommandAt& at) {
     return detail::document_text(
         [&](JsonWriter& out) { detail::write_call_schema(out, root, *at.command, at.path, true); },
@@ -376,8 +378,9 @@ std::expected<std::string, Error> call_schema(const Command& root,
   });
 }
 
-std::expected<Json, Error> call_schema_value(const Command& root,
+std::expected<Json, Error> call_schema_value(const Grammar& grammar,
                                              std::span<const std::string_view> path) {
+  const CommandRow& root = grammar.root();
   return for_command(root, path, [&](const detail::CommandAt& at) {
     return detail::document_value(
         [&](JsonWriter& out) { detail::write_call_schema(out, root, *at.command, at.path, true); });

@@ -45,8 +45,8 @@ void append_escaped(std::string& out, std::string_view text);
 // without its braces), the MCP tool list, and the call schema of the
 // command `path` names (with the dialect for a document of its own).
 void write_error_members(JsonWriter& out, const Error& error);
-void write_tool_list(JsonWriter& out, const Command& root);
-void write_call_schema(JsonWriter& out, const Command& root, const Command& command,
+void write_tool_list(JsonWriter& out, const CommandRow& root);
+void write_call_schema(JsonWriter& out, const CommandRow& root, const CommandRow& command,
                        std::span<const std::string_view> path, bool with_dialect);
 
 }  // namespace cmdline::detail

@@ -211,7 +211,7 @@ std::string reply(std::string_view id, std::string_view member, std::string_view
   return out;
 }
 
-std::string initialized(const Command& root, const McpServer& server, const Request& request) {
+std::string initialized(const CommandRow& root, const McpServer& server, const Request& request) {
   std::string_view version = versions[0];
   for (const std::string_view known : versions) {
     if (request.protocol_version == known) version = known;
@@ -271,7 +271,7 @@ std::string content(const ToolResult& result) {
 
 // The answer to a call that the command line gets wrong: the message and
 // its tips as text, the error's facts as data, and the corrected call.
-std::string error_result(const Command& root, const Error& error) {
+std::string error_result(const CommandRow& root, const Error& error) {
   // The message and its tips as a terminal shows them, without colour and
   // unbroken: a client lays out text itself.
   const detail::Paint plain(false);
@@ -300,7 +300,7 @@ std::string error_result(const Command& root, const Error& error) {
 }
 
 // A tools/call: the result, or the protocol error of a tool that is none.
-std::string called(const Command& root, const McpServer& server, const Request& request,
+std::string called(const CommandRow& root, const McpServer& server, const Request& request,
                    std::string_view id) {
   const auto path = tool_path(root, request.name.value_or(""));
   if (!path) {
@@ -346,8 +346,9 @@ std::string called(const Command& root, const McpServer& server, const Request& 
 
 }  // namespace
 
-std::optional<std::string> mcp_answer(const Command& root, const McpServer& server,
+std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& server,
                                       std::string_view message) {
+  const CommandRow& root = grammar.root();
   Request request;
   if (detail::read_json(message, request)) {
     return reply("null", "error", error_object(parse_error, "parse error"));
@@ -421,7 +422,8 @@ std::ptrdiff_t read_some(char* buffer, std::size_t size) {
 
 }  // namespace
 
-int serve_mcp(const Console& console, const Command& root, const McpServer& server) {
+int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& server) {
+  const CommandRow& root = grammar.root();
   try {
     std::string pending;
     std::array<char, 65536> buffer{};

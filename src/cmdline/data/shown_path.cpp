@@ -5,11 +5,11 @@
 
 namespace cmdline::detail {
 
-std::expected<CommandAt, Error> shown_command_at(const Command& root,
+std::expected<CommandAt, Error> shown_command_at(const CommandRow& root,
                                                  std::span<const std::string_view> path) {
   CommandAt at{.command = &root, .path = {}};
   for (const std::string_view name : path) {
-    const Command* next = shown_subcommand(*at.command, name);
+    const CommandRow* next = shown_subcommand(*at.command, name);
     if (next == nullptr) {
       Error error = error_of(Fault{.problem = Problem::UnrecognizedSubcommand, .word = name});
       error.word = std::string(name);

@@ -13,13 +13,13 @@
 namespace cmdline::detail {
 
 struct CommandAt {
-  const Command* command;
+  const CommandRow* command;
   std::vector<std::string_view> path;  // the names below the root
 };
 
 // The command `path` names below `root`; the first unknown name is the
 // error its command line gives ("unrecognized subcommand").
 [[nodiscard]] std::expected<CommandAt, Error> shown_command_at(
-    const Command& root, std::span<const std::string_view> path);
+    const CommandRow& root, std::span<const std::string_view> path);
 
 }  // namespace cmdline::detail

@@ -19,13 +19,13 @@ using detail::JsonWriter;
 // root that has no subcommands, with the names that lead to it; only below
 // the paths `enter` accepts.
 template <class Visit, class Enter>
-void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit,
+void for_each_tool(const CommandRow& command, std::vector<std::string_view>& path, Visit& visit,
                    Enter& enter) {
   if (command.subcommands.empty()) {
     if (!path.empty()) visit(std::span<const std::string_view>(path), command);
     return;
   }
-  for (const Command& sub : command.subcommands) {
+  for (const CommandRow& sub : command.subcommands) {
     if (!detail::is_shown(sub)) continue;
     path.push_back(sub.name);
     if (enter(std::span<const std::string_view>(path))) for_each_tool(sub, path, visit, enter);
@@ -34,7 +34,7 @@ void for_each_tool(const Command& command, std::vector<std::string_view>& path, 
 }
 
 template <class Visit>
-void for_each_tool(const Command& command, std::vector<std::string_view>& path, Visit& visit) {
+void for_each_tool(const CommandRow& command, std::vector<std::string_view>& path, Visit& visit) {
   auto every = [](std::span<const std::string_view> /*names*/) { return true; };
   for_each_tool(command, path, visit, every);
 }
@@ -69,12 +69,12 @@ std::optional<std::string_view> after_names(std::span<const std::string_view> na
 
 }  // namespace
 
-void detail::write_tool_list(JsonWriter& out, const Command& root) {
+void detail::write_tool_list(JsonWriter& out, const CommandRow& root) {
   out.begin_object();
   out.key("tools");
   out.begin_array();
   std::vector<std::string_view> path;
-  auto add = [&](std::span<const std::string_view> names, const Command& command) {
+  auto add = [&](std::span<const std::string_view> names, const CommandRow& command) {
     out.begin_object();
     out.key("name");
     out.string(tool_name(names));
@@ -91,11 +91,13 @@ void detail::write_tool_list(JsonWriter& out, const Command& root) {
   out.end_object();
 }
 
-std::string tool_list(const Command& root) {
+std::string tool_list(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return detail::document_text([&](JsonWriter& out) { detail::write_tool_list(out, root); }, 2);
 }
 
-Json tool_list_value(const Command& root) {
+Json tool_list_value(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   return detail::document_value([&](JsonWriter& out) { detail::write_tool_list(out, root); });
 }
 
@@ -108,17 +110,19 @@ std::string tool_name(std::span<const std::string_view> path) {
   return name;
 }
 
-std::vector<std::string> tool_names(const Command& root) {
+std::vector<std::string> tool_names(const Grammar& grammar) {
+  const CommandRow& root = grammar.root();
   std::vector<std::string> names;
   std::vector<std::string_view> path;
-  auto add = [&](std::span<const std::string_view> found, const Command& /*command*/) {
+  auto add = [&](std::span<const std::string_view> found, const CommandRow& /*command*/) {
     names.push_back(tool_name(found));
   };
   for_each_tool(root, path, add);
   return names;
 }
 
-std::optional<std::vector<std::string>> tool_path(const Command& root, std::string_view tool) {
+std::optional<std::vector<std::string>> tool_path(const Grammar& grammar, std::string_view tool) {
+  const CommandRow& root = grammar.root();
   // The tools' own names, walked as the list is made: a name that holds
   // '_' itself can never be read as another path. Two paths that join to
   // one name ("a-b" and "a_b", "a b") call neither: a call must never reach
@@ -126,7 +130,7 @@ std::optional<std::vector<std::string>> tool_path(const Command& root, std::stri
   std::optional<std::vector<std::string>> found;
   std::size_t matches = 0;
   std::vector<std::string_view> path;
-  auto match = [&](std::span<const std::string_view> names, const Command& /*command*/) {
+  auto match = [&](std::span<const std::string_view> names, const CommandRow& /*command*/) {
     if (after_names(names, tool) != "") return;
     found.emplace(names.begin(), names.end());
     ++matches;

@@ -35,13 +35,13 @@ void command_one_level_up(Search& s) {
 // "ulk start": a command of a level below, given without its parents.
 void nested_subcommand(Search& s) {
   std::vector<std::pair<std::string, Words>> found;
-  std::vector<const Command*> trail;
+  std::vector<const CommandRow*> trail;
   for_each_shown_descendant(
-      s.command(), trail, [&](const Command& below, const std::vector<const Command*>& steps) {
+      s.command(), trail, [&](const CommandRow& below, const std::vector<const CommandRow*>& steps) {
         if (steps.size() < 2 || below.name != s.word()) return;
         std::string shown = s.path(s.depth_of_command());
         Words line(s.words().begin(), s.words().begin() + static_cast<std::ptrdiff_t>(s.stop().at));
-        for (const Command* step : steps) {
+        for (const CommandRow* step : steps) {
           shown += " " + std::string(step->name);
           line.push_back(step->name);
         }
@@ -78,15 +78,15 @@ void repair_subcommand_name(Search& s) {
   if (!s.stop().in_help) repair_option_without_dashes(s, true);
   // A word that names a command anywhere, hidden or shown, or an option,
   // never falls through to a name that only looks like it here.
-  if (any_command(s.root(), [&](const Command& c) {
+  if (any_command(s.root(), [&](const CommandRow& c) {
         return c.answers_to(typed) || find_long(c, typed) != nullptr;
       })) {
     return;
   }
   // A hidden name in another case or with other separators is that name:
   // whoever typed it knew it, and nothing is revealed.
-  for (const Command& sub : s.command().subcommands) {
-    for (const std::string_view name : {sub.name, sub.hidden_alias}) {
+  for (const CommandRow& sub : s.command().subcommands) {
+    for (const std::string_view name : {sub.name.view(), sub.hidden_alias.view()}) {
       if (name.empty() || (is_shown(sub) && name == sub.name) || slips(typed, name) != 0) {
         continue;
       }
@@ -97,7 +97,7 @@ void repair_subcommand_name(Search& s) {
     }
   }
   std::vector<Name> names;
-  for (const Command& sub : s.command().subcommands) {
+  for (const CommandRow& sub : s.command().subcommands) {
     names.push_back({sub.name, is_shown(sub)});
     if (!sub.hidden_alias.empty()) names.push_back({sub.hidden_alias, false});
   }

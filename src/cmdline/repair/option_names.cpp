@@ -15,23 +15,23 @@ namespace cmdline::detail {
 
 namespace {
 
-bool matches_option(const Arg& arg, const Named& option) {
+bool matches_option(const ArgRow& arg, const Named& option) {
   return option.is_long ? arg.long_name == option.name
                         : arg.short_name != '\0' && arg.short_name == option.name.front();
 }
 
 // How many words the option took with it: its value too, when it takes
 // the next word and there is one.
-std::size_t words_of(const Search& s, const Arg& arg) {
+std::size_t words_of(const Search& s, const ArgRow& arg) {
   return takes_next_word(arg, s.word()) && s.stop().at + 1 < s.words().size() ? 2 : 1;
 }
 
 bool exact_anywhere(const Search& s, const Named& option) {
   if (!option.is_long) {
     return any_command(
-        s.root(), [&](const Command& c) { return find_short(c, option.name.front()) != nullptr; });
+        s.root(), [&](const CommandRow& c) { return find_short(c, option.name.front()) != nullptr; });
   }
-  return names_shown_command(s.root(), option.name) || any_command(s.root(), [&](const Command& c) {
+  return names_shown_command(s.root(), option.name) || any_command(s.root(), [&](const CommandRow& c) {
            return find_long(c, option.name) != nullptr;
          });
 }
@@ -40,15 +40,15 @@ bool exact_anywhere(const Search& s, const Named& option) {
 // name leads nowhere), and the built-ins.
 std::vector<Name> long_names(const Search& s) {
   std::vector<Name> names;
-  for (const Arg& arg : s.command().args) {
+  for (const ArgRow& arg : s.command().args) {
     if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
   }
-  for (const Arg* arg : builtin::options_of(s.command())) names.push_back({arg->long_name, true});
+  for (const ArgRow& arg : builtin::options_of(s.command())) names.push_back({arg.long_name, true});
   return names;
 }
 
 // The word replaced by `arg`, its "=value" kept.
-void offer_option(Search& s, const Arg& arg, std::string spelling = {}) {
+void offer_option(Search& s, const ArgRow& arg, std::string spelling = {}) {
   if (spelling.empty()) spelling = long_spelling(arg);
   const std::string_view typed = s.made(spelling + std::string(split_value(s.word()).tail));
   s.offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
@@ -59,7 +59,7 @@ void offer_option(Search& s, const Arg& arg, std::string spelling = {}) {
 
 // `arg` for a name typed near it; only its name, with no line to run, where
 // the typed name is a word in its own right ("--there" for "--here").
-void offer_near_option(Search& s, const Arg& arg, std::string_view typed) {
+void offer_near_option(Search& s, const ArgRow& arg, std::string_view typed) {
   if (is_real_word(s.root(), typed, arg.long_name)) {
     s.tip_only(make_tip(Hint::SimilarArgument, names_of(long_spelling(arg))));
     return;
@@ -74,7 +74,7 @@ bool one_dash_long(Search& s) {
   if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
   const std::string_view name = split_value(typed.substr(1)).name;
   if (name.size() < 2) return false;
-  const Arg* arg = find_long(s.command(), name);
+  const ArgRow* arg = find_long(s.command(), name);
   if (arg == nullptr) {
     const std::vector<std::string_view> near = slipped(name, long_names(s));
     if (near.size() == 1) arg = find_long(s.command(), near.front());
@@ -87,11 +87,11 @@ bool one_dash_long(Search& s) {
 // An option given before the command that has it: moved after that
 // command's name, where the line names it later on.
 void option_of_subcommand(Search& s, const Named& option) {
-  std::vector<const Command*> trail;
+  std::vector<const CommandRow*> trail;
   for_each_shown_descendant(
-      s.command(), trail, [&](const Command& owner, const std::vector<const Command*>& steps) {
-        const Arg* arg = nullptr;
-        for (const Arg* a : shown(owner).options) {
+      s.command(), trail, [&](const CommandRow& owner, const std::vector<const CommandRow*>& steps) {
+        const ArgRow* arg = nullptr;
+        for (const ArgRow* a : shown(owner).options) {
           if (arg == nullptr && a->action != Action::Help && matches_option(*a, option)) arg = a;
         }
         if (arg == nullptr) return;
@@ -100,10 +100,10 @@ void option_of_subcommand(Search& s, const Named& option) {
         // a word that names another command of a level on the way leads
         // elsewhere ("ulk --all live list" is no "ulk list --all").
         std::size_t next = s.stop().at + count;
-        const Command* level = &s.command();
-        for (const Command* step : steps) {
+        const CommandRow* level = &s.command();
+        for (const CommandRow* step : steps) {
           while (next < s.words().size() && !step->answers_to(s.words()[next])) {
-            if (std::ranges::any_of(level->subcommands, [&](const Command& sub) {
+            if (std::ranges::any_of(level->subcommands, [&](const CommandRow& sub) {
                   return sub.answers_to(s.words()[next]);
                 })) {
               return;
@@ -115,7 +115,7 @@ void option_of_subcommand(Search& s, const Named& option) {
           level = step;
         }
         std::string shown = s.path(s.depth_of_command());
-        for (const Command* step : steps) shown += " " + std::string(step->name);
+        for (const CommandRow* step : steps) shown += " " + std::string(step->name);
         Words line = moved(s.words(), s.stop().at, count, next);
         const std::size_t lands_at = next - count;
         s.offer(
@@ -132,9 +132,9 @@ void option_of_subcommand(Search& s, const Named& option) {
 // there; a help or version request stands alone.
 void option_of_parent(Search& s, const Named& option) {
   for (std::size_t level = s.stop().levels.size() - 1; level-- > 0;) {
-    const Command& owner = *s.stop().levels[level].command;
-    const Arg* arg = nullptr;
-    for_each_shown_option(owner, [&](const Arg& a) {
+    const CommandRow& owner = *s.stop().levels[level].command;
+    const ArgRow* arg = nullptr;
+    for_each_shown_option(owner, [&](const ArgRow& a) {
       if (arg == nullptr && matches_option(a, option)) arg = &a;
     });
     if (arg == nullptr) continue;
@@ -165,7 +165,7 @@ void option_of_parent(Search& s, const Named& option) {
 // "--id bob" where <ID> is a positional: the value alone, in its place.
 void positional_by_name(Search& s, const Named& option) {
   const NameValue typed = split_value(s.word());
-  for (const Arg& arg : s.command().args) {
+  for (const ArgRow& arg : s.command().args) {
     if (!arg.is_positional() || arg.hidden) continue;
     // The same name but for letter case and separators, as slips count.
     if (slips(option.name, arg.id) != 0 && slips(option.name, detail::value_name(arg)) != 0) {
@@ -195,7 +195,7 @@ void positional_by_name(Search& s, const Named& option) {
 // "--send": a subcommand written as an option.
 void subcommand_not_option(Search& s, const Named& option) {
   if (s.word().size() != option.shown.size()) return;
-  const Command* sub = shown_subcommand(s.command(), option.name);
+  const CommandRow* sub = shown_subcommand(s.command(), option.name);
   if (sub == nullptr) return;
   s.offer(make_candidate(make_tip(Hint::SubcommandNotOption,
                                   names_of(std::string(option.shown), std::string(sub->name))),
@@ -206,9 +206,9 @@ void subcommand_not_option(Search& s, const Named& option) {
 // "-v" where no such letter exists but exactly one long option of the
 // command starts with it: that option, never one that differs in case.
 void long_option_of_letter(Search& s, const Named& option) {
-  const Arg* only = nullptr;
+  const ArgRow* only = nullptr;
   int count = 0;
-  for_each_shown_option(s.command(), [&](const Arg& arg) {
+  for_each_shown_option(s.command(), [&](const ArgRow& arg) {
     if (!arg.long_name.empty() && arg.long_name.front() == option.name.front()) {
       only = &arg;
       ++count;
@@ -224,7 +224,7 @@ bool similar_option(Search& s, const Named& option) {
     // A short option is only ever mistaken in its case (-v for -V).
     const char letter = option.name.front();
     const char other = ascii_lower(letter) == letter ? ascii_upper(letter) : ascii_lower(letter);
-    const Arg* arg = find_short(s.command(), other);
+    const ArgRow* arg = find_short(s.command(), other);
     if (arg == nullptr || arg->hidden) return false;
     offer_option(s, *arg, short_spelling(*arg));
     return true;
@@ -245,7 +245,7 @@ bool reads_as_option_name(const Search& s, std::string_view typed) {
   if (start == std::string_view::npos || start == 0) return false;
   const std::string_view bare = split_value(typed.substr(start)).name;
   return !bare.empty() &&
-         any_command(s.root(), [&](const Command& c) { return find_long(c, bare) != nullptr; });
+         any_command(s.root(), [&](const CommandRow& c) { return find_long(c, bare) != nullptr; });
 }
 
 // "ulk version", "ulk list all": an option of this command (or, for a
@@ -259,8 +259,8 @@ void repair_option_without_dashes(Search& s, bool with_parents) {
   const std::string_view typed = split.name;
   const std::string_view value = split.tail;
   for (std::size_t level = s.stop().levels.size(); level-- > 0;) {
-    const Arg* found = nullptr;
-    for_each_shown_option(*s.stop().levels[level].command, [&](const Arg& arg) {
+    const ArgRow* found = nullptr;
+    for_each_shown_option(*s.stop().levels[level].command, [&](const ArgRow& arg) {
       if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed &&
           (value.empty() || arg.takes_value())) {
         found = &arg;

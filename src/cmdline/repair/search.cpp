@@ -32,35 +32,35 @@ std::optional<Named> named(std::string_view word) {
 
 namespace {
 
-bool is_short_flag_anywhere(const Command& root, char letter) {
-  return any_command(root, [&](const Command& c) {
+bool is_short_flag_anywhere(const CommandRow& root, char letter) {
+  return any_command(root, [&](const CommandRow& c) {
     return std::ranges::any_of(
                c.args,
-               [&](const Arg& arg) { return arg.short_name == letter && !arg.takes_value(); }) ||
+               [&](const ArgRow& arg) { return arg.short_name == letter && !arg.takes_value(); }) ||
            std::ranges::any_of(builtin::options_of(c),
-                               [&](const Arg* arg) { return arg->short_name == letter; });
+                               [&](const ArgRow& arg) { return arg.short_name == letter; });
   });
 }
 
 }  // namespace
 
-bool names_any_option(const Command& root, std::string_view word) {
+bool names_any_option(const CommandRow& root, std::string_view word) {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long) {
     return any_command(root,
-                       [&](const Command& c) { return find_long(c, classified.name) != nullptr; });
+                       [&](const CommandRow& c) { return find_long(c, classified.name) != nullptr; });
   }
   if (classified.kind != WordKind::Short) return false;
   if (classified.name.size() == 1) {
     return any_command(
-        root, [&](const Command& c) { return find_short(c, classified.name[0]) != nullptr; });
+        root, [&](const CommandRow& c) { return find_short(c, classified.name[0]) != nullptr; });
   }
   // A group: only if every letter is a flag somewhere.
   return std::ranges::all_of(classified.name,
                              [&](char letter) { return is_short_flag_anywhere(root, letter); });
 }
 
-bool is_real_word(const Command& root, std::string_view typed, std::string_view name) {
+bool is_real_word(const CommandRow& root, std::string_view typed, std::string_view name) {
   if (root.real_words.empty() || is_form_of(typed, name)) return false;
   std::string lower(typed);
   for (char& c : lower) c = ascii_lower(c);
@@ -196,7 +196,7 @@ void Search::offer(Candidate candidate) {
   // command's help says what it takes.
   if (incomplete(next, candidate.words.size())) {
     candidate.words.resize(next.levels.back().at + 1);
-    candidate.words.push_back(made(long_spelling(builtin::help)));
+    candidate.words.push_back(made(help_spelling()));
     candidate.value_at = no_word;
     candidate.shows = true;
     offer(std::move(candidate));
@@ -242,7 +242,7 @@ bool Search::makes_command_data(const Matches& matches, const Candidate& candida
     for (const Matches::Entry& entry : MatchesBuilder::entries(*level)) {
       if (!entry.explicit_ || entry.position <= candidate.edited) continue;
       const std::string_view word = candidate.words[entry.position];
-      if (any_command(root_, [&](const Command& c) { return c.answers_to(word); })) return true;
+      if (any_command(root_, [&](const CommandRow& c) { return c.answers_to(word); })) return true;
     }
   }
   return false;
@@ -270,7 +270,7 @@ void Search::accept(const Candidate& candidate, std::optional<Correction> rest) 
   found_ = std::move(correction);
 }
 
-Suggestion suggest(const Command& root, std::span<const std::string_view> words, const Stop& stop) {
+Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words};
   context.typed_display = std::ranges::any_of(words.subspan(1), builtin::names_display);

@@ -51,15 +51,15 @@ struct Candidate {
 // --- the grammar, as tips may name it
 
 template <class Visit>
-void for_each_shown_option(const Command& command, Visit visit) {
-  for (const Arg* arg : shown(command).options) visit(*arg);
+void for_each_shown_option(const CommandRow& command, Visit visit) {
+  for (const ArgRow* arg : shown(command).options) visit(*arg);
 }
 
 // Shown commands below `command`, each with the commands that lead to it.
 template <class Visit>
-void for_each_shown_descendant(const Command& command, std::vector<const Command*>& trail,
+void for_each_shown_descendant(const CommandRow& command, std::vector<const CommandRow*>& trail,
                                Visit visit) {
-  for (const Command& sub : command.subcommands) {
+  for (const CommandRow& sub : command.subcommands) {
     if (!is_shown(sub)) continue;
     trail.push_back(&sub);
     visit(sub, trail);
@@ -79,21 +79,21 @@ struct Named {
 
 // Whether `word` names an option of any command in the tree, hidden ones
 // and the built-ins included: such a word is never offered as data.
-[[nodiscard]] bool names_any_option(const Command& root, std::string_view word);
+[[nodiscard]] bool names_any_option(const CommandRow& root, std::string_view word);
 
 // Whether `typed`, a slip away from `name`, is a word in its own right
 // (the root's real_words) and so was meant as typed: its tip may name the
 // name, but no line runs it in the typed word's place.
-[[nodiscard]] bool is_real_word(const Command& root, std::string_view typed, std::string_view name);
+[[nodiscard]] bool is_real_word(const CommandRow& root, std::string_view typed, std::string_view name);
 
 // What all the searches of one error share.
 struct Context {
-  const Command& root;
+  const CommandRow& root;
   std::span<const std::string_view> typed;
   bool typed_display = false;      // the user asked for help or version somewhere
   std::deque<std::string> made{};  // words the repairs made; views point here
   int budget = 32;                 // parses left for checking
-  const Arg* refuses_negative = nullptr;
+  const ArgRow* refuses_negative = nullptr;
 };
 
 // One search for a stopped line: its candidates, in order of preference,
@@ -111,11 +111,11 @@ class Search {
   [[nodiscard]] std::optional<Correction> run();
 
   // The line and where it stopped, as the repairs read them.
-  [[nodiscard]] const Command& root() const { return root_; }
+  [[nodiscard]] const CommandRow& root() const { return root_; }
   [[nodiscard]] const Words& words() const { return words_; }
   [[nodiscard]] const Stop& stop() const { return stop_; }
   [[nodiscard]] std::string_view word() const { return words_[stop_.at]; }
-  [[nodiscard]] const Command& command() const { return command_; }
+  [[nodiscard]] const CommandRow& command() const { return command_; }
   [[nodiscard]] std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
   // The command path as typed, down to the level `through`.
   [[nodiscard]] std::string path(std::size_t through) const;
@@ -134,11 +134,11 @@ class Search {
   void accept(const Candidate& candidate, std::optional<Correction> rest);
 
   Context& context_;
-  const Command& root_;
+  const CommandRow& root_;
   const Words& words_;
   const Stop& stop_;
   int depth_;
-  const Command& command_;
+  const CommandRow& command_;
   std::optional<Correction> found_;
   std::optional<Correction> partial_;  // tips that mend this word, though not the line
 };

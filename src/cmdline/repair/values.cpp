@@ -15,10 +15,10 @@ namespace cmdline::detail {
 
 namespace {
 
-std::size_t longest_option_name(const Command& command) {
+std::size_t longest_option_name(const CommandRow& command) {
   std::size_t longest = 0;
-  for (const Arg& arg : command.args) longest = std::max(longest, arg.long_name.size());
-  for (const Command& sub : command.subcommands) {
+  for (const ArgRow& arg : command.args) longest = std::max(longest, arg.long_name.size());
+  for (const CommandRow& sub : command.subcommands) {
     longest = std::max(longest, longest_option_name(sub));
   }
   return longest;
@@ -43,7 +43,7 @@ void repair_pending_value(Search& s) {
   // A word that names an option somewhere, with one dash or two, was
   // meant as that option, not as this one's value.
   if (reads_as_option_name(s, s.word())) return;
-  const Arg& option = *s.stop().pending;
+  const ArgRow& option = *s.stop().pending;
   const std::size_t option_at = s.stop().at - 1;
   const std::string_view typed = s.words()[option_at];
   // A lone option is spelled in full; a group keeps its letters.
@@ -62,7 +62,7 @@ void repair_pending_value(Search& s) {
 // option anywhere, and never where a later word would turn from an
 // option into data.
 void repair_as_positional_value(Search& s) {
-  const Arg* positional = s.stop().free_positional;
+  const ArgRow* positional = s.stop().free_positional;
   if (positional == nullptr || s.stop().double_dash != no_word ||
       classify(s.word()).kind == WordKind::Long || !reads_as_data(s, s.word())) {
     return;
@@ -80,7 +80,7 @@ void repair_as_positional_value(Search& s) {
 // "--deferred=1": a flag given a value. "On" is the flag alone; "off" is
 // the flag left out, which is for the user to do.
 void repair_flag_value(Search& s) {
-  const Arg* flag = s.stop().fault.arg;
+  const ArgRow* flag = s.stop().fault.arg;
   const std::string_view spelling = option_spelling(s.word());
   if (flag == nullptr || spelling.empty() || flag->hidden) return;
   std::string value(s.stop().fault.word);

@@ -86,6 +86,9 @@ inline constexpr std::string_view perch_ids_completer = "perch-ids";
 
 // The grammar. Commands are constant data; building one costs nothing.
 [[nodiscard]] cmdline::Command root_command();
+// The same grammar compiled with the program into its table: what
+// `parse_cli`, the program and every output read.
+[[nodiscard]] cmdline::Grammar root_grammar();
 [[nodiscard]] cmdline::Command add_commands(cmdline::Command root);
 [[nodiscard]] cmdline::Command add_live_subcommands(cmdline::Command live);
 

@@ -35,7 +35,8 @@ inline constexpr std::array<const Arg*, 2> with_version{&help, &version};
 inline constexpr std::array<const Arg*, 1> without_version{&help};
 }  // namespace detail
 
-// The built-in options of `command`, in the order help lists them (last).
+// The built-in options of a written `command`, in the order help lists them
+// (last).
 [[nodiscard]] constexpr std::span<const Arg* const> options_of(const Command& command) {
   if (command.version.empty()) return detail::without_version;
   return detail::with_version;
@@ -57,7 +58,13 @@ inline constexpr std::array<const Arg*, 1> without_version{&help};
           word.substr(2) == version.long_name);
 }
 
-[[nodiscard]] constexpr bool has_help_command(const Command& command) {
+// A command's rows hold its built-ins (grammar_table.hpp).
+[[nodiscard]] inline std::span<const ArgRow> options_of(const CommandRow& command) {
+  return command.builtins;
+}
+
+template <class AnyCommand>
+[[nodiscard]] constexpr bool has_help_command(const AnyCommand& command) {
   return !command.subcommands.empty();
 }
 

@@ -130,6 +130,12 @@ struct GrammarFault {
 // build with a broken grammar.
 [[nodiscard]] constexpr std::optional<GrammarFault> first_grammar_fault(const Command& command);
 
+}  // namespace cmdline
+
+#include "ulk/cmdline/grammar_table.hpp"
+
+namespace cmdline {
+
 // ----------------------------------------------------------------- errors --
 
 // Exit statuses (a program's main returns them; see program.hpp).
@@ -250,10 +256,10 @@ struct Error {
 [[nodiscard]] Error raw_error(ErrorKind kind, std::string message);
 
 // Prepares an error for display against `command` (its usage line).
-[[nodiscard]] Error format_error(Error error, const Command& command);
+[[nodiscard]] Error format_error(Error error, const Grammar& command);
 // The same against the subcommand `path` names below `root` ("add" for
 // "notes add"), whose full name its usage and help pointer then show.
-[[nodiscard]] Error format_error(Error error, const Command& root,
+[[nodiscard]] Error format_error(Error error, const Grammar& grammar,
                                  std::span<const std::string_view> path);
 
 // How texts are shown: ANSI colour or plain, and the width help wraps to.
@@ -268,7 +274,7 @@ struct Format {
 
 // Like error_text, but a help outcome is laid out again for `format` (unless
 // it is the format it was made in).
-[[nodiscard]] std::string display_text(const Command& root, const Error& error, Format format);
+[[nodiscard]] std::string display_text(const Grammar& grammar, const Error& error, Format format);
 
 // ----------------------------------------------------------------- notices --
 
@@ -294,7 +300,7 @@ struct Notice {
 
 // The notices of a line that parses, or that asks for help with words after
 // its flag that were not read (none for one that fails).
-[[nodiscard]] std::vector<Notice> notices(const Command& root,
+[[nodiscard]] std::vector<Notice> notices(const Grammar& grammar,
                                           std::span<const std::string_view> words);
 
 // "warning: ..." and, where there is one, the "try:" line.
@@ -404,12 +410,15 @@ class Matches {
   std::vector<Entry> entries_;
   // The arguments of the command these matches are of, as its grammar has
   // them; empty in matches made by hand.
-  std::span<const Arg> args_{};
+  std::span<const ArgRow> args_{};
   // Where the next request is looked for first: a program takes the
   // arguments in the order it declared them, so the check costs one
   // comparison each.
   std::size_t next_arg_ = 0;
   std::string_view command_name_{};
+  // The table `args_` and `command_name_` lie in, where the grammar was
+  // compiled at run time; null for a table compiled with the program.
+  std::shared_ptr<const void> table_;
   std::unique_ptr<Subcommand> sub_;
   bool maybe_misread_ = false;
 };
@@ -438,17 +447,18 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 // `words[0]` is the program name; only its last path component is shown. A
 // help outcome comes laid out plain at 100 columns, and with its
 // `help_path`, so that `display_text` can lay it out for another format.
-[[nodiscard]] std::expected<Matches, Error> parse(const Command& root,
+[[nodiscard]] std::expected<Matches, Error> parse(const Grammar& grammar,
                                                   std::span<const std::string_view> words);
 
 // --------------------------------------------------------------- help text --
 
 // The long help of the command reached by `path` from `root` (names as
 // written; aliases allowed). Empty path: the root's help.
-[[nodiscard]] std::string help_text(const Command& root, std::span<const std::string_view> path,
+[[nodiscard]] std::string help_text(const Grammar& grammar, std::span<const std::string_view> path,
                                     std::string_view program, Format format = {});
 
 }  // namespace cmdline
 
 #include "ulk/cmdline/builtins.hpp"
 #include "ulk/cmdline/grammar_check.hpp"
+#include "ulk/cmdline/grammar_compile.hpp"

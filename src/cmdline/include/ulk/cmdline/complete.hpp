@@ -47,7 +47,7 @@ struct NamedCompleter {
 // option's value after `--opt ` or `--opt=`; hidden names only once typed
 // in full. Paths are listed from the file system; other values come from
 // the program's completers.
-[[nodiscard]] std::vector<Completion> complete(const Command& root,
+[[nodiscard]] std::vector<Completion> complete(const Grammar& grammar,
                                                std::span<const std::string_view> words,
                                                std::size_t cursor,
                                                std::span<const NamedCompleter> completers = {});
@@ -58,19 +58,19 @@ struct NamedCompleter {
 // `completion_answer`. The shims hold no grammar.
 enum class Shell : std::uint8_t { Bash, Zsh, Fish };
 [[nodiscard]] std::optional<Shell> shell_named(std::string_view name);
-[[nodiscard]] std::string completion_variable(const Command& root);  // "ULK_COMPLETE"
-[[nodiscard]] std::string completion_script(Shell shell, const Command& root,
+[[nodiscard]] std::string completion_variable(const Grammar& grammar);  // "ULK_COMPLETE"
+[[nodiscard]] std::string completion_script(Shell shell, const Grammar& grammar,
                                             std::string_view command, std::string_view program);
 // The words after "--" as the shim hands them over (bash: the line up to
 // the cursor, split here with COMP_WORDBREAKS; zsh: the words, unquoted;
 // fish: the tokens, the last one as typed), answered as the shim reads it.
-[[nodiscard]] std::string completion_answer(Shell shell, const Command& root,
+[[nodiscard]] std::string completion_answer(Shell shell, const Grammar& grammar,
                                             std::span<const std::string_view> args,
                                             std::string_view wordbreaks,
                                             std::span<const NamedCompleter> completers = {});
 // The installed shims: the grammar's name for both command and program.
-[[nodiscard]] std::string bash_completion(const Command& root);
-[[nodiscard]] std::string zsh_completion(const Command& root);
-[[nodiscard]] std::string fish_completion(const Command& root);
+[[nodiscard]] std::string bash_completion(const Grammar& grammar);
+[[nodiscard]] std::string zsh_completion(const Grammar& grammar);
+[[nodiscard]] std::string fish_completion(const Grammar& grammar);
 
 }  // namespace cmdline

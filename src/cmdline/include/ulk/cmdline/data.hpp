@@ -34,33 +34,33 @@ inline constexpr int grammar_format_version = 1;
 // with its arguments. With a `path`, that command and those shown below
 // it. An unknown path is the error its command line gives.
 [[nodiscard]] std::expected<std::string, Error> grammar_json(
-    const Command& root, std::span<const std::string_view> path = {});
-[[nodiscard]] std::expected<Json, Error> grammar_value(const Command& root,
+    const Grammar& grammar, std::span<const std::string_view> path = {});
+[[nodiscard]] std::expected<Json, Error> grammar_value(const Grammar& grammar,
                                                        std::span<const std::string_view> path = {});
 
 // A JSON Schema (2020-12) of a structured call of the command `path`
 // names: one property per argument id.
-[[nodiscard]] std::expected<std::string, Error> call_schema(const Command& root,
+[[nodiscard]] std::expected<std::string, Error> call_schema(const Grammar& grammar,
                                                             std::span<const std::string_view> path);
-[[nodiscard]] std::expected<Json, Error> call_schema_value(const Command& root,
+[[nodiscard]] std::expected<Json, Error> call_schema_value(const Grammar& grammar,
                                                            std::span<const std::string_view> path);
 
 // An MCP `tools/list` result: one tool per shown command that has no
 // subcommands, named by tool_name ("live_start"), its input schema the call
 // schema.
-[[nodiscard]] std::string tool_list(const Command& root);
-[[nodiscard]] Json tool_list_value(const Command& root);
+[[nodiscard]] std::string tool_list(const Grammar& grammar);
+[[nodiscard]] Json tool_list_value(const Grammar& grammar);
 
 // The name of the tool for the command `path` names below the root: the
 // names joined with '_', and '-' in them written '_' too ("live_pulse_wait").
 [[nodiscard]] std::string tool_name(std::span<const std::string_view> path);
 
 // Every tool's name, in the order of the tool list.
-[[nodiscard]] std::vector<std::string> tool_names(const Command& root);
+[[nodiscard]] std::vector<std::string> tool_names(const Grammar& grammar);
 
 // The command path a tool name stands for; none when it names no tool, or
 // when two commands' paths join to that one name.
-[[nodiscard]] std::optional<std::vector<std::string>> tool_path(const Command& root,
+[[nodiscard]] std::optional<std::vector<std::string>> tool_path(const Grammar& grammar,
                                                                 std::string_view tool);
 
 // A structured call, `arguments` a JSON object of argument id -> value,
@@ -78,12 +78,12 @@ inline constexpr int grammar_format_version = 1;
 // argument, a value of the wrong type an invalid value, and text that is
 // not a JSON object an invalid value too.
 [[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
-    const Command& root, std::span<const std::string_view> path, const Json& arguments,
+    const Grammar& grammar, std::span<const std::string_view> path, const Json& arguments,
     std::string_view program);
 // The same with the arguments as JSON text, read first: text that is not one
 // JSON object (or nests deeper than json_depth_limit) is an invalid value.
 [[nodiscard]] std::expected<std::vector<std::string>, Error> call_words(
-    const Command& root, std::span<const std::string_view> path, std::string_view arguments,
+    const Grammar& grammar, std::span<const std::string_view> path, std::string_view arguments,
     std::string_view program);
 
 // The error a call's command line got (from call_words' words), said in the
@@ -91,7 +91,7 @@ inline constexpr int grammar_format_version = 1;
 // hold for each. Kind, word, status and the corrected line stay; the tips,
 // which speak of options and words, go. An error it cannot say so comes
 // back as it was.
-[[nodiscard]] Error call_error(const Command& root, std::span<const std::string_view> path,
+[[nodiscard]] Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
                                Error error);
 
 // The structured call a command line that parses makes: its command path
@@ -101,7 +101,7 @@ struct Call {
   std::vector<std::string> path;
   Json arguments = Json::object();
 };
-[[nodiscard]] std::optional<Call> call_of(const Command& root,
+[[nodiscard]] std::optional<Call> call_of(const Grammar& grammar,
                                           std::span<const std::string_view> words);
 
 // An error as one JSON object: kind, message (no colour, no layout), word,

@@ -29,7 +29,7 @@ struct ManSections {
 
 // A section-1 page for the root and one for each shown command below it,
 // root first.
-[[nodiscard]] std::vector<ManPage> man_pages(const Command& root, const ManSections& sections);
+[[nodiscard]] std::vector<ManPage> man_pages(const Grammar& grammar, const ManSections& sections);
 
 // What every program built on the engine can say of itself, as roff for
 // ManSections: the exit statuses of program.hpp (and the commands whose
@@ -38,7 +38,7 @@ struct StandardSections {
   std::string exit_status;
   std::string environment;
 };
-[[nodiscard]] StandardSections standard_sections(const Command& root);
+[[nodiscard]] StandardSections standard_sections(const Grammar& grammar);
 
 // For Command::real_words, at a program's build (the engine reads no file
 // when it runs): the words of `word_list` (one a line, as Debian's
@@ -47,7 +47,7 @@ struct StandardSections {
 // command, an alias, a long option, the built-ins). A name itself is not
 // listed, nor a regular form of one (the name and -s or -es): those are
 // the name. Sorted and unique.
-[[nodiscard]] std::vector<std::string> near_words(const Command& root, std::string_view word_list);
+[[nodiscard]] std::vector<std::string> near_words(const Grammar& grammar, std::string_view word_list);
 
 // Those words as a C++ header that defines them as `name`, the text
 // Command::real_words takes: inline constexpr std::string_view name = "...";
@@ -55,6 +55,6 @@ struct StandardSections {
 
 // A Markdown reference of every shown command: usage, arguments, options,
 // defaults.
-[[nodiscard]] std::string markdown_reference(const Command& root);
+[[nodiscard]] std::string markdown_reference(const Grammar& grammar);
 
 }  // namespace cmdline

@@ -19,8 +19,13 @@ namespace detail {
 
 // The least and the largest number a number argument takes: its range
 // where that is narrower than its kind.
-[[nodiscard]] constexpr std::uint64_t smallest_number(const Arg& arg) { return arg.range.min; }
-[[nodiscard]] constexpr std::uint64_t largest_number(const Arg& arg) {
+// (Of a written argument or of its row.)
+template <class AnyArg>
+[[nodiscard]] constexpr std::uint64_t smallest_number(const AnyArg& arg) {
+  return arg.range.min;
+}
+template <class AnyArg>
+[[nodiscard]] constexpr std::uint64_t largest_number(const AnyArg& arg) {
   const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
   return std::min(kind_max, arg.range.max);
 }

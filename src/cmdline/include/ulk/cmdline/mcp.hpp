@@ -46,22 +46,22 @@ struct McpServer {
 
 // The answer to one message (a line without its newline), itself without
 // one; nothing when no answer is due.
-[[nodiscard]] std::optional<std::string> mcp_answer(const Command& root, const McpServer& server,
+[[nodiscard]] std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& server,
                                                     std::string_view message);
 
 // Answers every line of standard input on `console`'s stdout until input
 // ends: 0; 1 when an answer cannot be written; 3 when memory runs out
 // (said on stderr).
-[[nodiscard]] int serve_mcp(const Console& console, const Command& root, const McpServer& server);
+[[nodiscard]] int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& server);
 
 // The server, if the environment asks for it (NAME_MCP=stdio, as
 // NAME_COMPLETE asks for completion): the status once input ends; nothing
 // when no request was made. The one line a main needs:
 //   if (auto served = cmdline::answer_mcp(console, root, server)) return *served;
-[[nodiscard]] std::string mcp_variable(const Command& root);  // "ULK_MCP"
-[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Command& root,
+[[nodiscard]] std::string mcp_variable(const Grammar& grammar);  // "ULK_MCP"
+[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                                             const McpServer& server);
-[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Command& root,
+[[nodiscard]] std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                                             const Requests& requests, const McpServer& server);
 
 }  // namespace cmdline

@@ -64,7 +64,7 @@ struct Requests {
   std::string mcp;
   std::string output;
 };
-[[nodiscard]] Requests read_requests(const Console& console, const Command& root);
+[[nodiscard]] Requests read_requests(const Console& console, const Grammar& grammar);
 
 // How `stream` shows texts: colour only for a terminal that wants it
 // (NO_COLOR turns it off above all; CLICOLOR_FORCE other than 0 turns it on
@@ -78,15 +78,15 @@ struct Requests {
 // Whether the caller asked for data rather than prose (NAME_OUTPUT=json):
 // errors and notices are then one JSON object a line on stderr, and a
 // program prints its own result as JSON.
-[[nodiscard]] std::string output_variable(const Command& root);  // "ULK_OUTPUT"
-[[nodiscard]] bool wants_json(const Console& console, const Command& root);
+[[nodiscard]] std::string output_variable(const Grammar& grammar);  // "ULK_OUTPUT"
+[[nodiscard]] bool wants_json(const Console& console, const Grammar& grammar);
 [[nodiscard]] bool wants_json(const Requests& requests);
 
 // Shows a parse that did not give matches: help or version on stdout
 // (status 0), anything else on stderr (the error's status); 1 when stdout
 // fails.
-[[nodiscard]] int show(const Console& console, const Command& root, const Error& error);
-[[nodiscard]] int show(const Console& console, const Command& root, const Requests& requests,
+[[nodiscard]] int show(const Console& console, const Grammar& grammar, const Error& error);
+[[nodiscard]] int show(const Console& console, const Grammar& grammar, const Requests& requests,
                        const Error& error);
 
 // Says that memory ran out, allocating nothing; status 3.
@@ -95,10 +95,10 @@ struct Requests {
 // A completion request, if the environment makes one: the shim for a shell
 // when no words follow, else the candidates for the words after "--".
 // Returns the status once answered; nothing when no request was made.
-[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
+[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
                                                    std::span<const std::string_view> words,
                                                    std::span<const NamedCompleter> completers);
-[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Command& root,
+[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
                                                    const Requests& requests,
                                                    std::span<const std::string_view> words,
                                                    std::span<const NamedCompleter> completers);
@@ -124,19 +124,19 @@ struct Prebuilt {
 // page: its file name, then the words that name its command ("notes-list.1
 // list"), for a build that installs them (ulk_add_manual, cmake/ulkManual.cmake). Returns
 // the status once answered; nothing when none was made.
-[[nodiscard]] std::string grammar_variable(const Command& root);  // "ULK_GRAMMAR"
-[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
+[[nodiscard]] std::string grammar_variable(const Grammar& grammar);  // "ULK_GRAMMAR"
+[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
-[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Command& root,
+[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                                 const Requests& requests,
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
 
 // The notices of a line (notices()), on stderr, as prose or JSON.
-void show_notices(const Console& console, const Command& root,
+void show_notices(const Console& console, const Grammar& grammar,
                   std::span<const std::string_view> words);
-void show_notices(const Console& console, const Command& root, const Requests& requests,
+void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
                   std::span<const std::string_view> words);
 
 namespace detail {
@@ -163,13 +163,14 @@ struct parsed_value<Parse> {
 // looked at again for them.
 // With `requests`, the environment as the program read it already.
 template <class Parse>
-[[nodiscard]] auto parse_main(const Console& console, const Command& root, const Requests& requests,
+[[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar, const Requests& requests,
                               int argc, const char* const* argv, Parse&& parse,
                               std::span<const NamedCompleter> completers = {},
                               const Prebuilt& prebuilt = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
     const std::vector<std::string_view> words(argv, argv + argc);
+    const CommandRow& root = grammar.root();
     if (auto answered = answer_completion(console, root, requests, words, completers)) {
       return std::unexpected(*answered);
     }
@@ -183,7 +184,7 @@ template <class Parse>
       return std::unexpected(show(console, root, requests, error));
     };
     if constexpr (std::is_invocable_v<Parse&, Matches&>) {
-      auto matches = cmdline::parse(root, words);
+      auto matches = cmdline::parse(grammar, words);
       if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
       if (matches->maybe_misread()) show_notices(console, root, requests, words);
@@ -206,13 +207,13 @@ template <class Parse>
 }
 
 template <class Parse>
-[[nodiscard]] auto parse_main(const Console& console, const Command& root, int argc,
+[[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar, int argc,
                               const char* const* argv, Parse&& parse,
                               std::span<const NamedCompleter> completers = {},
                               const Prebuilt& prebuilt = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
-    return parse_main(console, root, read_requests(console, root), argc, argv,
+    return parse_main(console, grammar, read_requests(console, grammar), argc, argv,
                       std::forward<Parse>(parse), completers, prebuilt);
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));

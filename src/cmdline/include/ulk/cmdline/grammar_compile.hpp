@@ -1,0 +1,218 @@
+// How a written grammar becomes its table (grammar_table.hpp): one count,
+// then one fill, the same steps while the program compiles and at run time;
+// included by cmdline.hpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace cmdline {
+
+namespace detail {
+
+// The built-in options a command has rows for: help, and the version where
+// the command declares one.
+[[nodiscard]] constexpr std::size_t builtin_count(const Command& command) {
+  return builtin::options_of(command).size();
+}
+
+constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
+  sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
+                 arg.conflicts_with.size() + arg.completer.size();
+  if (arg.default_value) sizes.chars += arg.default_value->size();
+  sizes.texts += arg.choices.size();
+  for (std::string_view choice : arg.choices) sizes.chars += choice.size();
+}
+
+constexpr void count_command(const Command& command, TableSizes& sizes) {
+  sizes.commands += command.subcommands.size();
+  sizes.args += command.args.size() + builtin_count(command);
+  sizes.chars += command.name.size() + command.about.size() + command.version.size() +
+                 command.hidden_alias.size() + command.real_words.size();
+  if (command.group) {
+    ++sizes.groups;
+    sizes.chars += command.group->id.size();
+    sizes.texts += command.group->members.size();
+    for (std::string_view member : command.group->members) sizes.chars += member.size();
+  }
+  for (const Arg& arg : command.args) count_arg(arg, sizes);
+  for (const Arg* builtin : builtin::options_of(command)) count_arg(*builtin, sizes);
+  for (const Command& sub : command.subcommands) count_command(sub, sizes);
+}
+
+[[nodiscard]] constexpr TableSizes table_sizes(const Command& root) {
+  TableSizes sizes{.commands = 1};
+  count_command(root, sizes);
+  return sizes;
+}
+
+// Fills a table whose parts begin where `Out::layout()` says: every offset
+// is the distance between two places of the one table, so the rows read
+// the same wherever the table lies. `Out` gives the rows to fill by their
+// index and takes the characters.
+struct TableWriter {
+  template <class Out>
+  struct State {
+    Out& out;
+    TableLayout layout;
+    std::size_t commands = 1;  // the root is the first
+    std::size_t args = 0;
+    std::size_t groups = 0;
+    std::size_t texts = 0;
+    std::size_t chars = 0;
+  };
+
+  static constexpr std::int32_t distance(std::size_t from, std::size_t to) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(to) -
+                                     static_cast<std::int64_t>(from));
+  }
+
+  template <class Out>
+  static constexpr void text(State<Out>& s, Text& field, std::size_t at, std::string_view value) {
+    field.size_ = static_cast<std::uint32_t>(value.size());
+    field.offset_ = value.empty() ? 0 : distance(at, s.layout.chars + s.chars);
+    for (char c : value) s.out.put(s.chars++, c);
+  }
+
+  template <class T>
+  static constexpr void rows(Rows<T>& field, std::size_t at, std::size_t first, std::size_t n) {
+    field.size_ = static_cast<std::uint32_t>(n);
+    field.offset_ = n == 0 ? 0 : distance(at, first);
+  }
+
+  template <class Out>
+  static constexpr void texts(State<Out>& s, Rows<Text>& field, std::size_t at,
+                              std::span<const std::string_view> values) {
+    const std::size_t first = s.texts;
+    s.texts += values.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      text(s, s.out.text(first + i), s.layout.texts + (first + i) * sizeof(Text), values[i]);
+    }
+    rows(field, at, s.layout.texts + first * sizeof(Text), values.size());
+  }
+
+  template <class Out>
+  static constexpr void arg(State<Out>& s, std::size_t index, const Arg& written) {
+    ArgRow& row = s.out.arg(index);
+    const std::size_t at = s.layout.args + index * sizeof(ArgRow);
+    text(s, row.id, at + offsetof(ArgRow, id), written.id);
+    text(s, row.value_name, at + offsetof(ArgRow, value_name), written.value_name);
+    row.required = written.required;
+    row.kind = written.kind;
+    row.action = written.action;
+    row.short_name = written.short_name;
+    row.trailing = written.trailing;
+    row.hidden = written.hidden;
+    text(s, row.help, at + offsetof(ArgRow, help), written.help);
+    text(s, row.long_name, at + offsetof(ArgRow, long_name), written.long_name);
+    if (written.default_value) {
+      row.default_value.present_ = true;
+      text(s, row.default_value.text_,
+           at + offsetof(ArgRow, default_value) + offsetof(OptionalText, text_),
+           *written.default_value);
+    }
+    text(s, row.conflicts_with, at + offsetof(ArgRow, conflicts_with), written.conflicts_with);
+    text(s, row.completer, at + offsetof(ArgRow, completer), written.completer);
+    row.range = written.range;
+    texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
+  }
+
+  template <class Out>
+  static constexpr void command(State<Out>& s, std::size_t index, const Command& written) {
+    CommandRow& row = s.out.command(index);
+    const std::size_t at = s.layout.commands + index * sizeof(CommandRow);
+    text(s, row.name, at + offsetof(CommandRow, name), written.name);
+    text(s, row.about, at + offsetof(CommandRow, about), written.about);
+    text(s, row.version, at + offsetof(CommandRow, version), written.version);
+    text(s, row.hidden_alias, at + offsetof(CommandRow, hidden_alias), written.hidden_alias);
+    text(s, row.real_words, at + offsetof(CommandRow, real_words), written.real_words);
+    row.hidden = written.hidden;
+    row.subcommand_required = written.subcommand_required;
+    row.help_when_empty = written.help_when_empty;
+    row.usage_status = written.usage_status;
+    if (written.group) {
+      const std::size_t g = s.groups++;
+      GroupRow& group = s.out.group(g);
+      const std::size_t group_at = s.layout.groups + g * sizeof(GroupRow);
+      text(s, group.id, group_at + offsetof(GroupRow, id), written.group->id);
+      group.multiple = written.group->multiple;
+      texts(s, group.members, group_at + offsetof(GroupRow, members), written.group->members);
+      rows(row.group.row_, at + offsetof(CommandRow, group) + offsetof(OptionalRow<GroupRow>, row_),
+           group_at, 1);
+    }
+    // Its arguments, then its built-ins, in rows of their own.
+    const auto builtins = builtin::options_of(written);
+    const std::size_t first = s.args;
+    const std::size_t declared = written.args.size();
+    s.args += declared + builtins.size();
+    for (std::size_t i = 0; i < declared; ++i) arg(s, first + i, written.args[i]);
+    for (std::size_t i = 0; i < builtins.size(); ++i) arg(s, first + declared + i, *builtins[i]);
+    rows(row.args, at + offsetof(CommandRow, args), s.layout.args + first * sizeof(ArgRow),
+         declared);
+    rows(row.builtins, at + offsetof(CommandRow, builtins),
+         s.layout.args + (first + declared) * sizeof(ArgRow), builtins.size());
+    // Its subcommands, side by side, each then filled in turn.
+    const std::size_t subs = s.commands;
+    s.commands += written.subcommands.size();
+    rows(row.subcommands, at + offsetof(CommandRow, subcommands),
+         s.layout.commands + subs * sizeof(CommandRow), written.subcommands.size());
+    for (std::size_t i = 0; i < written.subcommands.size(); ++i) {
+      command(s, subs + i, written.subcommands[i]);
+    }
+  }
+
+  template <class Out>
+  static constexpr void write(Out& out, const Command& root) {
+    State<Out> state{.out = out, .layout = out.layout()};
+    command(state, 0, root);
+  }
+};
+
+// The table of a grammar compiled at run time, laid out in one block.
+[[nodiscard]] constexpr TableLayout layout_for(const TableSizes& sizes) {
+  const auto aligned = [](std::size_t at, std::size_t alignment) {
+    return (at + alignment - 1) / alignment * alignment;
+  };
+  TableLayout layout;
+  layout.commands = 0;
+  layout.args = aligned(layout.commands + sizes.commands * sizeof(CommandRow), alignof(ArgRow));
+  layout.groups = aligned(layout.args + sizes.args * sizeof(ArgRow), alignof(GroupRow));
+  layout.texts = aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(Text));
+  layout.chars = layout.texts + sizes.texts * sizeof(Text);
+  layout.size = layout.chars + sizes.chars;
+  return layout;
+}
+
+}  // namespace detail
+
+template <TableSizes Sizes>
+consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{} {
+  struct Out {
+    CompiledGrammar& table;
+    [[nodiscard]] constexpr detail::TableLayout layout() const {
+      return {.commands = offsetof(CompiledGrammar, commands),
+              .args = offsetof(CompiledGrammar, args),
+              .groups = offsetof(CompiledGrammar, groups),
+              .texts = offsetof(CompiledGrammar, texts),
+              .chars = offsetof(CompiledGrammar, chars),
+              .size = sizeof(CompiledGrammar)};
+    }
+    constexpr CommandRow& command(std::size_t i) { return table.commands[i]; }
+    constexpr ArgRow& arg(std::size_t i) { return table.args[i]; }
+    constexpr GroupRow& group(std::size_t i) { return table.groups[i]; }
+    constexpr Text& text(std::size_t i) { return table.texts[i]; }
+    constexpr void put(std::size_t i, char c) { table.chars[i] = c; }
+  };
+  Out out{*this};
+  detail::TableWriter::write(out, root);
+}
+
+// The table of the grammar rooted at `Root` (a constexpr object), checked
+// and compiled while the program compiles: it holds no pointer, so it needs
+// no relocation and lies in read-only data.
+template <const Command& Root>
+  requires sound_grammar<Root>
+inline constexpr CompiledGrammar<detail::table_sizes(Root)> compiled{Root};
+
+}  // namespace cmdline

@@ -1,0 +1,285 @@
+// The grammar as the engine reads it: one table, compiled from the `Command`
+// and `Arg` values a program writes.
+//
+// The written form is a tree of spans and string views, which is what makes
+// it pleasant to write and what makes it costly to ship: each of its
+// pointers is an address that every start of a position-independent program
+// relocates, and each page of them a page copied. The compiled form holds no
+// pointer. Every text, list and row refers to what it names by an offset
+// from its own place in the table, so the table is the same bytes wherever
+// the program is loaded, and a `constexpr` table lies in read-only data as
+// the compiler wrote it. Rows are read where they lie and never copied: a
+// copy would take its offsets to another place (the copy operations are
+// deleted so that no code can).
+//
+// A grammar known while the program compiles is compiled then:
+//   inline constexpr auto table = cmdline::compiled<root>;
+// and any other (a test's, one built at run time) when a `Grammar` is made
+// of it. The engine reads the rows alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace cmdline {
+
+struct Arg;
+struct Command;
+
+namespace detail {
+struct TableWriter;
+}  // namespace detail
+
+// A text of the table: an offset from this object to its first character,
+// and its size.
+class Text {
+ public:
+  constexpr Text() = default;
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+  ~Text() = default;
+
+  [[nodiscard]] std::string_view view() const {
+    if (size_ == 0) return {};
+    // The offset was measured from this object within the one table.
+    return {reinterpret_cast<const char*>(this) + offset_, size_};
+  }
+  // NOLINTNEXTLINE(google-explicit-constructor): a text reads as a string view
+  operator std::string_view() const { return view(); }
+
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] const char* data() const { return view().data(); }
+  [[nodiscard]] const char* begin() const { return data(); }
+  [[nodiscard]] const char* end() const { return data() + size_; }
+  [[nodiscard]] char operator[](std::size_t i) const { return view()[i]; }
+  [[nodiscard]] char front() const { return view().front(); }
+  [[nodiscard]] bool starts_with(std::string_view prefix) const {
+    return view().starts_with(prefix);
+  }
+  [[nodiscard]] bool starts_with(char c) const { return view().starts_with(c); }
+  [[nodiscard]] std::string_view substr(std::size_t from,
+                                        std::size_t count = std::string_view::npos) const {
+    return view().substr(from, count);
+  }
+  [[nodiscard]] std::size_t find(char c, std::size_t from = 0) const {
+    return view().find(c, from);
+  }
+  [[nodiscard]] std::size_t find(std::string_view text, std::size_t from = 0) const {
+    return view().find(text, from);
+  }
+
+  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
+  friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  friend struct detail::TableWriter;
+  std::int32_t offset_ = 0;
+  std::uint32_t size_ = 0;
+};
+
+// A text that may be absent (a default value).
+class OptionalText {
+ public:
+  constexpr OptionalText() = default;
+  OptionalText(const OptionalText&) = delete;
+  OptionalText& operator=(const OptionalText&) = delete;
+  ~OptionalText() = default;
+
+  [[nodiscard]] bool has_value() const { return present_; }
+  explicit operator bool() const { return present_; }
+  [[nodiscard]] std::string_view operator*() const { return text_.view(); }
+  [[nodiscard]] const Text* operator->() const { return &text_; }
+  [[nodiscard]] std::string_view value_or(std::string_view otherwise) const {
+    return present_ ? text_.view() : otherwise;
+  }
+  // NOLINTNEXTLINE(google-explicit-constructor): reads as the optional it was written as
+  operator std::optional<std::string_view>() const {
+    if (!present_) return std::nullopt;
+    return text_.view();
+  }
+
+ private:
+  friend struct detail::TableWriter;
+  Text text_;
+  bool present_ = false;
+};
+
+// Consecutive rows of the table: an offset from this object to the first,
+// and their number.
+template <class T>
+class Rows {
+ public:
+  constexpr Rows() = default;
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+  ~Rows() = default;
+
+  [[nodiscard]] const T* data() const {
+    if (size_ == 0) return nullptr;
+    return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + offset_);
+  }
+  [[nodiscard]] const T* begin() const { return data(); }
+  [[nodiscard]] const T* end() const { return data() + size_; }
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] const T& operator[](std::size_t i) const { return data()[i]; }
+  [[nodiscard]] const T& front() const { return data()[0]; }
+  [[nodiscard]] const T& back() const { return data()[size_ - 1]; }
+  // NOLINTNEXTLINE(google-explicit-constructor): rows read as a span
+  operator std::span<const T>() const { return {data(), size_}; }
+  [[nodiscard]] std::span<const T> span() const { return {data(), size_}; }
+
+ private:
+  friend struct detail::TableWriter;
+  std::int32_t offset_ = 0;
+  std::uint32_t size_ = 0;
+};
+
+// What `ArgGroup` says, in the table.
+struct GroupRow {
+  Text id;
+  bool multiple = true;
+  Rows<Text> members;
+};
+
+// A row that may be absent (a command's group), read as an optional.
+template <class T>
+class OptionalRow {
+ public:
+  constexpr OptionalRow() = default;
+  OptionalRow(const OptionalRow&) = delete;
+  OptionalRow& operator=(const OptionalRow&) = delete;
+  ~OptionalRow() = default;
+
+  explicit operator bool() const { return !row_.empty(); }
+  [[nodiscard]] bool has_value() const { return !row_.empty(); }
+  [[nodiscard]] const T& operator*() const { return row_.front(); }
+  [[nodiscard]] const T* operator->() const { return row_.data(); }
+
+ private:
+  friend struct detail::TableWriter;
+  Rows<T> row_;
+};
+
+// What `Arg` says, in the table; the same names, read the same way.
+struct ArgRow {
+  Text id;
+  Text value_name;
+  bool required = false;
+  ValueKind kind = ValueKind::Text;
+  Action action = Action::Store;
+  char short_name = '\0';
+  bool trailing = false;
+  bool hidden = false;
+  Text help;
+  Text long_name;
+  OptionalText default_value;
+  Text conflicts_with;
+  Text completer;
+  Range range{};
+  Rows<Text> choices;
+
+  [[nodiscard]] bool is_positional() const { return long_name.empty() && short_name == '\0'; }
+  [[nodiscard]] bool takes_value() const {
+    return action == Action::Store || action == Action::Append;
+  }
+};
+
+// What `Command` says, in the table, and what it has without declaring it:
+// its built-in options (help, and the version for the root that has one),
+// which follow its own arguments and are rows of its own.
+struct CommandRow {
+  Text name;
+  Text about;
+  Text version;
+  Text hidden_alias;
+  bool hidden = false;
+  bool subcommand_required = false;
+  bool help_when_empty = false;
+  std::uint8_t usage_status = 0;
+  OptionalRow<GroupRow> group;
+  Rows<ArgRow> args;
+  Rows<ArgRow> builtins;
+  Rows<CommandRow> subcommands;
+  Text real_words;
+
+  [[nodiscard]] bool answers_to(std::string_view word) const {
+    // The length first: a lookup among many names compares few of them.
+    return (word.size() == name.size() && word == name.view()) ||
+           (!hidden_alias.empty() && word.size() == hidden_alias.size() &&
+            word == hidden_alias.view());
+  }
+};
+
+// How many rows and characters a grammar's table holds.
+struct TableSizes {
+  std::size_t commands = 0;
+  std::size_t args = 0;
+  std::size_t groups = 0;
+  std::size_t texts = 0;  // the members of lists of texts (choices, group members)
+  std::size_t chars = 0;
+};
+
+namespace detail {
+
+[[nodiscard]] constexpr std::size_t at_least_one(std::size_t n) { return n == 0 ? 1 : n; }
+
+// Where each part of a table begins, in bytes from its start.
+struct TableLayout {
+  std::size_t commands = 0;
+  std::size_t args = 0;
+  std::size_t groups = 0;
+  std::size_t texts = 0;
+  std::size_t chars = 0;
+  std::size_t size = 0;
+};
+
+}  // namespace detail
+
+// A grammar compiled while the program compiles; see `compiled`.
+template <TableSizes Sizes>
+struct CompiledGrammar {
+  CommandRow commands[detail::at_least_one(Sizes.commands)];
+  ArgRow args[detail::at_least_one(Sizes.args)];
+  GroupRow groups[detail::at_least_one(Sizes.groups)];
+  Text texts[detail::at_least_one(Sizes.texts)];
+  char chars[detail::at_least_one(Sizes.chars)];
+
+  consteval explicit CompiledGrammar(const Command& root);
+  CompiledGrammar(const CompiledGrammar&) = delete;
+  CompiledGrammar& operator=(const CompiledGrammar&) = delete;
+  ~CompiledGrammar() = default;
+
+  [[nodiscard]] const CommandRow& root() const { return commands[0]; }
+};
+
+// The grammar the engine reads: a compiled table's root row, and the
+// storage of a table compiled at run time, which lives as long as any copy
+// of the grammar (and any matches read with it).
+class Grammar {
+ public:
+  // Checks `root` and compiles it at run time; a fault of the grammar is a
+  // fault of the program: std::invalid_argument, naming it.
+  // NOLINTNEXTLINE(google-explicit-constructor): a written grammar is a grammar
+  Grammar(const Command& root);
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  template <TableSizes Sizes>
+  Grammar(const CompiledGrammar<Sizes>& table) noexcept : root_(&table.root()) {}
+  // A row of a table that something else keeps (the engine's own calls).
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  Grammar(const CommandRow& root) noexcept : root_(&root) {}
+
+  [[nodiscard]] const CommandRow& root() const { return *root_; }
+  [[nodiscard]] const std::shared_ptr<const void>& storage() const { return storage_; }
+
+ private:
+  const CommandRow* root_;
+  std::shared_ptr<const void> storage_;
+};
+
+}  // namespace cmdline
