@@ -4,7 +4,9 @@
 # (a read-only segment after relocation, and every symbol bound at start),
 # the stack protector and fortified calls linked in. hardening-check reads
 # these from the dynamic symbols a program imports, which a static program
-# has none of; it is asked for what it can see (RELRO, BIND_NOW).
+# has none of; it is asked for what it can see (RELRO, BIND_NOW). The
+# grammar's table is compiled with the program and holds no pointer: no
+# relocation lands in it, so it stays the read-only bytes the compiler wrote.
 #   hardening_test.sh PROGRAM [SYMBOLS]
 # SYMBOLS: the program's symbols where it is stripped (a package's .debug).
 set -uo pipefail
@@ -26,6 +28,25 @@ check "full RELRO: bound at start (BIND_NOW)" grep -q 'BIND_NOW' <<<"$dynamic"
 check "no stack to execute" eval "grep 'GNU_STACK' <<<\"\$segments\" | grep -qv 'RWE'"
 check "the stack protector is linked in (__stack_chk_fail)" grep -q ' T __stack_chk_fail$' <<<"$symbols"
 check "fortified calls are linked in (__*_chk)" grep -qE ' T __[a-z]+_chk$' <<<"$symbols"
+# The table: its place and size, and every relative relocation's place.
+table=$(nm -S -C "$symbol_file" 2>/dev/null | grep -m1 ' cmdline::compiled<')
+check "the grammar's compiled table is in the program" test -n "$table"
+if [[ -n $table ]]; then
+  read -r start size _ <<<"$table"
+  # The section it lies in, read from the program (a separate symbol file
+  # has its sections without their bytes).
+  section=""
+  while read -r name address size_of_section; do
+    ((16#$start >= 16#$address && 16#$start < 16#$address + 16#$size_of_section)) && section=$name
+  done < <(readelf -SW "$program" | sed -n 's/^ *\[ *[0-9]*\] //p' | awk '$3 ~ /^[0-9a-f]+$/ { print $1, $3, $5 }')
+  check "the grammar's table is read-only data (in '$section')" test "$section" = .rodata
+  landed=0
+  while read -r offset _ type _; do
+    [[ $type == R_X86_64_RELATIVE ]] || continue
+    ((16#$offset >= 16#$start && 16#$offset < 16#$start + 16#$size)) && landed=$((landed + 1))
+  done < <(readelf -rW "$program")
+  check "no relocation lands in the grammar's table (found $landed)" test "$landed" -eq 0
+fi
 if command -v hardening-check >/dev/null; then
   seen=$(hardening-check "$program" 2>&1)
   check "hardening-check sees read-only relocations" grep -q 'Read-only relocations: yes' <<<"$seen"
