@@ -230,39 +230,44 @@ void say_missing_required(Message& message, const Fault& fault) {
 }
 
 // Each problem's error kind and the sentence that tells it; a request for
-// help or the version is told by what it shows, not by a sentence.
+// help or the version is told by what it shows, not by a sentence. A
+// switch, so that a problem added without its wording does not compile
+// (-Wswitch), and no table of function pointers is relocated at each start.
 struct Wording {
-  Problem problem;
   ErrorKind kind;
   void (*say)(Message& message, const Fault& fault);
 };
-constexpr Wording wordings[] = {
-    {Problem::UnexpectedArgument, ErrorKind::UnknownArgument, say_unexpected_argument},
-    {Problem::UnrecognizedSubcommand, ErrorKind::InvalidSubcommand, say_unrecognized_subcommand},
-    {Problem::MissingSubcommand, ErrorKind::MissingSubcommand, say_missing_subcommand},
-    {Problem::ValueRequired, ErrorKind::InvalidValue, say_value_required},
-    {Problem::UnexpectedValue, ErrorKind::TooManyValues, say_unexpected_value},
-    {Problem::RepeatedArgument, ErrorKind::ArgumentConflict, say_repeated_argument},
-    {Problem::Conflict, ErrorKind::ArgumentConflict, say_conflict},
-    {Problem::InvalidValue, ErrorKind::ValueValidation, say_invalid_value},
-    {Problem::InvalidUtf8, ErrorKind::InvalidUtf8, say_invalid_utf8},
-    {Problem::MissingRequired, ErrorKind::MissingRequiredArgument, say_missing_required},
-    {Problem::HelpRequested, ErrorKind::DisplayHelp, nullptr},
-    {Problem::HelpWhenEmpty, ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, nullptr},
-    {Problem::VersionRequested, ErrorKind::DisplayVersion, nullptr},
-};
-
-// The rows stand in the order of Problem: a problem's row is found by its
-// value, and a problem added without its row does not compile.
-constexpr bool rows_in_order() {
-  for (std::size_t i = 0; i < std::size(wordings); ++i) {
-    if (std::to_underlying(wordings[i].problem) != i) return false;
+Wording wording_of(Problem problem) {
+  switch (problem) {
+    case Problem::UnexpectedArgument:
+      return {ErrorKind::UnknownArgument, say_unexpected_argument};
+    case Problem::UnrecognizedSubcommand:
+      return {ErrorKind::InvalidSubcommand, say_unrecognized_subcommand};
+    case Problem::MissingSubcommand:
+      return {ErrorKind::MissingSubcommand, say_missing_subcommand};
+    case Problem::ValueRequired:
+      return {ErrorKind::InvalidValue, say_value_required};
+    case Problem::UnexpectedValue:
+      return {ErrorKind::TooManyValues, say_unexpected_value};
+    case Problem::RepeatedArgument:
+      return {ErrorKind::ArgumentConflict, say_repeated_argument};
+    case Problem::Conflict:
+      return {ErrorKind::ArgumentConflict, say_conflict};
+    case Problem::InvalidValue:
+      return {ErrorKind::ValueValidation, say_invalid_value};
+    case Problem::InvalidUtf8:
+      return {ErrorKind::InvalidUtf8, say_invalid_utf8};
+    case Problem::MissingRequired:
+      return {ErrorKind::MissingRequiredArgument, say_missing_required};
+    case Problem::HelpRequested:
+      return {ErrorKind::DisplayHelp, nullptr};
+    case Problem::HelpWhenEmpty:
+      return {ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand, nullptr};
+    case Problem::VersionRequested:
+      return {ErrorKind::DisplayVersion, nullptr};
   }
-  return std::size(wordings) == std::to_underlying(Problem::VersionRequested) + 1U;
+  return {ErrorKind::UnknownArgument, say_unexpected_argument};  // a value out of range
 }
-static_assert(rows_in_order());
-
-const Wording& wording_of(Problem problem) { return wordings[std::to_underlying(problem)]; }
 
 StyledText sentence(const Fault& fault) {
   Message message;
@@ -292,33 +297,41 @@ int usage_status(const CommandRow& command) {
 
 namespace {
 
-// Each kind's two names: as data ("UnknownArgument") and in prose.
+// Each kind's two names: as data ("UnknownArgument") and in prose. A
+// switch, for the reason the wordings are one.
 struct KindNames {
-  ErrorKind kind;
   std::string_view identifier;
   std::string_view name;
 };
-constexpr KindNames kind_names[] = {
-    {ErrorKind::MissingRequiredArgument, "MissingRequiredArgument", "missing required argument"},
-    {ErrorKind::InvalidSubcommand, "InvalidSubcommand", "invalid subcommand"},
-    {ErrorKind::MissingSubcommand, "MissingSubcommand", "missing subcommand"},
-    {ErrorKind::UnknownArgument, "UnknownArgument", "unknown argument"},
-    {ErrorKind::ValueValidation, "ValueValidation", "value validation"},
-    {ErrorKind::InvalidValue, "InvalidValue", "invalid value"},
-    {ErrorKind::ArgumentConflict, "ArgumentConflict", "argument conflict"},
-    {ErrorKind::TooManyValues, "TooManyValues", "too many values"},
-    {ErrorKind::InvalidUtf8, "InvalidUtf8", "invalid UTF-8"},
-    {ErrorKind::DisplayHelp, "DisplayHelp", "display help"},
-    {ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand,
-     "DisplayHelpOnMissingArgumentOrSubcommand", "display help on missing argument or subcommand"},
-    {ErrorKind::DisplayVersion, "DisplayVersion", "display version"},
-};
-
-const KindNames& names_of(ErrorKind kind) {
-  for (const KindNames& names : kind_names) {
-    if (names.kind == kind) return names;
+KindNames names_of(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::MissingRequiredArgument:
+      return {"MissingRequiredArgument", "missing required argument"};
+    case ErrorKind::InvalidSubcommand:
+      return {"InvalidSubcommand", "invalid subcommand"};
+    case ErrorKind::MissingSubcommand:
+      return {"MissingSubcommand", "missing subcommand"};
+    case ErrorKind::UnknownArgument:
+      break;
+    case ErrorKind::ValueValidation:
+      return {"ValueValidation", "value validation"};
+    case ErrorKind::InvalidValue:
+      return {"InvalidValue", "invalid value"};
+    case ErrorKind::ArgumentConflict:
+      return {"ArgumentConflict", "argument conflict"};
+    case ErrorKind::TooManyValues:
+      return {"TooManyValues", "too many values"};
+    case ErrorKind::InvalidUtf8:
+      return {"InvalidUtf8", "invalid UTF-8"};
+    case ErrorKind::DisplayHelp:
+      return {"DisplayHelp", "display help"};
+    case ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand:
+      return {"DisplayHelpOnMissingArgumentOrSubcommand",
+              "display help on missing argument or subcommand"};
+    case ErrorKind::DisplayVersion:
+      return {"DisplayVersion", "display version"};
   }
-  return kind_names[3];  // UnknownArgument, as a value out of range reads
+  return {"UnknownArgument", "unknown argument"};  // as a value out of range reads too
 }
 
 }  // namespace

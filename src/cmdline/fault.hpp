@@ -93,13 +93,13 @@ inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);
 // propose repairs; errors.cpp words it.
 struct Stop {
   Fault fault;
-  std::vector<Level> levels;             // the root first, the command concerned last
-  std::size_t at = no_word;              // the word at fault, when one is
+  std::vector<Level> levels;                // the root first, the command concerned last
+  std::size_t at = no_word;                 // the word at fault, when one is
   const ArgRow* pending = nullptr;          // the option that wanted that word as its value
   const ArgRow* free_positional = nullptr;  // the positional that would take the next word
-  std::size_t double_dash = no_word;     // the '--' that ended option reading
-  bool in_help = false;                  // stopped among the names after `help`
-  bool help_usage = false;               // the command concerned is `help` itself
+  std::size_t double_dash = no_word;        // the '--' that ended option reading
+  bool in_help = false;                     // stopped among the names after `help`
+  bool help_usage = false;                  // the command concerned is `help` itself
 
   [[nodiscard]] bool is_display() const {
     return fault.problem == Problem::HelpRequested || fault.problem == Problem::HelpWhenEmpty ||

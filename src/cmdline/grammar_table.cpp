@@ -48,7 +48,8 @@ Grammar::Grammar(const Command& root) {
   const TableSizes sizes = detail::table_sizes(root);
   const detail::TableLayout layout = detail::layout_for(sizes);
   // Blocks of the strictest alignment, so that every row lies aligned.
-  const std::size_t blocks = (layout.size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+  const std::size_t blocks =
+      (layout.size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
   std::shared_ptr<std::max_align_t[]> storage(new std::max_align_t[blocks == 0 ? 1 : blocks]());
   auto* base = reinterpret_cast<std::byte*>(storage.get());
   make_rows<CommandRow>(base, layout.commands, sizes.commands);

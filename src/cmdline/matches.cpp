@@ -116,7 +116,8 @@ void Matches::check_request(std::string_view id, std::size_t alternative) {
   }
   auto arg = next_arg_ < args_.size() && args_[next_arg_].id == id
                  ? args_.begin() + static_cast<std::ptrdiff_t>(next_arg_)
-                 : std::ranges::find_if(args_, [&](const ArgRow& candidate) { return candidate.id == id; });
+                 : std::ranges::find_if(
+                       args_, [&](const ArgRow& candidate) { return candidate.id == id; });
   if (arg == args_.end()) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");

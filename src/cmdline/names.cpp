@@ -70,8 +70,8 @@ const ArgRow* find_short(const CommandRow& command, char letter) {
 }
 
 const CommandRow* find_subcommand(const CommandRow& command, std::string_view word) {
-  const auto found = std::ranges::find_if(command.subcommands,
-                                          [&](const CommandRow& sub) { return sub.answers_to(word); });
+  const auto found = std::ranges::find_if(
+      command.subcommands, [&](const CommandRow& sub) { return sub.answers_to(word); });
   return found == command.subcommands.end() ? nullptr : &*found;
 }
 

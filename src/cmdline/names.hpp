@@ -59,7 +59,8 @@ template <class Test>
 
 // A command as messages name it: the program's name escaped, then the names
 // of `levels` 1 to `through`.
-[[nodiscard]] std::string command_path(const CommandRow& root, std::span<const std::string_view> words,
+[[nodiscard]] std::string command_path(const CommandRow& root,
+                                       std::span<const std::string_view> words,
                                        const std::vector<Level>& levels, std::size_t through);
 
 }  // namespace cmdline::detail

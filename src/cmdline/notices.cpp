@@ -98,8 +98,8 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
     if (in_list && !list_dashes) {
       // "--message-file notes.txt" after the first word of a message.
       const ArgRow* arg = classified.kind == detail::WordKind::Long
-                           ? detail::find_long(command, classified.name)
-                           : nullptr;
+                              ? detail::find_long(command, classified.name)
+                              : nullptr;
       if (arg == nullptr || arg->hidden) continue;
       const std::size_t count =
           detail::takes_next_word(*arg, word) && at + 1 < words.size() ? 2 : 1;

@@ -26,7 +26,8 @@ std::string shown_path(const CommandRow& root, std::span<const std::string_view>
   return path;
 }
 
-Error display_of(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
+Error display_of(const CommandRow& root, std::span<const std::string_view> words,
+                 const Stop& stop) {
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
@@ -59,7 +60,7 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
     // A group of letters or an attached value takes no next word, which
     // takes_next_word says of the word as written.
     const ArgRow* arg = word.kind == WordKind::Long ? find_long(command, word.name)
-                                                 : find_short(command, word.name.front());
+                                                    : find_short(command, word.name.front());
     if (arg != nullptr && takes_next_word(*arg, words[at])) ++at;
   }
   return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
 // hook-chekc"). Its runner must get the status it reads rightly. A word
 // elsewhere ("ulk send --bogus hook-idle") is data, and says nothing.
 const CommandRow* command_with_status_named(std::span<const std::string_view> words,
-                                         const Level& level) {
+                                            const Level& level) {
   const std::optional<std::string_view> word = command_word(words, level);
   if (!word) return nullptr;
   for (const CommandRow& sub : level.command->subcommands) {
@@ -134,7 +135,8 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
 
 }  // namespace detail
 
-std::expected<Matches, Error> parse(const Grammar& grammar, std::span<const std::string_view> words) {
+std::expected<Matches, Error> parse(const Grammar& grammar,
+                                    std::span<const std::string_view> words) {
   const CommandRow& root = grammar.root();
   auto matches = detail::read(root, words);
   if (matches) {

@@ -205,7 +205,8 @@ int print(const Console& console, std::string_view text) {
 }
 
 std::string output_variable(const Grammar& grammar) {
-  return detail::variable_for(grammar.root(), "OUTPUT"); }
+  return detail::variable_for(grammar.root(), "OUTPUT");
+}
 
 bool wants_json(const Console& console, const Grammar& grammar) {
   const CommandRow& root = grammar.root();
@@ -255,7 +256,8 @@ void show_notices(const Console& console, const Grammar& grammar, const Requests
 }
 
 std::string grammar_variable(const Grammar& grammar) {
-  return detail::variable_for(grammar.root(), "GRAMMAR"); }
+  return detail::variable_for(grammar.root(), "GRAMMAR");
+}
 
 std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                   std::span<const std::string_view> words,
@@ -344,7 +346,8 @@ std::optional<int> answer_completion(const Console& console, const Grammar& gram
 }
 
 std::string mcp_variable(const Grammar& grammar) {
-  return detail::variable_for(grammar.root(), "MCP"); }
+  return detail::variable_for(grammar.root(), "MCP");
+}
 
 std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                               const McpServer& server) {
@@ -352,8 +355,8 @@ std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
   return answer_mcp(console, root, read_requests(console, root), server);
 }
 
-std::optional<int> answer_mcp(const Console& console, const Grammar& grammar, const Requests& requests,
-                              const McpServer& server) {
+std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
+                              const Requests& requests, const McpServer& server) {
   const CommandRow& root = grammar.root();
   const std::string& asked = requests.mcp;
   if (asked.empty()) return std::nullopt;

@@ -114,7 +114,9 @@ const CommandRow* Reader::help_target() const {
   return help_walk_.empty() ? nullptr : help_walk_.back().command;
 }
 
-const ArgRow* Reader::free_positional() const { return positional_at(command(), top().positionals); }
+const ArgRow* Reader::free_positional() const {
+  return positional_at(command(), top().positionals);
+}
 
 bool Reader::given(std::string_view id) const {
   const Matches::Entry* entry = top().matches->find(id);

@@ -83,7 +83,8 @@ struct OptionInData {
 // given: `conflicts_with` binds both ways, and a group that allows one
 // member binds its members. The end checks, Tab and the grammar's data all
 // ask this.
-[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& arg, std::string_view other_id);
+[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& arg,
+                               std::string_view other_id);
 // Whether in_conflict binds any two arguments of `command`.
 [[nodiscard]] bool binds_any(const CommandRow& command);
 

@@ -19,9 +19,9 @@ struct ShownCommand {
 };
 
 struct Shown {
-  std::vector<const ArgRow*> options;        // shown ones in declaration order, then the built-ins
-  std::vector<const ArgRow*> positionals;    // shown ones, in order
-  std::vector<ShownCommand> subcommands;  // shown ones, then `help` where the command has it
+  std::vector<const ArgRow*> options;      // shown ones in declaration order, then the built-ins
+  std::vector<const ArgRow*> positionals;  // shown ones, in order
+  std::vector<ShownCommand> subcommands;   // shown ones, then `help` where the command has it
 };
 
 // Whether a subcommand is shown: the one rule the view and the walks over
@@ -31,7 +31,7 @@ struct Shown {
 // The shown subcommand of `command` called `name` (by its name, never an
 // alias); null for none.
 [[nodiscard]] inline const CommandRow* shown_subcommand(const CommandRow& command,
-                                                     std::string_view name) {
+                                                        std::string_view name) {
   for (const CommandRow& sub : command.subcommands) {
     if (is_shown(sub) && sub.name == name) return &sub;
   }

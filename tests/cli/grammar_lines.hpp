@@ -16,13 +16,15 @@ using Line = std::vector<std::string>;
 
 struct Built {
   Line words;
-  std::vector<const cmdline::CommandRow*> path{};                     // root first
+  std::vector<const cmdline::CommandRow*> path{};                  // root first
   std::size_t option_at = 0;                                       // the line's one option, if any
   bool valued = false;                                             // and whether a value follows it
   std::vector<std::pair<std::size_t, std::string>> positionals{};  // index, id
 };
 
-inline bool is_shown_option(const cmdline::ArgRow& arg) { return !arg.is_positional() && !arg.hidden; }
+inline bool is_shown_option(const cmdline::ArgRow& arg) {
+  return !arg.is_positional() && !arg.hidden;
+}
 
 // A value of the argument's kind that appears nowhere else in the line.
 inline std::string value_for(const cmdline::ArgRow& arg, int& serial) {

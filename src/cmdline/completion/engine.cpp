@@ -121,7 +121,8 @@ void add_values(std::vector<Completion>& out, const ArgRow& arg, std::string_vie
   }
 }
 
-void add_subcommands(std::vector<Completion>& out, const CommandRow& command, std::string_view typed) {
+void add_subcommands(std::vector<Completion>& out, const CommandRow& command,
+                     std::string_view typed) {
   for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
     if (sub.name.starts_with(typed)) {
       std::string description = short_description(sub.about);
@@ -192,7 +193,8 @@ std::vector<Completion> complete(const Grammar& grammar, std::span<const std::st
     }
     add_subcommands(out, at.command(), typed);
   }
-  if (const ArgRow* positional = at.free_positional(); positional != nullptr && !positional->hidden) {
+  if (const ArgRow* positional = at.free_positional();
+      positional != nullptr && !positional->hidden) {
     add_values(out, *positional, typed, "", !at.options_ended(), completers);
   }
   return out;

@@ -33,7 +33,9 @@ std::string_view kind_word(ValueKind kind) {
   return "text";
 }
 
-bool is_number(const ArgRow& arg) { return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32; }
+bool is_number(const ArgRow& arg) {
+  return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
+}
 bool is_builtin(const ArgRow& arg) {
   return arg.action == Action::Help || arg.action == Action::Version;
 }
@@ -49,7 +51,8 @@ std::vector<std::string_view> conflicts_of(const CommandRow& command, const ArgR
   return ids;
 }
 
-void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg, std::size_t position) {
+void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg,
+                   std::size_t position) {
   out.begin_object();
   out.key("id");
   out.string(arg.id);

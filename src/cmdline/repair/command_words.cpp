@@ -37,7 +37,8 @@ void nested_subcommand(Search& s) {
   std::vector<std::pair<std::string, Words>> found;
   std::vector<const CommandRow*> trail;
   for_each_shown_descendant(
-      s.command(), trail, [&](const CommandRow& below, const std::vector<const CommandRow*>& steps) {
+      s.command(), trail,
+      [&](const CommandRow& below, const std::vector<const CommandRow*>& steps) {
         if (steps.size() < 2 || below.name != s.word()) return;
         std::string shown = s.path(s.depth_of_command());
         Words line(s.words().begin(), s.words().begin() + static_cast<std::ptrdiff_t>(s.stop().at));

@@ -28,12 +28,13 @@ std::size_t words_of(const Search& s, const ArgRow& arg) {
 
 bool exact_anywhere(const Search& s, const Named& option) {
   if (!option.is_long) {
-    return any_command(
-        s.root(), [&](const CommandRow& c) { return find_short(c, option.name.front()) != nullptr; });
+    return any_command(s.root(), [&](const CommandRow& c) {
+      return find_short(c, option.name.front()) != nullptr;
+    });
   }
-  return names_shown_command(s.root(), option.name) || any_command(s.root(), [&](const CommandRow& c) {
-           return find_long(c, option.name) != nullptr;
-         });
+  return names_shown_command(s.root(), option.name) ||
+         any_command(s.root(),
+                     [&](const CommandRow& c) { return find_long(c, option.name) != nullptr; });
 }
 
 // Every long name of the command, hidden ones too (a slip of a hidden
@@ -89,7 +90,8 @@ bool one_dash_long(Search& s) {
 void option_of_subcommand(Search& s, const Named& option) {
   std::vector<const CommandRow*> trail;
   for_each_shown_descendant(
-      s.command(), trail, [&](const CommandRow& owner, const std::vector<const CommandRow*>& steps) {
+      s.command(), trail,
+      [&](const CommandRow& owner, const std::vector<const CommandRow*>& steps) {
         const ArgRow* arg = nullptr;
         for (const ArgRow* a : shown(owner).options) {
           if (arg == nullptr && a->action != Action::Help && matches_option(*a, option)) arg = a;

@@ -47,8 +47,8 @@ bool is_short_flag_anywhere(const CommandRow& root, char letter) {
 bool names_any_option(const CommandRow& root, std::string_view word) {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long) {
-    return any_command(root,
-                       [&](const CommandRow& c) { return find_long(c, classified.name) != nullptr; });
+    return any_command(
+        root, [&](const CommandRow& c) { return find_long(c, classified.name) != nullptr; });
   }
   if (classified.kind != WordKind::Short) return false;
   if (classified.name.size() == 1) {
@@ -270,7 +270,8 @@ void Search::accept(const Candidate& candidate, std::optional<Correction> rest) 
   found_ = std::move(correction);
 }
 
-Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
+Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
+                   const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words};
   context.typed_display = std::ranges::any_of(words.subspan(1), builtin::names_display);

@@ -84,7 +84,8 @@ struct Named {
 // Whether `typed`, a slip away from `name`, is a word in its own right
 // (the root's real_words) and so was meant as typed: its tip may name the
 // name, but no line runs it in the typed word's place.
-[[nodiscard]] bool is_real_word(const CommandRow& root, std::string_view typed, std::string_view name);
+[[nodiscard]] bool is_real_word(const CommandRow& root, std::string_view typed,
+                                std::string_view name);
 
 // What all the searches of one error share.
 struct Context {

@@ -47,7 +47,8 @@ struct StandardSections {
 // command, an alias, a long option, the built-ins). A name itself is not
 // listed, nor a regular form of one (the name and -s or -es): those are
 // the name. Sorted and unique.
-[[nodiscard]] std::vector<std::string> near_words(const Grammar& grammar, std::string_view word_list);
+[[nodiscard]] std::vector<std::string> near_words(const Grammar& grammar,
+                                                  std::string_view word_list);
 
 // Those words as a C++ header that defines them as `name`, the text
 // Command::real_words takes: inline constexpr std::string_view name = "...";

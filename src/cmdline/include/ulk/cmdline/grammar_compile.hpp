@@ -212,7 +212,7 @@ consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{}
 // and compiled while the program compiles: it holds no pointer, so it needs
 // no relocation and lies in read-only data.
 template <const Command& Root>
-  requires sound_grammar<Root>
+requires sound_grammar<Root>
 inline constexpr CompiledGrammar<detail::table_sizes(Root)> compiled{Root};
 
 }  // namespace cmdline

@@ -43,7 +43,9 @@ class Text {
   Text& operator=(const Text&) = delete;
   ~Text() = default;
 
-  [[nodiscard]] std::string_view view() const {
+  // Inlined even where the program is built for size: a call would cost
+  // more than the two loads and the add.
+  [[nodiscard]] [[gnu::always_inline]] std::string_view view() const {
     if (size_ == 0) return {};
     // The offset was measured from this object within the one table.
     return {reinterpret_cast<const char*>(this) + offset_, size_};
@@ -119,7 +121,7 @@ class Rows {
   Rows& operator=(const Rows&) = delete;
   ~Rows() = default;
 
-  [[nodiscard]] const T* data() const {
+  [[nodiscard]] [[gnu::always_inline]] const T* data() const {
     if (size_ == 0) return nullptr;
     return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + offset_);
   }

@@ -52,7 +52,8 @@ struct McpServer {
 // Answers every line of standard input on `console`'s stdout until input
 // ends: 0; 1 when an answer cannot be written; 3 when memory runs out
 // (said on stderr).
-[[nodiscard]] int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& server);
+[[nodiscard]] int serve_mcp(const Console& console, const Grammar& grammar,
+                            const McpServer& server);
 
 // The server, if the environment asks for it (NAME_MCP=stdio, as
 // NAME_COMPLETE asks for completion): the status once input ends; nothing

@@ -163,9 +163,9 @@ struct parsed_value<Parse> {
 // looked at again for them.
 // With `requests`, the environment as the program read it already.
 template <class Parse>
-[[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar, const Requests& requests,
-                              int argc, const char* const* argv, Parse&& parse,
-                              std::span<const NamedCompleter> completers = {},
+[[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar,
+                              const Requests& requests, int argc, const char* const* argv,
+                              Parse&& parse, std::span<const NamedCompleter> completers = {},
                               const Prebuilt& prebuilt = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
