@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process cost of ulk against its floor: a C program and a C++ program
 # built as ulk is (static-pie, full RELRO, stack protector, fortified calls)
-# that print the same line, the C one with one write(2) and nothing else
+# that print the same line, the C one with one write(2) and nothing else,
+# and a parser made for ulk's grammar alone (its compiled table, the parse
+# the case lines need, the record rendered, one write; no tips, no help)
 # (bench/floor/). Commands run in alternating rounds, so that drift in the
 # machine's speed hits all alike. Prints, per command, the median CPU time
 # (user and system) of a run and its ratio to the C floor's for the same
@@ -26,10 +28,13 @@ trap 'rm -rf "$work"' EXIT
 hardened=(-Os -fPIE -fstack-protector-strong -D_FORTIFY_SOURCE=2 -static-pie -Wl,-z,relro,-z,now)
 gcc "${hardened[@]}" "$here/floor/floor.c" -o "$work/floor-c"
 g++ -std=c++23 "${hardened[@]}" "$here/floor/floor_string.cpp" -o "$work/floor-c++"
+g++ -std=c++23 "${hardened[@]}" -I"$here/../src/cmdline/include" -I"$here/../src/cli/include" \
+  -I"$here/../src/cli" "$here/floor/floor_parser.cpp" -o "$work/floor-parser"
 
 # Each command with the C floor's command for the same line.
 commands=("$work/floor-c hook-check" "$work/floor-c send target from"
   "$work/floor-c++ hook-check" "$work/floor-c++ send target from"
+  "$work/floor-parser hook-check" "$work/floor-parser send target from"
   "$ulk hook-check" "$ulk send target from" "$ulk --help")
 if [[ -n ${ULK_BEFORE:-} ]]; then
   commands+=("$ULK_BEFORE hook-check" "$ULK_BEFORE send target from" "$ULK_BEFORE --help")
@@ -88,7 +93,7 @@ echo "stripped size of ulk: $(stat -c %s "$stripped") bytes"
 # static-pie (about 13 instructions each) and dirties its page: how many
 # each program has, and which of ulk's symbols that the C++ floor lacks hold
 # the most.
-python3 - "$ulk" "$work/floor-c" "$work/floor-c++" <<'PY'
+python3 - "$ulk" "$work/floor-c" "$work/floor-c++" "$work/floor-parser" <<'PY'
 import bisect, collections, subprocess, sys
 def relative(binary):
     listed = subprocess.run(["readelf", "-rW", binary], capture_output=True, text=True).stdout
@@ -108,8 +113,8 @@ def holders(binary):
         inside = i >= 0 and offset < symbols[i][0] + max(symbols[i][1], 1)
         held[symbols[i][2] if inside else "(no symbol)"] += 1
     return held
-ulk, floor_c, floor_cxx = sys.argv[1:]
-held = {binary: holders(binary) for binary in (floor_c, floor_cxx, ulk)}
+ulk, floor_c, floor_cxx = sys.argv[1:4]
+held = {binary: holders(binary) for binary in (floor_c, floor_cxx, sys.argv[4], ulk)}
 for binary, counts in held.items():
     print(f"relative relocations of {binary.rsplit('/', 1)[-1]}: {sum(counts.values()):,}")
 own = [(name, count) for name, count in held[ulk].most_common() if name not in held[floor_cxx]]
@@ -117,3 +122,22 @@ print(f"held by symbols the C++ floor lacks: {sum(count for _, count in own):,}"
 for name, count in own[:12]:
     print(f"{count:6} {name[:100]}")
 PY
+
+# Every case line, ulk against the floor parser: instructions (callgrind,
+# the same environment for both) and their ratio.
+count() {  # program, words...
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+echo "case line: ulk instructions, floor parser's, ratio"
+python3 - "$here/../tests/cli_parse/cases.cpp" <<'PY' >"$work/lines"
+import ast, re, sys
+for line in re.findall(r'(?:parse_as|parse_command)\(\{([^}]*)\}', open(sys.argv[1]).read()):
+    print("\x1f".join(ast.literal_eval("[" + line + "]")[1:]))
+PY
+while IFS=$'\x1f' read -r -a words; do
+  ours=$(count "$ulk" "${words[@]}")
+  floor=$(count "$work/floor-parser" "${words[@]}")
+  python3 -c "import sys; print(f'{sys.argv[1]:<44} {int(sys.argv[2]):8,} {int(sys.argv[3]):8,} {int(sys.argv[2]) / int(sys.argv[3]):6.2f}')" \
+    "${words[*]}" "$ours" "$floor"
+done <"$work/lines"

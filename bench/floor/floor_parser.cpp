@@ -35,7 +35,8 @@ struct Given {
 };
 
 int fail(std::string_view message) {
-  static_cast<void>(write(STDERR_FILENO, message.data(), message.size()));
+  // The status says it all where the message cannot be written.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
   return 2;
 }
 
