@@ -27,6 +27,9 @@ struct Out {
   ArgRow& arg(std::size_t i) { return block.at<ArgRow>(block.layout.args, i); }
   GroupRow& group(std::size_t i) { return block.at<GroupRow>(block.layout.groups, i); }
   Text& text(std::size_t i) { return block.at<Text>(block.layout.texts, i); }
+  void place(std::size_t i, std::uint16_t at) {
+    block.at<std::uint16_t>(block.layout.places, i) = at;
+  }
   void put(std::size_t i, char c) {
     reinterpret_cast<char*>(block.base)[block.layout.chars + i] = c;
   }

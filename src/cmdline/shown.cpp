@@ -5,19 +5,9 @@
 namespace cmdline::detail {
 
 Shown shown(const CommandRow& command) {
-  Shown out;
-  for (const ArgRow& arg : command.args) {
-    if (arg.hidden) continue;
-    (arg.is_positional() ? out.positionals : out.options).push_back(&arg);
-  }
-  for (const ArgRow& builtin : builtin::options_of(command)) out.options.push_back(&builtin);
-  for (const CommandRow& sub : command.subcommands) {
-    if (is_shown(sub)) out.subcommands.push_back({sub.name, sub.about, &sub});
-  }
-  if (builtin::has_help_command(command)) {
-    out.subcommands.push_back({builtin::help_command, builtin::help_command_about, nullptr});
-  }
-  return out;
+  return {.options = ShownArgs(command, command.shown_options),
+          .positionals = ShownArgs(command, command.shown_positionals),
+          .subcommands = ShownCommands(command)};
 }
 
 std::vector<Cell> option_cell(const ArgRow& arg) {

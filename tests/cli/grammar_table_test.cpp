@@ -4,6 +4,7 @@
 // and a table compiled at run time lives as long as what was read with it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,26 @@ void expect_same_command(const Command& written, const CommandRow& row, std::str
   if (!row.args.empty()) {
     EXPECT_EQ(row.builtins.data(), row.args.end()) << where;
   }
+  // What it shows, by place among its arguments and built-ins taken as one.
+  std::vector<std::uint16_t> options;
+  std::vector<std::uint16_t> positionals;
+  for (std::uint16_t i = 0; i < written.args.size(); ++i) {
+    if (written.args[i].hidden) continue;
+    (written.args[i].is_positional() ? positionals : options).push_back(i);
+  }
+  for (std::size_t i = 0; i < builtins.size(); ++i) {
+    options.push_back(static_cast<std::uint16_t>(written.args.size() + i));
+  }
+  std::vector<std::uint16_t> subcommands;
+  for (std::uint16_t i = 0; i < written.subcommands.size(); ++i) {
+    if (!written.subcommands[i].hidden) subcommands.push_back(i);
+  }
+  const auto places = [](const cmdline::Rows<std::uint16_t>& rows) {
+    return std::vector<std::uint16_t>(rows.begin(), rows.end());
+  };
+  EXPECT_EQ(places(row.shown_options), options) << where;
+  EXPECT_EQ(places(row.shown_positionals), positionals) << where;
+  EXPECT_EQ(places(row.shown_subcommands), subcommands) << where;
   ASSERT_EQ(row.subcommands.size(), written.subcommands.size()) << where;
   for (std::size_t i = 0; i < written.subcommands.size(); ++i) {
     expect_same_command(written.subcommands[i], row.subcommands[i], where);

@@ -25,8 +25,22 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
 }
 
+// What a command shows: the one rule the table's shown lists and the walks
+// over shown commands follow (of a written argument or command, or a row).
+template <class AnyArg>
+[[nodiscard]] constexpr bool is_shown_arg(const AnyArg& arg) {
+  return !arg.hidden;
+}
+template <class AnyCommand>
+[[nodiscard]] constexpr bool is_shown_command(const AnyCommand& command) {
+  return !command.hidden;
+}
+
 constexpr void count_command(const Command& command, TableSizes& sizes) {
   sizes.commands += command.subcommands.size();
+  for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
+  sizes.places += builtin::options_of(command).size();
+  for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
   sizes.args += command.args.size() + builtin_count(command);
   sizes.chars += command.name.size() + command.about.size() + command.version.size() +
                  command.hidden_alias.size() + command.real_words.size();
@@ -60,6 +74,7 @@ struct TableWriter {
     std::size_t args = 0;
     std::size_t groups = 0;
     std::size_t texts = 0;
+    std::size_t places = 0;
     std::size_t chars = 0;
   };
 
@@ -90,6 +105,17 @@ struct TableWriter {
       text(s, s.out.text(first + i), s.layout.texts + (first + i) * sizeof(Text), values[i]);
     }
     rows(field, at, s.layout.texts + first * sizeof(Text), values.size());
+  }
+
+  // The places of the items of `count` that `keep` keeps, in order.
+  template <class Out, class Keep>
+  static constexpr void places(State<Out>& s, Rows<std::uint16_t>& field, std::size_t at,
+                               std::size_t count, Keep keep) {
+    const std::size_t first = s.places;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (keep(i)) s.out.place(s.places++, static_cast<std::uint16_t>(i));
+    }
+    rows(field, at, s.layout.places + first * sizeof(std::uint16_t), s.places - first);
   }
 
   template <class Out>
@@ -152,6 +178,21 @@ struct TableWriter {
          declared);
     rows(row.builtins, at + offsetof(CommandRow, builtins),
          s.layout.args + (first + declared) * sizeof(ArgRow), builtins.size());
+    // What it shows, by place: its own options then the built-ins, its
+    // positionals, its subcommands.
+    const auto shown_option = [&](std::size_t i) {
+      return i >= declared || (is_shown_arg(written.args[i]) && !written.args[i].is_positional());
+    };
+    const auto shown_positional = [&](std::size_t i) {
+      return i < declared && is_shown_arg(written.args[i]) && written.args[i].is_positional();
+    };
+    places(s, row.shown_options, at + offsetof(CommandRow, shown_options),
+           declared + builtins.size(), shown_option);
+    places(s, row.shown_positionals, at + offsetof(CommandRow, shown_positionals),
+           declared + builtins.size(), shown_positional);
+    places(s, row.shown_subcommands, at + offsetof(CommandRow, shown_subcommands),
+           written.subcommands.size(),
+           [&](std::size_t i) { return is_shown_command(written.subcommands[i]); });
     // Its subcommands, side by side, each then filled in turn.
     const std::size_t subs = s.commands;
     s.commands += written.subcommands.size();
@@ -179,7 +220,8 @@ struct TableWriter {
   layout.args = aligned(layout.commands + sizes.commands * sizeof(CommandRow), alignof(ArgRow));
   layout.groups = aligned(layout.args + sizes.args * sizeof(ArgRow), alignof(GroupRow));
   layout.texts = aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(Text));
-  layout.chars = layout.texts + sizes.texts * sizeof(Text);
+  layout.places = aligned(layout.texts + sizes.texts * sizeof(Text), alignof(std::uint16_t));
+  layout.chars = layout.places + sizes.places * sizeof(std::uint16_t);
   layout.size = layout.chars + sizes.chars;
   return layout;
 }
@@ -195,6 +237,7 @@ consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{}
               .args = offsetof(CompiledGrammar, args),
               .groups = offsetof(CompiledGrammar, groups),
               .texts = offsetof(CompiledGrammar, texts),
+              .places = offsetof(CompiledGrammar, places),
               .chars = offsetof(CompiledGrammar, chars),
               .size = sizeof(CompiledGrammar)};
     }
@@ -202,6 +245,7 @@ consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{}
     constexpr ArgRow& arg(std::size_t i) { return table.args[i]; }
     constexpr GroupRow& group(std::size_t i) { return table.groups[i]; }
     constexpr Text& text(std::size_t i) { return table.texts[i]; }
+    constexpr void place(std::size_t i, std::uint16_t at) { table.places[i] = at; }
     constexpr void put(std::size_t i, char c) { table.chars[i] = c; }
   };
   Out out{*this};

@@ -51,11 +51,11 @@ class Text {
     return {reinterpret_cast<const char*>(this) + offset_, size_};
   }
   // NOLINTNEXTLINE(google-explicit-constructor): a text reads as a string view
-  operator std::string_view() const { return view(); }
+  [[gnu::always_inline]] operator std::string_view() const { return view(); }
 
-  [[nodiscard]] std::size_t size() const { return size_; }
-  [[nodiscard]] bool empty() const { return size_ == 0; }
-  [[nodiscard]] const char* data() const { return view().data(); }
+  [[nodiscard]] [[gnu::always_inline]] std::size_t size() const { return size_; }
+  [[nodiscard]] [[gnu::always_inline]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] [[gnu::always_inline]] const char* data() const { return view().data(); }
   [[nodiscard]] const char* begin() const { return data(); }
   [[nodiscard]] const char* end() const { return data() + size_; }
   [[nodiscard]] char operator[](std::size_t i) const { return view()[i]; }
@@ -75,8 +75,12 @@ class Text {
     return view().find(text, from);
   }
 
-  friend bool operator==(const Text& a, const Text& b) { return a.view() == b.view(); }
-  friend bool operator==(const Text& a, std::string_view b) { return a.view() == b; }
+  [[gnu::always_inline]] friend bool operator==(const Text& a, const Text& b) {
+    return a.view() == b.view();
+  }
+  [[gnu::always_inline]] friend bool operator==(const Text& a, std::string_view b) {
+    return a.view() == b;
+  }
 
  private:
   friend struct detail::TableWriter;
@@ -125,11 +129,13 @@ class Rows {
     if (size_ == 0) return nullptr;
     return reinterpret_cast<const T*>(reinterpret_cast<const char*>(this) + offset_);
   }
-  [[nodiscard]] const T* begin() const { return data(); }
-  [[nodiscard]] const T* end() const { return data() + size_; }
-  [[nodiscard]] std::size_t size() const { return size_; }
-  [[nodiscard]] bool empty() const { return size_ == 0; }
-  [[nodiscard]] const T& operator[](std::size_t i) const { return data()[i]; }
+  [[nodiscard]] [[gnu::always_inline]] const T* begin() const { return data(); }
+  [[nodiscard]] [[gnu::always_inline]] const T* end() const { return data() + size_; }
+  [[nodiscard]] [[gnu::always_inline]] std::size_t size() const { return size_; }
+  [[nodiscard]] [[gnu::always_inline]] bool empty() const { return size_ == 0; }
+  [[nodiscard]] [[gnu::always_inline]] const T& operator[](std::size_t i) const {
+    return data()[i];
+  }
   [[nodiscard]] const T& front() const { return data()[0]; }
   [[nodiscard]] const T& back() const { return data()[size_ - 1]; }
   // NOLINTNEXTLINE(google-explicit-constructor): rows read as a span
@@ -194,7 +200,11 @@ struct ArgRow {
 
 // What `Command` says, in the table, and what it has without declaring it:
 // its built-in options (help, and the version for the root that has one),
-// which follow its own arguments and are rows of its own.
+// which follow its own arguments and are rows of its own; and what it shows
+// (help, usage, completion, the manual, the reference, the documents and the
+// tool list), decided once: the places of its shown options (its own, then
+// the built-ins) and positionals among `args` and `builtins` taken as one,
+// and of its shown subcommands among `subcommands`.
 struct CommandRow {
   Text name;
   Text about;
@@ -208,6 +218,9 @@ struct CommandRow {
   Rows<ArgRow> args;
   Rows<ArgRow> builtins;
   Rows<CommandRow> subcommands;
+  Rows<std::uint16_t> shown_options;
+  Rows<std::uint16_t> shown_positionals;
+  Rows<std::uint16_t> shown_subcommands;
   Text real_words;
 
   [[nodiscard]] bool answers_to(std::string_view word) const {
@@ -223,7 +236,8 @@ struct TableSizes {
   std::size_t commands = 0;
   std::size_t args = 0;
   std::size_t groups = 0;
-  std::size_t texts = 0;  // the members of lists of texts (choices, group members)
+  std::size_t texts = 0;   // the members of lists of texts (choices, group members)
+  std::size_t places = 0;  // the places in the shown lists
   std::size_t chars = 0;
 };
 
@@ -237,6 +251,7 @@ struct TableLayout {
   std::size_t args = 0;
   std::size_t groups = 0;
   std::size_t texts = 0;
+  std::size_t places = 0;
   std::size_t chars = 0;
   std::size_t size = 0;
 };
@@ -250,6 +265,7 @@ struct CompiledGrammar {
   ArgRow args[detail::at_least_one(Sizes.args)];
   GroupRow groups[detail::at_least_one(Sizes.groups)];
   Text texts[detail::at_least_one(Sizes.texts)];
+  std::uint16_t places[detail::at_least_one(Sizes.places)];
   char chars[detail::at_least_one(Sizes.chars)];
 
   consteval explicit CompiledGrammar(const Command& root);
