@@ -68,7 +68,7 @@ void add_args(CLI::App& app, const cmdline::Command& command, Storage& storage) 
 }  // namespace
 
 bool cli11_parse(std::span<const std::string_view> words) {
-  const cmdline::Grammar root = ulk::root_grammar();
+  const cmdline::Command root = ulk::root_command();
   CLI::App app(std::string(root.about), std::string(root.name));
   app.set_version_flag("-V,--version", std::string(root.version));
   Storage storage;

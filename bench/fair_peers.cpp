@@ -45,7 +45,7 @@ std::string flag_names(const cmdline::Arg& arg, char separator) {
 }  // namespace
 
 bool cli11_command_parse(std::span<const std::string_view> words) {
-  const cmdline::Grammar root = ulk::root_grammar();
+  const cmdline::Command root = ulk::root_command();
   const Named named = named_command(root, words);
   CLI::App app(std::string(named.command->about), std::string(named.command->name));
   std::deque<std::string> texts;
@@ -78,7 +78,7 @@ bool cli11_command_parse(std::span<const std::string_view> words) {
 }
 
 bool cxxopts_command_parse(std::span<const std::string_view> words) {
-  const cmdline::Grammar root = ulk::root_grammar();
+  const cmdline::Command root = ulk::root_command();
   const Named named = named_command(root, words);
   cxxopts::Options options(std::string(named.command->name), std::string(named.command->about));
   std::vector<std::string> positionals;
@@ -122,7 +122,7 @@ bool cxxopts_command_parse(std::span<const std::string_view> words) {
 
 bool boost_command_parse(std::span<const std::string_view> words) {
   namespace po = boost::program_options;
-  const cmdline::Grammar root = ulk::root_grammar();
+  const cmdline::Command root = ulk::root_command();
   const Named named = named_command(root, words);
   po::options_description options;
   po::positional_options_description positionals;
