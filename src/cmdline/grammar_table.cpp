@@ -27,6 +27,9 @@ struct Out {
   ArgRow& arg(std::size_t i) { return block.at<ArgRow>(block.layout.args, i); }
   GroupRow& group(std::size_t i) { return block.at<GroupRow>(block.layout.groups, i); }
   Text& text(std::size_t i) { return block.at<Text>(block.layout.texts, i); }
+  void conflict(std::size_t i, std::uint64_t bit) {
+    block.at<std::uint64_t>(block.layout.conflicts, i) |= bit;
+  }
   void place(std::size_t i, std::uint16_t at) {
     block.at<std::uint16_t>(block.layout.places, i) = at;
   }
@@ -50,10 +53,14 @@ Grammar::Grammar(const Command& root) {
   }
   const TableSizes sizes = detail::table_sizes(root);
   const detail::TableLayout layout = detail::layout_for(sizes);
-  // Blocks of the strictest alignment, so that every row lies aligned.
-  const std::size_t blocks =
-      (layout.size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-  std::shared_ptr<std::max_align_t[]> storage(new std::max_align_t[blocks == 0 ? 1 : blocks]());
+  // Words of 64 bits, zeroed whole (the rows need no stricter alignment;
+  // a type with padding, such as max_align_t's long double, would leave
+  // bytes of it unset).
+  static_assert(alignof(CommandRow) <= alignof(std::uint64_t) &&
+                alignof(ArgRow) <= alignof(std::uint64_t) &&
+                alignof(GroupRow) <= alignof(std::uint64_t));
+  const std::size_t words = (layout.size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+  std::shared_ptr<std::uint64_t[]> storage(new std::uint64_t[words == 0 ? 1 : words]());
   auto* base = reinterpret_cast<std::byte*>(storage.get());
   make_rows<CommandRow>(base, layout.commands, sizes.commands);
   make_rows<ArgRow>(base, layout.args, sizes.args);

@@ -406,29 +406,20 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
   return std::nullopt;
 }
 
-bool in_conflict(const CommandRow& command, const ArgRow& arg, std::string_view other_id) {
-  if (other_id == arg.id) return false;
-  if (arg.conflicts_with == other_id) return true;
-  const auto other = std::ranges::find_if(
-      command.args, [&](const ArgRow& candidate) { return candidate.id == other_id; });
-  if (other != command.args.end() && other->conflicts_with == arg.id) return true;
-  if (!command.group || command.group->multiple) return false;
-  const auto& members = command.group->members;
-  return std::ranges::find(members, arg.id) != members.end() &&
-         std::ranges::find(members, other_id) != members.end();
-}
-
-bool binds_any(const CommandRow& command) {
-  // What in_conflict reads, asked once for the whole command.
-  return (command.group && !command.group->multiple) ||
-         std::ranges::any_of(command.args,
-                             [](const ArgRow& arg) { return !arg.conflicts_with.empty(); });
+bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b) {
+  if (command.conflicts.empty()) return false;  // most commands: nothing binds
+  const std::size_t args = command.args.size();
+  const auto i = static_cast<std::size_t>(&a - command.args.data());
+  const auto j = static_cast<std::size_t>(&b - command.args.data());
+  if (i >= args || j >= args) return false;  // a built-in binds nothing
+  const std::uint64_t word = command.conflicts[i * conflict_words(args) + j / 64];
+  return ((word >> (j % 64)) & 1U) != 0;
 }
 
 bool Reader::conflicts_with_given(const ArgRow& arg) const {
   const CommandRow& command = this->command();
   return std::ranges::any_of(command.args, [&](const ArgRow& other) {
-    return given(other.id) && in_conflict(command, arg, other.id);
+    return given(other.id) && in_conflict(command, arg, other);
   });
 }
 
@@ -436,7 +427,7 @@ std::optional<Stop> Reader::first_conflict() const {
   // The first pair that in_conflict binds, as the line reaches it: the
   // later word of the pair as early as it can be, then the earlier one.
   const CommandRow& command = this->command();
-  if (!binds_any(command)) return std::nullopt;  // most commands: nothing to look for
+  if (command.conflicts.empty()) return std::nullopt;  // most commands: nothing to look for
   std::vector<std::pair<std::size_t, const ArgRow*>> given;
   for (const ArgRow& arg : command.args) {
     const Matches::Entry* entry = top().matches->find(arg.id);
@@ -447,7 +438,7 @@ std::optional<Stop> Reader::first_conflict() const {
     for (std::size_t earlier = 0; earlier < later; ++earlier) {
       const ArgRow* first = given[earlier].second;
       const ArgRow* second = given[later].second;
-      if (in_conflict(command, *first, second->id)) {
+      if (in_conflict(command, *first, *second)) {
         return stop({.problem = Problem::Conflict, .arg = first, .other = second});
       }
     }

@@ -79,14 +79,10 @@ struct OptionInData {
 // as its value: `arg` takes one and the word does not carry it.
 [[nodiscard]] bool takes_next_word(const ArgRow& arg, std::string_view word);
 
-// Whether `arg` and the argument `other_id` of `command` cannot both be
-// given: `conflicts_with` binds both ways, and a group that allows one
-// member binds its members. The end checks, Tab and the grammar's data all
-// ask this.
-[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& arg,
-                               std::string_view other_id);
-// Whether in_conflict binds any two arguments of `command`.
-[[nodiscard]] bool binds_any(const CommandRow& command);
+// Whether the arguments `a` and `b` of `command` cannot both be given, as
+// its table says (detail::binds, decided when the grammar compiled). The end
+// checks, Tab and the grammar's data all ask this.
+[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b);
 
 // The `index`-th positional of `command`, hidden ones included; null past the last.
 [[nodiscard]] const ArgRow* positional_at(const CommandRow& command, std::size_t index);

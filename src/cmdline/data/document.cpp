@@ -46,7 +46,7 @@ bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
 std::vector<std::string_view> conflicts_of(const CommandRow& command, const ArgRow& arg) {
   std::vector<std::string_view> ids;
   for (const ArgRow& other : command.args) {
-    if (!other.hidden && detail::in_conflict(command, arg, other.id)) ids.push_back(other.id);
+    if (!other.hidden && detail::in_conflict(command, arg, other)) ids.push_back(other.id);
   }
   return ids;
 }

@@ -36,7 +36,38 @@ template <class AnyCommand>
   return !command.hidden;
 }
 
+// Whether the written arguments `a` and `b` of `command` cannot both be
+// given: `conflicts_with` binds both ways, and a group that allows one
+// member binds its members. The one home of the rule; the table keeps its
+// answers as bits.
+[[nodiscard]] constexpr bool binds(const Command& command, const Arg& a, const Arg& b) {
+  if (a.id == b.id) return false;
+  if (a.conflicts_with == b.id || b.conflicts_with == a.id) return true;
+  if (!command.group || command.group->multiple) return false;
+  bool a_member = false;
+  bool b_member = false;
+  for (std::string_view member : command.group->members) {
+    a_member = a_member || member == a.id;
+    b_member = b_member || member == b.id;
+  }
+  return a_member && b_member;
+}
+
+[[nodiscard]] constexpr bool binds_any(const Command& command) {
+  if (command.group && !command.group->multiple) return true;
+  for (const Arg& arg : command.args) {
+    if (!arg.conflicts_with.empty()) return true;
+  }
+  return false;
+}
+
+// The 64-bit words of one argument's conflict bits.
+[[nodiscard]] constexpr std::size_t conflict_words(std::size_t args) { return (args + 63) / 64; }
+
 constexpr void count_command(const Command& command, TableSizes& sizes) {
+  if (binds_any(command)) {
+    sizes.conflicts += command.args.size() * conflict_words(command.args.size());
+  }
   sizes.commands += command.subcommands.size();
   for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
   sizes.places += builtin::options_of(command).size();
@@ -75,6 +106,7 @@ struct TableWriter {
     std::size_t groups = 0;
     std::size_t texts = 0;
     std::size_t places = 0;
+    std::size_t conflicts = 0;
     std::size_t chars = 0;
   };
 
@@ -193,6 +225,19 @@ struct TableWriter {
     places(s, row.shown_subcommands, at + offsetof(CommandRow, shown_subcommands),
            written.subcommands.size(),
            [&](std::size_t i) { return is_shown_command(written.subcommands[i]); });
+    if (binds_any(written)) {
+      const std::size_t words = conflict_words(declared);
+      const std::size_t bits = s.conflicts;
+      s.conflicts += declared * words;
+      for (std::size_t i = 0; i < declared; ++i) {
+        for (std::size_t j = 0; j < declared; ++j) {
+          if (!binds(written, written.args[i], written.args[j])) continue;
+          s.out.conflict(bits + i * words + j / 64, std::uint64_t{1} << (j % 64));
+        }
+      }
+      rows(row.conflicts, at + offsetof(CommandRow, conflicts),
+           s.layout.conflicts + bits * sizeof(std::uint64_t), declared * words);
+    }
     // Its subcommands, side by side, each then filled in turn.
     const std::size_t subs = s.commands;
     s.commands += written.subcommands.size();
@@ -219,7 +264,9 @@ struct TableWriter {
   layout.commands = 0;
   layout.args = aligned(layout.commands + sizes.commands * sizeof(CommandRow), alignof(ArgRow));
   layout.groups = aligned(layout.args + sizes.args * sizeof(ArgRow), alignof(GroupRow));
-  layout.texts = aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(Text));
+  layout.conflicts =
+      aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(std::uint64_t));
+  layout.texts = aligned(layout.conflicts + sizes.conflicts * sizeof(std::uint64_t), alignof(Text));
   layout.places = aligned(layout.texts + sizes.texts * sizeof(Text), alignof(std::uint16_t));
   layout.chars = layout.places + sizes.places * sizeof(std::uint16_t);
   layout.size = layout.chars + sizes.chars;
@@ -229,13 +276,15 @@ struct TableWriter {
 }  // namespace detail
 
 template <TableSizes Sizes>
-consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{} {
+consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root)
+    : conflicts{}, places{}, chars{} {
   struct Out {
     CompiledGrammar& table;
     [[nodiscard]] constexpr detail::TableLayout layout() const {
       return {.commands = offsetof(CompiledGrammar, commands),
               .args = offsetof(CompiledGrammar, args),
               .groups = offsetof(CompiledGrammar, groups),
+              .conflicts = offsetof(CompiledGrammar, conflicts),
               .texts = offsetof(CompiledGrammar, texts),
               .places = offsetof(CompiledGrammar, places),
               .chars = offsetof(CompiledGrammar, chars),
@@ -246,6 +295,7 @@ consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root) : chars{}
     constexpr GroupRow& group(std::size_t i) { return table.groups[i]; }
     constexpr Text& text(std::size_t i) { return table.texts[i]; }
     constexpr void place(std::size_t i, std::uint16_t at) { table.places[i] = at; }
+    constexpr void conflict(std::size_t i, std::uint64_t bit) { table.conflicts[i] |= bit; }
     constexpr void put(std::size_t i, char c) { table.chars[i] = c; }
   };
   Out out{*this};

@@ -204,7 +204,11 @@ struct ArgRow {
 // (help, usage, completion, the manual, the reference, the documents and the
 // tool list), decided once: the places of its shown options (its own, then
 // the built-ins) and positionals among `args` and `builtins` taken as one,
-// and of its shown subcommands among `subcommands`.
+// and of its shown subcommands among `subcommands`. Which of its arguments
+// cannot be given together is decided once too: `conflicts` holds, for each
+// argument, a bit for each argument (in 64-bit words; empty where nothing
+// binds), set both ways for `conflicts_with` and among the members of a
+// group that allows one.
 struct CommandRow {
   Text name;
   Text about;
@@ -221,6 +225,7 @@ struct CommandRow {
   Rows<std::uint16_t> shown_options;
   Rows<std::uint16_t> shown_positionals;
   Rows<std::uint16_t> shown_subcommands;
+  Rows<std::uint64_t> conflicts;
   Text real_words;
 
   [[nodiscard]] bool answers_to(std::string_view word) const {
@@ -236,8 +241,9 @@ struct TableSizes {
   std::size_t commands = 0;
   std::size_t args = 0;
   std::size_t groups = 0;
-  std::size_t texts = 0;   // the members of lists of texts (choices, group members)
-  std::size_t places = 0;  // the places in the shown lists
+  std::size_t texts = 0;      // the members of lists of texts (choices, group members)
+  std::size_t places = 0;     // the places in the shown lists
+  std::size_t conflicts = 0;  // the words of the conflict bits
   std::size_t chars = 0;
 };
 
@@ -250,6 +256,7 @@ struct TableLayout {
   std::size_t commands = 0;
   std::size_t args = 0;
   std::size_t groups = 0;
+  std::size_t conflicts = 0;
   std::size_t texts = 0;
   std::size_t places = 0;
   std::size_t chars = 0;
@@ -264,6 +271,7 @@ struct CompiledGrammar {
   CommandRow commands[detail::at_least_one(Sizes.commands)];
   ArgRow args[detail::at_least_one(Sizes.args)];
   GroupRow groups[detail::at_least_one(Sizes.groups)];
+  std::uint64_t conflicts[detail::at_least_one(Sizes.conflicts)];
   Text texts[detail::at_least_one(Sizes.texts)];
   std::uint16_t places[detail::at_least_one(Sizes.places)];
   char chars[detail::at_least_one(Sizes.chars)];
