@@ -101,13 +101,7 @@ struct TableWriter {
   struct State {
     Out& out;
     TableLayout layout;
-    std::size_t commands = 1;  // the root is the first
-    std::size_t args = 0;
-    std::size_t groups = 0;
-    std::size_t texts = 0;
-    std::size_t places = 0;
-    std::size_t conflicts = 0;
-    std::size_t chars = 0;
+    TableSizes used{.commands = 1};  // what is filled or taken so far; the root is the first
   };
 
   static constexpr std::int32_t distance(std::size_t from, std::size_t to) {
@@ -118,8 +112,8 @@ struct TableWriter {
   template <class Out>
   static constexpr void text(State<Out>& s, Text& field, std::size_t at, std::string_view value) {
     field.size_ = static_cast<std::uint32_t>(value.size());
-    field.offset_ = value.empty() ? 0 : distance(at, s.layout.chars + s.chars);
-    for (char c : value) s.out.put(s.chars++, c);
+    field.offset_ = value.empty() ? 0 : distance(at, s.layout.chars + s.used.chars);
+    for (char c : value) s.out.put(s.used.chars++, c);
   }
 
   template <class T>
@@ -131,8 +125,8 @@ struct TableWriter {
   template <class Out>
   static constexpr void texts(State<Out>& s, Rows<Text>& field, std::size_t at,
                               std::span<const std::string_view> values) {
-    const std::size_t first = s.texts;
-    s.texts += values.size();
+    const std::size_t first = s.used.texts;
+    s.used.texts += values.size();
     for (std::size_t i = 0; i < values.size(); ++i) {
       text(s, s.out.text(first + i), s.layout.texts + (first + i) * sizeof(Text), values[i]);
     }
@@ -143,11 +137,11 @@ struct TableWriter {
   template <class Out, class Keep>
   static constexpr void places(State<Out>& s, Rows<std::uint16_t>& field, std::size_t at,
                                std::size_t count, Keep keep) {
-    const std::size_t first = s.places;
+    const std::size_t first = s.used.places;
     for (std::size_t i = 0; i < count; ++i) {
-      if (keep(i)) s.out.place(s.places++, static_cast<std::uint16_t>(i));
+      if (keep(i)) s.out.place(s.used.places++, static_cast<std::uint16_t>(i));
     }
-    rows(field, at, s.layout.places + first * sizeof(std::uint16_t), s.places - first);
+    rows(field, at, s.layout.places + first * sizeof(std::uint16_t), s.used.places - first);
   }
 
   template <class Out>
@@ -190,7 +184,7 @@ struct TableWriter {
     row.help_when_empty = written.help_when_empty;
     row.usage_status = written.usage_status;
     if (written.group) {
-      const std::size_t g = s.groups++;
+      const std::size_t g = s.used.groups++;
       GroupRow& group = s.out.group(g);
       const std::size_t group_at = s.layout.groups + g * sizeof(GroupRow);
       text(s, group.id, group_at + offsetof(GroupRow, id), written.group->id);
@@ -201,9 +195,9 @@ struct TableWriter {
     }
     // Its arguments, then its built-ins, in rows of their own.
     const auto builtins = builtin::options_of(written);
-    const std::size_t first = s.args;
+    const std::size_t first = s.used.args;
     const std::size_t declared = written.args.size();
-    s.args += declared + builtins.size();
+    s.used.args += declared + builtins.size();
     for (std::size_t i = 0; i < declared; ++i) arg(s, first + i, written.args[i]);
     for (std::size_t i = 0; i < builtins.size(); ++i) arg(s, first + declared + i, *builtins[i]);
     rows(row.args, at + offsetof(CommandRow, args), s.layout.args + first * sizeof(ArgRow),
@@ -227,8 +221,8 @@ struct TableWriter {
            [&](std::size_t i) { return is_shown_command(written.subcommands[i]); });
     if (binds_any(written)) {
       const std::size_t words = conflict_words(declared);
-      const std::size_t bits = s.conflicts;
-      s.conflicts += declared * words;
+      const std::size_t bits = s.used.conflicts;
+      s.used.conflicts += declared * words;
       for (std::size_t i = 0; i < declared; ++i) {
         for (std::size_t j = 0; j < declared; ++j) {
           if (!binds(written, written.args[i], written.args[j])) continue;
@@ -239,8 +233,8 @@ struct TableWriter {
            s.layout.conflicts + bits * sizeof(std::uint64_t), declared * words);
     }
     // Its subcommands, side by side, each then filled in turn.
-    const std::size_t subs = s.commands;
-    s.commands += written.subcommands.size();
+    const std::size_t subs = s.used.commands;
+    s.used.commands += written.subcommands.size();
     rows(row.subcommands, at + offsetof(CommandRow, subcommands),
          s.layout.commands + subs * sizeof(CommandRow), written.subcommands.size());
     for (std::size_t i = 0; i < written.subcommands.size(); ++i) {
