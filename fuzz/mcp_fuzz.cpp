@@ -15,7 +15,7 @@
 namespace {
 
 // The members of the answer's own object, by their names.
-class Envelope final : public cmdline::detail::JsonEvents {
+class Envelope {
  public:
   bool object = false;
   int jsonrpc = 0;
@@ -24,11 +24,11 @@ class Envelope final : public cmdline::detail::JsonEvents {
   int error = 0;
   bool version_ok = false;
 
-  void begin_object() override { open(true); }
-  void begin_array() override { open(false); }
-  void end_object() override { --depth_; }
-  void end_array() override { --depth_; }
-  void key(std::string_view name) override {
+  void begin_object() { open(true); }
+  void begin_array() { open(false); }
+  void end_object() { --depth_; }
+  void end_array() { --depth_; }
+  void key(std::string_view name) {
     if (depth_ != 1) return;
     key_ = name;
     if (key_ == "jsonrpc") ++jsonrpc;
@@ -36,12 +36,12 @@ class Envelope final : public cmdline::detail::JsonEvents {
     if (key_ == "result") ++result;
     if (key_ == "error") ++error;
   }
-  void string(std::string_view text) override {
+  void string(std::string_view text) {
     if (depth_ == 1 && key_ == "jsonrpc") version_ok = text == "2.0";
   }
-  void number(std::string_view /*written*/) override {}
-  void boolean(bool /*value*/) override {}
-  void null() override {}
+  void number(std::string_view /*written*/) {}
+  void boolean(bool /*value*/) {}
+  void null() {}
 
  private:
   void open(bool is_object) {

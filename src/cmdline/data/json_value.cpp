@@ -8,20 +8,18 @@ namespace cmdline {
 namespace detail {
 
 // Events written on as they come: into a value, or into text again.
-class Rewriter final : public JsonEvents {
+class Rewriter {
  public:
   explicit Rewriter(JsonWriter& out) : out_(out) {}
-  void begin_object() override { out_.begin_object(); }
-  void key(std::string_view name) override { out_.key(name); }
-  void end_object() override { out_.end_object(); }
-  void begin_array() override { out_.begin_array(); }
-  void end_array() override { out_.end_array(); }
-  void string(std::string_view text) override { out_.string(text); }
-  void number(std::string_view written) override {
-    out_.value(Json::number_written(std::string(written)));
-  }
-  void boolean(bool value) override { out_.boolean(value); }
-  void null() override { out_.null(); }
+  void begin_object() { out_.begin_object(); }
+  void key(std::string_view name) { out_.key(name); }
+  void end_object() { out_.end_object(); }
+  void begin_array() { out_.begin_array(); }
+  void end_array() { out_.end_array(); }
+  void string(std::string_view text) { out_.string(text); }
+  void number(std::string_view written) { out_.value(Json::number_written(std::string(written))); }
+  void boolean(bool value) { out_.boolean(value); }
+  void null() { out_.null(); }
 
  private:
   JsonWriter& out_;

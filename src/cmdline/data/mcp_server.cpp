@@ -63,7 +63,7 @@ class MemberNames {
 // What the server reads of a message: the envelope's members, params' own,
 // and params.arguments as a value, its numbers as written, no deeper than a
 // value may nest.
-class Request final : public detail::JsonEvents {
+class Request {
  public:
   bool object = false;
   bool jsonrpc = false;   // "jsonrpc": "2.0", as a string
@@ -84,11 +84,11 @@ class Request final : public detail::JsonEvents {
   Json arguments = Json::object();
   bool arguments_too_deep = false;
 
-  void begin_object() override { open(true); }
-  void begin_array() override { open(false); }
-  void end_object() override { close(); }
-  void end_array() override { close(); }
-  void key(std::string_view name_read) override {
+  void begin_object() { open(true); }
+  void begin_array() { open(false); }
+  void end_object() { close(); }
+  void end_array() { close(); }
+  void key(std::string_view name_read) {
     if (depth_ == 1) {
       if (top_keys_.seen(name_read) && duplicate.empty()) duplicate = std::string(name_read);
       member_ = member_named(name_read);
@@ -114,7 +114,7 @@ class Request final : public detail::JsonEvents {
       writer_.key(name_read);
     }
   }
-  void string(std::string_view text) override {
+  void string(std::string_view text) {
     if (capturing(0)) writer_.string(text);
     if (depth_ == 1 && member_ == Member::Jsonrpc) jsonrpc = text == "2.0";
     if (depth_ == 1 && member_ == Member::Id) id = quoted(text);
@@ -123,15 +123,15 @@ class Request final : public detail::JsonEvents {
     if (depth_ == 2 && in_params() && param_ == Param::Version)
       protocol_version = std::string(text);
   }
-  void number(std::string_view written) override {
+  void number(std::string_view written) {
     if (capturing(0)) writer_.value(Json::number_written(std::string(written)));
     // An id is echoed as the client wrote it, whatever its size.
     if (depth_ == 1 && member_ == Member::Id) id = std::string(written);
   }
-  void boolean(bool value) override {
+  void boolean(bool value) {
     if (capturing(0)) writer_.boolean(value);
   }
-  void null() override {
+  void null() {
     if (capturing(0)) writer_.null();
     if (depth_ == 1 && member_ == Member::Id) id = "null";
   }
