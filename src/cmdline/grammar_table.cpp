@@ -45,6 +45,10 @@ void make_rows(std::byte* base, std::size_t part, std::size_t n) {
 
 }  // namespace
 
+void detail::too_many_arguments_for_a_table() {
+  throw std::invalid_argument("the grammar has a command with more than 65,535 arguments");
+}
+
 Grammar::Grammar(const Command& root) {
   if (const auto fault = first_grammar_fault(root)) {
     throw std::invalid_argument("the grammar has a fault: " + std::string(fault->what) +
@@ -53,6 +57,10 @@ Grammar::Grammar(const Command& root) {
   }
   const TableSizes sizes = detail::table_sizes(root);
   const detail::TableLayout layout = detail::layout_for(sizes);
+  // Offsets within the table are 32-bit.
+  if (layout.size > INT32_MAX) {
+    throw std::invalid_argument("the grammar is larger than a table holds (2 GiB)");
+  }
   // Words of 64 bits, zeroed whole (the rows need no stricter alignment;
   // a type with padding, such as max_align_t's long double, would leave
   // bytes of it unset).

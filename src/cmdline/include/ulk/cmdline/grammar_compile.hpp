@@ -92,6 +92,11 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   return sizes;
 }
 
+// Called only where a command has more arguments than the table's 16-bit
+// places can name: no constant, so a grammar compiled with the program
+// stops the build here, by this name; at run time, std::invalid_argument.
+[[noreturn]] void too_many_arguments_for_a_table();
+
 // Fills a table whose parts begin where `Out::layout()` says: every offset
 // is the distance between two places of the one table, so the rows read
 // the same wherever the table lies. `Out` gives the rows to fill by their
@@ -138,6 +143,7 @@ struct TableWriter {
   static constexpr void places(State<Out>& s, Rows<std::uint16_t>& field, std::size_t at,
                                std::size_t count, Keep keep) {
     const std::size_t first = s.used.places;
+    if (count > UINT16_MAX) too_many_arguments_for_a_table();
     for (std::size_t i = 0; i < count; ++i) {
       if (keep(i)) s.out.place(s.used.places++, static_cast<std::uint16_t>(i));
     }
