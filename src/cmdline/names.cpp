@@ -18,7 +18,10 @@ std::string short_spelling(const ArgRow& arg) {
   return arg.short_name == '\0' ? std::string() : std::string{'-', arg.short_name};
 }
 
-std::string help_spelling() { return "--" + std::string(builtin::help.long_name); }
+std::string help_spelling() {
+  constexpr std::string_view name = builtin::help.long_name;
+  return "--" + std::string(name);
+}
 
 std::string spelled(const ArgRow& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);

@@ -148,23 +148,25 @@ Console system_console() {
 
 Requests read_requests(const Console& console, const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  // Each request by the function that names its variable.
-  static constexpr std::pair<std::string (*)(const Grammar&), std::string Requests::*> asked[] = {
-      {completion_variable, &Requests::complete},
-      {grammar_variable, &Requests::grammar},
-      {mcp_variable, &Requests::mcp},
-      {output_variable, &Requests::output}};
   Requests requests;
+  // Each request by the function that names its variable, called in turn
+  // (a table of function pointers would be relocated at each start).
+  const auto each = [&](auto&& take) {
+    take(completion_variable(root), requests.complete);
+    take(grammar_variable(root), requests.grammar);
+    take(mcp_variable(root), requests.mcp);
+    take(output_variable(root), requests.output);
+  };
   if (console.variables_with_prefix) {
     for (auto& [name, value] : console.variables_with_prefix(detail::variable_for(root, ""))) {
-      for (const auto& [variable, field] : asked) {
-        if (name == variable(root)) requests.*field = std::move(value);
-      }
+      each([&](const std::string& variable, std::string& field) {
+        if (name == variable) field = std::move(value);
+      });
     }
   } else if (console.environment) {
-    for (const auto& [variable, field] : asked) {
-      requests.*field = console.environment(variable(root)).value_or("");
-    }
+    each([&](const std::string& variable, std::string& field) {
+      field = console.environment(variable).value_or("");
+    });
   }
   return requests;
 }

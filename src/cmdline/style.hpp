@@ -43,9 +43,9 @@ class Paint {
   }
 
  private:
-  static constexpr std::string_view bold_underline = "\x1b[1;4m";
-  static constexpr std::string_view bold_red = "\x1b[1;31m";
-  static constexpr std::string_view bold_green = "\x1b[1;32m";
+  static constexpr char bold_underline[] = "\x1b[1;4m";
+  static constexpr char bold_red[] = "\x1b[1;31m";
+  static constexpr char bold_green[] = "\x1b[1;32m";
 
   [[nodiscard]] std::string style(std::string_view code, std::string_view text) const;
   bool on_;

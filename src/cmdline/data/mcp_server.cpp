@@ -23,7 +23,9 @@ namespace cmdline {
 namespace {
 
 // The protocol revisions this server speaks, newest first.
-constexpr std::string_view versions[] = {"2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
+// One text, newline after each: a table of views would be pointers that
+// each start relocates.
+constexpr char protocol_versions[] = "2025-11-25\n2025-06-18\n2025-03-26\n2024-11-05\n";
 
 constexpr int parse_error = -32700;
 constexpr int invalid_request = -32600;
@@ -212,9 +214,13 @@ std::string reply(std::string_view id, std::string_view member, std::string_view
 }
 
 std::string initialized(const CommandRow& root, const McpServer& server, const Request& request) {
-  std::string_view version = versions[0];
-  for (const std::string_view known : versions) {
+  constexpr std::string_view versions = protocol_versions;
+  std::string_view version = versions.substr(0, versions.find('\n'));
+  for (std::size_t at = 0; at < versions.size();) {
+    const std::size_t end = versions.find('\n', at);
+    const std::string_view known = versions.substr(at, end - at);
     if (request.protocol_version == known) version = known;
+    at = end + 1;
   }
   std::string text;
   detail::JsonWriter out(text);

@@ -24,11 +24,13 @@ inline constexpr Arg version{.id = "version",
                              .long_name = "version",
                              .short_name = 'V'};
 
-// Every command that has subcommands also answers to this word.
-inline constexpr std::string_view help_command = "help";
-inline constexpr std::string_view help_command_about =
+// Every command that has subcommands also answers to this word. (Arrays of
+// characters rather than string views: a view laid out in the program is a
+// pointer that each start relocates.)
+inline constexpr char help_command[] = "help";
+inline constexpr char help_command_about[] =
     "Print this message or the help of the given subcommand(s)";
-inline constexpr std::string_view help_command_argument_help = "Print help for the subcommand(s)";
+inline constexpr char help_command_argument_help[] = "Print help for the subcommand(s)";
 
 namespace detail {
 inline constexpr std::array<const Arg*, 2> with_version{&help, &version};
@@ -44,18 +46,22 @@ inline constexpr std::array<const Arg*, 1> without_version{&help};
 
 // "-h" or "--help": what `help` also accepts after its command names.
 [[nodiscard]] constexpr bool is_help_flag(std::string_view word) {
-  return (word.size() == 2 && word[0] == '-' && word[1] == help.short_name) ||
-         (word.size() == 2 + help.long_name.size() && word.starts_with("--") &&
-          word.substr(2) == help.long_name);
+  // Constants taken while compiling: the options themselves stay out of the
+  // program.
+  constexpr char letter = help.short_name;
+  constexpr std::string_view name = help.long_name;
+  return (word.size() == 2 && word[0] == '-' && word[1] == letter) ||
+         (word.size() == 2 + name.size() && word.starts_with("--") && word.substr(2) == name);
 }
 
 // Whether `word` names one of the built-in requests for a display: the
 // help flags, the help command, or the version flags.
 [[nodiscard]] constexpr bool names_display(std::string_view word) {
+  constexpr char letter = version.short_name;
+  constexpr std::string_view name = version.long_name;
   return is_help_flag(word) || word == help_command ||
-         (word.size() == 2 && word[0] == '-' && word[1] == version.short_name) ||
-         (word.size() == 2 + version.long_name.size() && word.starts_with("--") &&
-          word.substr(2) == version.long_name);
+         (word.size() == 2 && word[0] == '-' && word[1] == letter) ||
+         (word.size() == 2 + name.size() && word.starts_with("--") && word.substr(2) == name);
 }
 
 // A command's rows hold its built-ins (grammar_table.hpp).
