@@ -60,21 +60,31 @@ const Matches::Entry* Matches::find(std::string_view id) const {
   return nullptr;
 }
 
-void Matches::add(std::string_view id, Value value, std::size_t position, bool explicit_) {
+const Matches::Entry* Matches::find_place(std::size_t arg) const {
+  for (const Entry& entry : entries_) {
+    if (entry.arg == arg) return &entry;
+  }
+  return nullptr;
+}
+
+void Matches::add(std::string_view id, Value value, std::size_t position, bool explicit_,
+                  std::size_t arg) {
+  // The engine's entries are told apart by their places; hand-made ones by
+  // their ids.
   for (Entry& entry : entries_) {
-    if (entry.id == id) {
+    if (arg != Entry::no_place ? entry.arg == arg : entry.id == id) {
       entry.values.push_back(std::move(value));
       return;
     }
   }
-  Entry entry{std::string(id), {}, position, explicit_};
+  Entry entry{std::string(id), {}, position, explicit_, arg};
   entry.values.push_back(std::move(value));
   entries_.push_back(std::move(entry));
 }
 
-void Matches::reserve(std::string_view id, std::size_t values) {
+void Matches::reserve(std::size_t arg, std::size_t values) {
   for (Entry& entry : entries_) {
-    if (entry.id == id) entry.values.reserve(values);
+    if (entry.arg == arg) entry.values.reserve(values);
   }
 }
 
@@ -131,8 +141,10 @@ void Matches::check_request(std::string_view id, std::size_t alternative) {
 }
 
 std::optional<std::vector<Value>> Matches::take_values(std::string_view id) {
+  // check_request found the argument just before, at next_arg_ - 1.
+  const std::size_t arg = args_.empty() ? Entry::no_place : next_arg_ - 1;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->id == id) {
+    if (arg != Entry::no_place ? it->arg == arg : it->id == id) {
       auto values = std::move(it->values);
       entries_.erase(it);
       return values;

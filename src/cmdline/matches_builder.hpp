@@ -16,8 +16,20 @@ struct MatchesBuilder {
                   bool explicit_) {
     matches.add(id, std::move(value), position, explicit_);
   }
-  static void reserve(Matches& matches, std::string_view id, std::size_t values) {
-    matches.reserve(id, values);
+  // The engine's: the argument `arg` of the command the matches are of,
+  // kept by its place among the command's arguments.
+  static void add(Matches& matches, const ArgRow& arg, Value&& value, std::size_t position,
+                  bool explicit_) {
+    matches.add(arg.id, std::move(value), position, explicit_, place_of(matches, arg));
+  }
+  static void reserve(Matches& matches, const ArgRow& arg, std::size_t values) {
+    matches.reserve(place_of(matches, arg), values);
+  }
+  static const Matches::Entry* find(const Matches& matches, const ArgRow& arg) {
+    return matches.find_place(place_of(matches, arg));
+  }
+  static std::size_t place_of(const Matches& matches, const ArgRow& arg) {
+    return static_cast<std::size_t>(&arg - matches.args_.data());
   }
   // Matches of `command`: room for its arguments, and what take_one
   // checks a request against.

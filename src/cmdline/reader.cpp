@@ -123,6 +123,11 @@ bool Reader::given(std::string_view id) const {
   return entry != nullptr && entry->explicit_;
 }
 
+bool Reader::given(const ArgRow& arg) const {
+  const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
+  return entry != nullptr && entry->explicit_;
+}
+
 std::optional<Stop> Reader::read_to(std::size_t end) {
   end = std::min(end, words_.size());
   while (next_ < end) {
@@ -305,7 +310,7 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
       return stop({.problem = Problem::VersionRequested}, at);
     case Action::SetTrue:
       if (auto stop = repeated(arg, at)) return stop;
-      MatchesBuilder::add(*top().matches, arg.id, Value{true}, at, true);
+      MatchesBuilder::add(*top().matches, arg, Value{true}, at, true);
       top().any_explicit = true;
       return std::nullopt;
     case Action::Store:
@@ -321,7 +326,7 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
 }
 
 bool Reader::would_repeat(const ArgRow& arg) const {
-  return arg.action != Action::Append && given(arg.id);
+  return arg.action != Action::Append && given(arg);
 }
 
 std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {
@@ -332,7 +337,7 @@ std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {
 std::optional<Stop> Reader::store(const ArgRow& arg, std::string_view word, std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
-  MatchesBuilder::add(*top().matches, arg.id, std::move(*value), at, true);
+  MatchesBuilder::add(*top().matches, arg, std::move(*value), at, true);
   top().any_explicit = true;
   return std::nullopt;
 }
@@ -346,7 +351,7 @@ std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
   } else if (arg->trailing) {
     trailing_ = arg;
     // Every word left belongs to it: one allocation, not a doubling series.
-    MatchesBuilder::reserve(*top().matches, arg->id, words_.size() - next_ + 1);
+    MatchesBuilder::reserve(*top().matches, *arg, words_.size() - next_ + 1);
   }
   return std::nullopt;
 }
@@ -362,7 +367,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
   for (const ArgRow& arg : command.args) {
     if (!arg.is_positional() || arg.hidden) continue;
-    if (const Matches::Entry* entry = top().matches->find(arg.id);
+    if (const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
         entry != nullptr && entry->explicit_) {
       fault.taken.push_back({words_[entry->position], &arg});
     }
@@ -419,7 +424,7 @@ bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b) {
 bool Reader::conflicts_with_given(const ArgRow& arg) const {
   const CommandRow& command = this->command();
   return std::ranges::any_of(command.args, [&](const ArgRow& other) {
-    return given(other.id) && in_conflict(command, arg, other);
+    return given(other) && in_conflict(command, arg, other);
   });
 }
 
@@ -430,7 +435,7 @@ std::optional<Stop> Reader::first_conflict() const {
   if (command.conflicts.empty()) return std::nullopt;  // most commands: nothing to look for
   std::vector<std::pair<std::size_t, const ArgRow*>> given;
   for (const ArgRow& arg : command.args) {
-    const Matches::Entry* entry = top().matches->find(arg.id);
+    const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
     if (entry != nullptr && entry->explicit_) given.emplace_back(entry->position, &arg);
   }
   std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const ArgRow*>::first);
@@ -448,7 +453,7 @@ std::optional<Stop> Reader::first_conflict() const {
 
 std::optional<Stop> Reader::missing_required() const {
   const auto missing = [&](const ArgRow& arg) {
-    return arg.required && top().matches->find(arg.id) == nullptr;
+    return arg.required && MatchesBuilder::find(*top().matches, arg) == nullptr;
   };
   // The facts are gathered only for a line that stops here.
   if (std::ranges::none_of(command().args, missing)) return std::nullopt;
@@ -462,11 +467,11 @@ std::optional<Stop> Reader::missing_required() const {
 void Reader::fill_defaults() {
   Matches& matches = *top().matches;
   for (const ArgRow& arg : command().args) {
-    if (matches.find(arg.id) != nullptr) continue;
+    if (MatchesBuilder::find(matches, arg) != nullptr) continue;
     if (arg.action == Action::SetTrue) {
-      MatchesBuilder::add(matches, arg.id, Value{false}, 0, false);
+      MatchesBuilder::add(matches, arg, Value{false}, 0, false);
     } else if (arg.default_value) {
-      MatchesBuilder::add(matches, arg.id, default_of(arg), 0, false);
+      MatchesBuilder::add(matches, arg, default_of(arg), 0, false);
     }
   }
 }

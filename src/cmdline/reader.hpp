@@ -116,6 +116,7 @@ class Reader {
   [[nodiscard]] const ArgRow* free_positional() const;
   // Whether the command read last was given `id` on the line.
   [[nodiscard]] bool given(std::string_view id) const;
+  [[nodiscard]] bool given(const ArgRow& arg) const;  // an argument of that command
   // Whether giving `arg` now would repeat it where it may not be: given
   // already, and no list.
   [[nodiscard]] bool would_repeat(const ArgRow& arg) const;

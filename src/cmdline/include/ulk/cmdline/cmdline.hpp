@@ -344,6 +344,10 @@ class Matches {
     std::vector<Value> values;
     std::size_t position = 0;  // index of the word that gave it; 0 for a default
     bool explicit_ = false;
+    // The argument's place among its command's arguments in the grammar's
+    // table, by which the engine finds it; none in matches made by hand.
+    std::size_t arg = no_place;
+    static constexpr std::size_t no_place = SIZE_MAX;
   };
   struct Subcommand;
 
@@ -394,13 +398,17 @@ class Matches {
  private:
   // Matches are built by the engine alone (matches_builder.hpp).
   friend struct detail::MatchesBuilder;
-  void add(std::string_view id, Value value, std::size_t position, bool explicit_);
-  void reserve(std::string_view id, std::size_t values);
+  void add(std::string_view id, Value value, std::size_t position, bool explicit_,
+           std::size_t arg = Entry::no_place);
+  void reserve(std::size_t arg, std::size_t values);
+  // The entry of the argument at `arg` among the command's arguments.
+  [[nodiscard]] const Entry* find_place(std::size_t arg) const;
   void reserve_entries(std::size_t entries) { entries_.reserve(entries); }
   // Returns the subcommand's matches where they now live.
   Matches& set_subcommand(std::string name, Matches sub,
                           std::optional<std::size_t> index = std::nullopt);
 
+  // The values of `id`, found by the place check_request found it at.
   [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
   // Throws std::invalid_argument when `id` or the alternative asked for
   // does not fit the command's arguments (or, in matches made by hand, the
