@@ -29,8 +29,8 @@ namespace {
 // root's, like the engine's own.
 std::expected<Cli, ParseError> cli_of(cmdline::Matches& matches, const cmdline::Grammar& root) {
   auto cli = cli_from_matches(matches);
-  if (!cli) return std::unexpected(cmdline::format_error(std::move(cli.error()), root));
-  return cli;
+  if (!cli) cli = std::unexpected(cmdline::format_error(std::move(cli.error()), root));
+  return cli;  // the one object on either path: the record is not moved
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void Matches::reserve(std::size_t arg, std::size_t values) {
 }
 
 Matches& Matches::set_subcommand(std::string name, Matches sub, std::optional<std::size_t> index) {
-  sub_ = std::make_unique<Subcommand>(Subcommand{std::move(name), std::move(sub), index});
+  sub_ = std::make_unique<Subcommand>(std::move(name), std::move(sub), index);
   return sub_->matches;
 }
 
