@@ -13,7 +13,7 @@
 // deleted so that no code can).
 //
 // A grammar known while the program compiles is compiled then:
-//   inline constexpr auto table = cmdline::compiled<root>;
+//   constexpr const auto& table = cmdline::compiled<root>;
 // and any other (a test's, one built at run time) when a `Grammar` is made
 // of it. The engine reads the rows alone.
 #pragma once
