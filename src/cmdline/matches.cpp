@@ -113,7 +113,7 @@ std::size_t alternative_of_kind(ValueKind kind) {
 
 }  // namespace
 
-void Matches::check_request(std::string_view id, std::size_t alternative) {
+std::size_t Matches::check_request(std::string_view id, std::size_t alternative) {
   if (args_.empty()) {
     // Made by hand: the values held are all there is to go by.
     const Entry* entry = find(id);
@@ -122,7 +122,7 @@ void Matches::check_request(std::string_view id, std::size_t alternative) {
       throw std::invalid_argument("matches: '" + std::string(id) +
                                   "' holds another type than the one asked for");
     }
-    return;
+    return Entry::no_place;
   }
   auto arg = next_arg_ < args_.size() && args_[next_arg_].id == id
                  ? args_.begin() + static_cast<std::ptrdiff_t>(next_arg_)
@@ -132,19 +132,19 @@ void Matches::check_request(std::string_view id, std::size_t alternative) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");
   }
-  next_arg_ = static_cast<std::size_t>(arg - args_.begin()) + 1;
+  const auto place = static_cast<std::size_t>(arg - args_.begin());
+  next_arg_ = place + 1;
   if (alternative_of_kind(arg->kind) != alternative) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' of '" +
                                 std::string(command_name_) +
                                 "' holds another type than the one asked for");
   }
+  return place;
 }
 
-std::optional<std::vector<Value>> Matches::take_values(std::string_view id) {
-  // check_request found the argument just before, at next_arg_ - 1.
-  const std::size_t arg = args_.empty() ? Entry::no_place : next_arg_ - 1;
+std::optional<std::vector<Value>> Matches::take_values(std::string_view id, std::size_t place) {
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (arg != Entry::no_place ? it->arg == arg : it->id == id) {
+    if (place != Entry::no_place ? it->arg == place : it->id == id) {
       auto values = std::move(it->values);
       entries_.erase(it);
       return values;

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
@@ -21,96 +22,74 @@ struct ShownCommand {
   const CommandRow* command;  // null for `help`
 };
 
+// Walks a view by index: its item at each index in turn. The iterator holds
+// the view itself (a few words), so it stays valid past a temporary view.
+template <class View>
+class Indexed {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = decltype(std::declval<const View&>()[0]);
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = value_type;
+  Indexed() = default;
+  Indexed(View view, std::size_t at) : view_(view), at_(at) {}
+  reference operator*() const { return view_[at_]; }
+  Indexed& operator++() {
+    ++at_;
+    return *this;
+  }
+  Indexed operator++(int) {
+    Indexed before = *this;
+    ++at_;
+    return before;
+  }
+  bool operator==(const Indexed& other) const { return at_ == other.at_; }
+
+ private:
+  View view_{};
+  std::size_t at_ = 0;
+};
+
 // Arguments of a command by their places in its table (CommandRow's shown
 // lists), read as the rows themselves; nothing is gathered or allocated.
 class ShownArgs {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = const ArgRow*;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = const ArgRow*;
-    iterator() = default;
-    iterator(const ArgRow* base, const std::uint16_t* at) : base_(base), at_(at) {}
-    const ArgRow* operator*() const { return base_ + *at_; }
-    iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    iterator operator++(int) {
-      iterator before = *this;
-      ++at_;
-      return before;
-    }
-    bool operator==(const iterator& other) const { return at_ == other.at_; }
-
-   private:
-    const ArgRow* base_ = nullptr;
-    const std::uint16_t* at_ = nullptr;
-  };
-
+  ShownArgs() = default;
   ShownArgs(const CommandRow& command, const Rows<std::uint16_t>& places)
       : base_(command.args.empty() ? command.builtins.data() : command.args.data()),
         places_(places) {}
-  [[nodiscard]] iterator begin() const { return {base_, places_.data()}; }
-  [[nodiscard]] iterator end() const { return {base_, places_.data() + places_.size()}; }
+  [[nodiscard]] Indexed<ShownArgs> begin() const { return {*this, 0}; }
+  [[nodiscard]] Indexed<ShownArgs> end() const { return {*this, size()}; }
   [[nodiscard]] std::size_t size() const { return places_.size(); }
   [[nodiscard]] bool empty() const { return places_.empty(); }
   [[nodiscard]] const ArgRow* operator[](std::size_t i) const { return base_ + places_[i]; }
 
  private:
-  const ArgRow* base_;
+  const ArgRow* base_ = nullptr;
   std::span<const std::uint16_t> places_;
 };
 
 // A command's shown subcommands, then `help` where the command has it.
 class ShownCommands {
  public:
-  class iterator {
-   public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = ShownCommand;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = ShownCommand;
-    iterator() = default;
-    iterator(const CommandRow* command, std::size_t at) : command_(command), at_(at) {}
-    ShownCommand operator*() const {
-      const auto places = command_->shown_subcommands.span();
-      if (at_ == places.size()) {
-        return {builtin::help_command, builtin::help_command_about, nullptr};
-      }
-      const CommandRow& sub = command_->subcommands[places[at_]];
-      return {sub.name, sub.about, &sub};
-    }
-    iterator& operator++() {
-      ++at_;
-      return *this;
-    }
-    iterator operator++(int) {
-      iterator before = *this;
-      ++at_;
-      return before;
-    }
-    bool operator==(const iterator& other) const { return at_ == other.at_; }
-
-   private:
-    const CommandRow* command_ = nullptr;
-    std::size_t at_ = 0;
-  };
-
+  ShownCommands() = default;
   explicit ShownCommands(const CommandRow& command) : command_(&command) {}
-  [[nodiscard]] iterator begin() const { return {command_, 0}; }
-  [[nodiscard]] iterator end() const { return {command_, size()}; }
+  [[nodiscard]] Indexed<ShownCommands> begin() const { return {*this, 0}; }
+  [[nodiscard]] Indexed<ShownCommands> end() const { return {*this, size()}; }
   [[nodiscard]] std::size_t size() const {
     return command_->shown_subcommands.size() + (builtin::has_help_command(*command_) ? 1 : 0);
   }
   [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] ShownCommand operator[](std::size_t i) const {
+    const auto places = command_->shown_subcommands.span();
+    if (i == places.size()) return {builtin::help_command, builtin::help_command_about, nullptr};
+    const CommandRow& sub = command_->subcommands[places[i]];
+    return {sub.name, sub.about, &sub};
+  }
 
  private:
-  const CommandRow* command_;
+  const CommandRow* command_ = nullptr;
 };
 
 struct Shown {

@@ -117,11 +117,9 @@ Error call_terms(const CommandRow& root, std::span<const std::string_view> path,
 
 class Builder {
  public:
-  Builder(const CommandRow& root, const detail::CommandAt& at)
-      : root_(root),
-        at_(at),
-        positionals_(detail::shown(*at.command).positionals.begin(),
-                     detail::shown(*at.command).positionals.end()) {
+  Builder(const CommandRow& root, const detail::CommandAt& at) : root_(root), at_(at) {
+    const detail::ShownArgs shown = detail::shown(*at.command).positionals;
+    positionals_.assign(shown.begin(), shown.end());
     positional_words_.resize(positionals_.size());
   }
 

@@ -408,12 +408,15 @@ class Matches {
   Matches& set_subcommand(std::string name, Matches sub,
                           std::optional<std::size_t> index = std::nullopt);
 
-  // The values of `id`, found by the place check_request found it at.
-  [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id);
-  // Throws std::invalid_argument when `id` or the alternative asked for
-  // does not fit the command's arguments (or, in matches made by hand, the
-  // values held).
-  void check_request(std::string_view id, std::size_t alternative);
+  // The values of the argument at `place` (check_request's answer), or of
+  // `id` in matches made by hand, removed from the matches.
+  [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id,
+                                                              std::size_t place);
+  // The place of `id` among the command's arguments (Entry::no_place in
+  // matches made by hand). Throws std::invalid_argument when `id` or the
+  // alternative asked for does not fit the command's arguments (or, in
+  // matches made by hand, the values held).
+  [[nodiscard]] std::size_t check_request(std::string_view id, std::size_t alternative);
 
   std::vector<Entry> entries_;
   // The arguments of the command these matches are of, as its grammar has
@@ -433,16 +436,14 @@ class Matches {
 
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
-  check_request(id, detail::alternative_of<T>);
-  auto values = take_values(id);
+  auto values = take_values(id, check_request(id, detail::alternative_of<T>));
   if (!values || values->empty()) return std::nullopt;
   return std::move(std::get<T>(values->front()));
 }
 
 template <class T>
 std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
-  check_request(id, detail::alternative_of<T>);
-  auto values = take_values(id);
+  auto values = take_values(id, check_request(id, detail::alternative_of<T>));
   if (!values) return std::nullopt;
   std::vector<T> out;
   out.reserve(values->size());

@@ -11,12 +11,6 @@ namespace cmdline {
 
 namespace detail {
 
-// The built-in options a command has rows for: help, and the version where
-// the command declares one.
-[[nodiscard]] constexpr std::size_t builtin_count(const Command& command) {
-  return builtin::options_of(command).size();
-}
-
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
                  arg.conflicts_with.size() + arg.completer.size();
@@ -68,11 +62,14 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   if (binds_any(command)) {
     sizes.conflicts += command.args.size() * conflict_words(command.args.size());
   }
+  // Its built-ins (help, and the version where it declares one) are rows of
+  // its own, and always shown.
+  const auto builtins = builtin::options_of(command);
   sizes.commands += command.subcommands.size();
   for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
-  sizes.places += builtin::options_of(command).size();
+  sizes.places += builtins.size();
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
-  sizes.args += command.args.size() + builtin_count(command);
+  sizes.args += command.args.size() + builtins.size();
   sizes.chars += command.name.size() + command.about.size() + command.version.size() +
                  command.hidden_alias.size() + command.real_words.size();
   if (command.group) {
@@ -82,7 +79,7 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
     for (std::string_view member : command.group->members) sizes.chars += member.size();
   }
   for (const Arg& arg : command.args) count_arg(arg, sizes);
-  for (const Arg* builtin : builtin::options_of(command)) count_arg(*builtin, sizes);
+  for (const Arg* builtin : builtins) count_arg(*builtin, sizes);
   for (const Command& sub : command.subcommands) count_command(sub, sizes);
 }
 
