@@ -279,6 +279,16 @@ std::string ascii_upper(std::string_view text) {
   return out;
 }
 
+bool is_line_of(std::string_view list, std::string_view word) {
+  while (!list.empty()) {
+    const std::size_t end = list.find('\n');
+    if (end == std::string_view::npos) return false;
+    if (list.substr(0, end) == word) return true;
+    list.remove_prefix(end + 1);
+  }
+  return false;
+}
+
 }  // namespace detail
 
 }  // namespace cmdline

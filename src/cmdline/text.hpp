@@ -85,4 +85,9 @@ void append_byte_escape(std::string& out, unsigned char byte);
 }
 [[nodiscard]] std::string ascii_upper(std::string_view text);
 
+// Whether `word` is one of the lines of `list`, each ended by a newline: a
+// constant list kept as one text, since a table of views would be pointers
+// that each start of the program relocates.
+[[nodiscard]] bool is_line_of(std::string_view list, std::string_view word);
+
 }  // namespace cmdline::detail

@@ -13,6 +13,7 @@
 
 #include "../similarity.hpp"
 #include "../style.hpp"
+#include "../text.hpp"
 #include "json_reader.hpp"
 #include "json_writer.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -214,14 +215,12 @@ std::string reply(std::string_view id, std::string_view member, std::string_view
 }
 
 std::string initialized(const CommandRow& root, const McpServer& server, const Request& request) {
+  // The one asked for where the server speaks it, else the newest.
   constexpr std::string_view versions = protocol_versions;
-  std::string_view version = versions.substr(0, versions.find('\n'));
-  for (std::size_t at = 0; at < versions.size();) {
-    const std::size_t end = versions.find('\n', at);
-    const std::string_view known = versions.substr(at, end - at);
-    if (request.protocol_version == known) version = known;
-    at = end + 1;
-  }
+  const std::optional<std::string>& asked = request.protocol_version;
+  const std::string_view version = asked && detail::is_line_of(versions, *asked)
+                                       ? std::string_view(*asked)
+                                       : versions.substr(0, versions.find('\n'));
   std::string text;
   detail::JsonWriter out(text);
   out.begin_object();

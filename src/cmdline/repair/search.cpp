@@ -64,14 +64,7 @@ bool is_real_word(const CommandRow& root, std::string_view typed, std::string_vi
   if (root.real_words.empty() || is_form_of(typed, name)) return false;
   std::string lower(typed);
   for (char& c : lower) c = ascii_lower(c);
-  lower += '\n';
-  for (std::string_view words = root.real_words; !words.empty();) {
-    const std::size_t end = words.find('\n');
-    if (end == std::string_view::npos) break;
-    if (words.substr(0, end + 1) == lower) return true;
-    words.remove_prefix(end + 1);
-  }
-  return false;
+  return is_line_of(root.real_words, lower);
 }
 
 std::vector<std::string> names_of(std::string name) {
