@@ -4,7 +4,9 @@
 # that print the same line, the C one with one write(2) and nothing else,
 # and a parser made for ulk's grammar alone (its compiled table, the parse
 # the case lines need, the record rendered, one write; no tips, no help)
-# (bench/floor/). Commands run in alternating rounds, so that drift in the
+# (bench/floor/); and the fair peers (CLI11, cxxopts with and without its
+# regex, Boost.Program_options) each as a whole program written for it
+# that builds only the command named. Commands run in alternating rounds, so that drift in the
 # machine's speed hits all alike. Prints, per command, the median CPU time
 # (user and system) of a run and its ratio to the C floor's for the same
 # line (min, median, max over the rounds), its instructions (callgrind:
@@ -31,11 +33,30 @@ g++ -std=c++23 "${hardened[@]}" "$here/floor/floor_string.cpp" -o "$work/floor-c
 g++ -std=c++23 "${hardened[@]}" -I"$here/../src/cmdline/include" -I"$here/../src/cli/include" \
   -I"$here/../src/cli" "$here/floor/floor_parser.cpp" -o "$work/floor-parser"
 
+# The fair peers as whole programs (floor/peer_process.cpp): each knows
+# send, poll and gsd-setup and builds only the one named, hardened and
+# static-pie as ulk is; cxxopts also in its regex-free form.
+peer() {  # name, defines...
+  local name=$1
+  shift
+  g++ -std=c++23 "${hardened[@]}" "$@" "$here/floor/peer_process.cpp" -o "$work/peer-$name" \
+    -l:libboost_program_options.a
+}
+peer cxxopts -DPEER_CXXOPTS
+peer cxxopts-no-regex -DPEER_CXXOPTS -DCXXOPTS_NO_REGEX
+peer cli11 -DPEER_CLI11
+peer boost -DPEER_BOOST
+peer_lines=("send target from" "gsd-setup" "poll myid")
+
 # Each command with the C floor's command for the same line.
 commands=("$work/floor-c hook-check" "$work/floor-c send target from"
+  "$work/floor-c gsd-setup" "$work/floor-c poll myid"
   "$work/floor-c++ hook-check" "$work/floor-c++ send target from"
   "$work/floor-parser hook-check" "$work/floor-parser send target from"
-  "$ulk hook-check" "$ulk send target from" "$ulk --help")
+  "$ulk hook-check" "$ulk send target from" "$ulk gsd-setup" "$ulk poll myid" "$ulk --help")
+for name in cxxopts cxxopts-no-regex cli11 boost; do
+  for line in "${peer_lines[@]}"; do commands+=("$work/peer-$name $line"); done
+done
 if [[ -n ${ULK_BEFORE:-} ]]; then
   commands+=("$ULK_BEFORE hook-check" "$ULK_BEFORE send target from" "$ULK_BEFORE --help")
 fi

@@ -67,7 +67,7 @@ const Matches::Entry* Matches::find_place(std::size_t arg) const {
   return nullptr;
 }
 
-void Matches::add(std::string_view id, Value value, std::size_t position, bool explicit_,
+void Matches::add(std::string_view id, Value&& value, std::size_t position, bool explicit_,
                   std::size_t arg) {
   // The engine's entries are told apart by their places; hand-made ones by
   // their ids.
@@ -77,9 +77,9 @@ void Matches::add(std::string_view id, Value value, std::size_t position, bool e
       return;
     }
   }
-  Entry entry{std::string(id), {}, position, explicit_, arg};
+  // Made where it stays: an entry moved costs its value's move again.
+  Entry& entry = entries_.emplace_back(std::string(id), Values{}, position, explicit_, arg);
   entry.values.push_back(std::move(value));
-  entries_.push_back(std::move(entry));
 }
 
 void Matches::reserve(std::size_t arg, std::size_t values) {
@@ -142,15 +142,18 @@ std::size_t Matches::check_request(std::string_view id, std::size_t alternative)
   return place;
 }
 
-std::optional<std::vector<Value>> Matches::take_values(std::string_view id, std::size_t place) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (place != Entry::no_place ? it->arg == place : it->id == id) {
-      auto values = std::move(it->values);
-      entries_.erase(it);
-      return values;
-    }
+Matches::Entry* Matches::entry_to_take(std::string_view id, std::size_t place) {
+  for (Entry& entry : entries_) {
+    if (place != Entry::no_place ? entry.arg == place : entry.id == id) return &entry;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+void Matches::drop(Entry& entry) {
+  // The last entry takes its slot: a program takes every argument, and
+  // closing the gap each time would move the rest once per take.
+  if (&entry != &entries_.back()) entry = std::move(entries_.back());
+  entries_.pop_back();
 }
 
 }  // namespace cmdline

@@ -221,6 +221,43 @@ TEST(Messages, MatchesOwnTheirIds) {
   EXPECT_EQ(matches.take_one<std::string>("a-temporary-id-longer-than-any-small-string"), "v");
 }
 
+// One value is held in place and a second moves all to the heap: the
+// values keep their order across that move, whether the room for a list
+// was asked for before its first value, after it, or never.
+TEST(Messages, ValuesKeepTheirOrderWhenTheyOutgrowOne) {
+  for (const int reserve_after : {-1, 0, 1, 2}) {
+    cmdline::Values values;
+    for (int i = 0; i < 4; ++i) {
+      if (i == reserve_after) values.reserve(4);
+      values.push_back(std::string(1, static_cast<char>('a' + i)));
+    }
+    std::string seen;
+    for (const cmdline::Value& value : values) seen += std::get<std::string>(value);
+    EXPECT_EQ(seen, "abcd") << "reserved after " << reserve_after;
+    EXPECT_EQ(std::get<std::string>(values.front()), "a");
+    EXPECT_THROW(static_cast<void>(values.at(4)), std::out_of_range);
+  }
+  cmdline::Values one;
+  EXPECT_TRUE(one.empty());
+  one.push_back(true);
+  EXPECT_EQ(one.size(), 1U);
+  EXPECT_EQ(one.end() - one.begin(), 1);
+}
+
+// Taking an argument leaves every other one to be taken, by id and value.
+TEST(Messages, TakingOneLeavesTheOthers) {
+  cmdline::Matches matches;
+  for (const std::string name : {"a", "b", "c", "d"}) {
+    cmdline::detail::MatchesBuilder::add(matches, name, std::string(name + "!"), 1, true);
+  }
+  EXPECT_EQ(matches.take_one<std::string>("b"), "b!");
+  EXPECT_FALSE(matches.contains_id("b"));
+  EXPECT_EQ(matches.take_one<std::string>("a"), "a!");
+  EXPECT_EQ(matches.take_all<std::string>("d"), std::vector<std::string>{"d!"});
+  EXPECT_EQ(matches.take_one<std::string>("c"), "c!");
+  EXPECT_EQ(matches.take_one<std::string>("c"), std::nullopt);
+}
+
 }  // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -319,6 +320,53 @@ void append_escaped(std::string& out, std::string_view bytes, char quote = '\0')
 
 using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path>;
 
+// The values an argument was given, in order. Most arguments hold one, and
+// that one is held in place: a line's values cost no allocation each, only
+// a list's second value moves them all to the heap.
+class Values {
+ public:
+  [[nodiscard]] std::size_t size() const { return many_.empty() ? (one_ ? 1 : 0) : many_.size(); }
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  [[nodiscard]] const Value* begin() const { return many_.empty() && one_ ? &*one_ : many_.data(); }
+  [[nodiscard]] const Value* end() const { return begin() + size(); }
+  [[nodiscard]] Value* begin() { return many_.empty() && one_ ? &*one_ : many_.data(); }
+  [[nodiscard]] Value* end() { return begin() + size(); }
+  [[nodiscard]] const Value& operator[](std::size_t i) const { return begin()[i]; }
+  [[nodiscard]] const Value& front() const { return *begin(); }
+  [[nodiscard]] Value& front() { return *begin(); }
+  [[nodiscard]] const Value& at(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("cmdline::Values::at");
+    return begin()[i];
+  }
+  void push_back(Value&& value) {
+    if (many_.empty() && !one_) {
+      one_.emplace(std::move(value));
+      return;
+    }
+    if (many_.empty()) {
+      many_.reserve(2);
+      many_.push_back(std::move(*one_));
+      one_.reset();
+    }
+    many_.push_back(std::move(value));
+  }
+  // Room for `count` values in all, for a list whose size is known.
+  void reserve(std::size_t count) {
+    if (count < 2) return;
+    if (many_.empty() && one_) {
+      many_.reserve(count);
+      many_.push_back(std::move(*one_));
+      one_.reset();
+      return;
+    }
+    many_.reserve(count);
+  }
+
+ private:
+  std::optional<Value> one_;  // while no second value came
+  std::vector<Value> many_;   // every value, once a second came
+};
+
 namespace detail {
 struct MatchesBuilder;
 
@@ -341,7 +389,7 @@ class Matches {
  public:
   struct Entry {
     std::string id;
-    std::vector<Value> values;
+    Values values;
     std::size_t position = 0;  // index of the word that gave it; 0 for a default
     bool explicit_ = false;
     // The argument's place among its command's arguments in the grammar's
@@ -398,7 +446,7 @@ class Matches {
  private:
   // Matches are built by the engine alone (matches_builder.hpp).
   friend struct detail::MatchesBuilder;
-  void add(std::string_view id, Value value, std::size_t position, bool explicit_,
+  void add(std::string_view id, Value&& value, std::size_t position, bool explicit_,
            std::size_t arg = Entry::no_place);
   void reserve(std::size_t arg, std::size_t values);
   // The entry of the argument at `arg` among the command's arguments.
@@ -408,10 +456,11 @@ class Matches {
   Matches& set_subcommand(std::string name, Matches sub,
                           std::optional<std::size_t> index = std::nullopt);
 
-  // The values of the argument at `place` (check_request's answer), or of
-  // `id` in matches made by hand, removed from the matches.
-  [[nodiscard]] std::optional<std::vector<Value>> take_values(std::string_view id,
-                                                              std::size_t place);
+  // The entry of the argument at `place` (check_request's answer), or of
+  // `id` in matches made by hand; null when there is none.
+  [[nodiscard]] Entry* entry_to_take(std::string_view id, std::size_t place);
+  // Removes `entry`, whose values were taken.
+  void drop(Entry& entry);
   // The place of `id` among the command's arguments (Entry::no_place in
   // matches made by hand). Throws std::invalid_argument when `id` or the
   // alternative asked for does not fit the command's arguments (or, in
@@ -436,18 +485,22 @@ class Matches {
 
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
-  auto values = take_values(id, check_request(id, detail::alternative_of<T>));
-  if (!values || values->empty()) return std::nullopt;
-  return std::move(std::get<T>(values->front()));
+  Entry* entry = entry_to_take(id, check_request(id, detail::alternative_of<T>));
+  if (entry == nullptr) return std::nullopt;
+  std::optional<T> out;
+  if (!entry->values.empty()) out.emplace(std::move(std::get<T>(entry->values.front())));
+  drop(*entry);
+  return out;
 }
 
 template <class T>
 std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
-  auto values = take_values(id, check_request(id, detail::alternative_of<T>));
-  if (!values) return std::nullopt;
-  std::vector<T> out;
-  out.reserve(values->size());
-  for (auto& value : *values) out.push_back(std::move(std::get<T>(value)));
+  Entry* entry = entry_to_take(id, check_request(id, detail::alternative_of<T>));
+  if (entry == nullptr) return std::nullopt;
+  std::optional<std::vector<T>> out(std::in_place);
+  out->reserve(entry->values.size());
+  for (Value& value : entry->values) out->push_back(std::move(std::get<T>(value)));
+  drop(*entry);
   return out;
 }
 
