@@ -21,14 +21,14 @@ using detail::usage;
 using detail::value_name;
 
 // Plain text as roff: no request can start a line, backslashes and hyphens
-// stay themselves, a control character is shown as its escape (\u{1b})
-// rather than handed to groff, and non-ASCII characters become named glyphs
+// stay themselves, a character that hides or acts is shown as its escape
+// (\u{1b}, \u{202e}) rather than handed to groff, and non-ASCII characters become named glyphs
 // so that the page needs no input encoding. Only a newline stays itself.
 std::string roff(std::string_view text) {
   std::string out;
   for_each_character(text, [&](const detail::Character& character, std::string_view bytes) {
     const char32_t c = character.code_point;
-    if (c != '\n' && (c < 0x20 || (c >= 0x7f && c < 0xa0) || !character.valid)) {
+    if (c != '\n' && (!character.valid || detail::hides_or_acts(c))) {
       std::string shown;
       append_escaped(shown, bytes);
       for (char e : shown) out += e == '\\' ? std::string("\\e") : std::string(1, e);

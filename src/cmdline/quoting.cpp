@@ -60,17 +60,6 @@ std::string shell_line(const std::vector<std::string>& words) {
 
 namespace {
 
-// The length of what at `at` must be written as $'\xHH' escapes, or 0: a
-// byte that is not part of valid UTF-8, or a whole character that hides or
-// acts, which would make the line on the screen read other than it runs.
-std::size_t escaped_length(std::string_view word, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(word[at]);
-  if (byte < 0x80) return byte < 0x20 || byte == 0x7f ? 1 : 0;
-  const Character character = decode(word, at);
-  if (!character.valid) return 1;
-  return hides_or_acts(character.code_point) ? character.size : 0;
-}
-
 // How many bytes from `at` are one character, or the one byte that starts none.
 std::size_t character_length(std::string_view word, std::size_t at) {
   return static_cast<unsigned char>(word[at]) < 0x80 ? 1 : decode(word, at).size;
@@ -91,7 +80,7 @@ void append_ansi_c(std::string& out, std::string_view bytes) {
 // the closing one.
 void append_inside_ansi_c(std::string& out, std::string_view word) {
   for (std::size_t at = 0; at < word.size();) {
-    std::size_t length = escaped_length(word, at);
+    std::size_t length = hiding_size(word, at);
     const bool escaped =
         length > 0 || std::string_view("\\'!").find(word[at]) != std::string_view::npos;
     if (length == 0) length = character_length(word, at);
@@ -166,7 +155,7 @@ std::optional<std::size_t> ansi_c_decoded(std::string_view line, std::size_t at,
 void append_in_quote(std::string& out, std::string_view word, char open) {
   for (std::size_t i = 0; i < word.size();) {
     std::size_t end = i;
-    for (std::size_t length = 0; end < word.size() && (length = escaped_length(word, end)) > 0;) {
+    for (std::size_t length = 0; end < word.size() && (length = hiding_size(word, end)) > 0;) {
       end += length;
     }
     if (end > i) {

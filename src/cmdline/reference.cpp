@@ -8,22 +8,11 @@
 #include "shown.hpp"
 #include "text.hpp"
 #include "ulk/cmdline/generate.hpp"
+#include "utf8.hpp"
 
 namespace cmdline {
 
 namespace {
-
-// The bytes of the control character at `at` (C0, DEL, or C1 written in
-// UTF-8), or 0 for any other character.
-std::size_t control_size(std::string_view text, std::size_t at) {
-  const auto byte = static_cast<unsigned char>(text[at]);
-  if (byte < 0x20 || byte == 0x7f) return 1;
-  if (byte == 0xc2 && at + 1 < text.size()) {
-    const auto next = static_cast<unsigned char>(text[at + 1]);
-    if (next >= 0x80 && next <= 0x9f) return 2;
-  }
-  return 0;
-}
 
 // Help texts are prose, not Markdown: every character Markdown could read
 // as markup is escaped (`<EVENT>` is no HTML tag, `|` ends no cell), a
@@ -41,8 +30,16 @@ std::string text(std::string_view plain, bool in_cell = true) {
       line_start = !in_cell;
       continue;
     }
-    if (const std::size_t size = control_size(plain, i); size > 0) {
+    if (const std::size_t size = detail::hiding_size(plain, i); size > 0) {
       append_escaped(out, plain.substr(i, size));
+      i += size - 1;
+      line_start = false;
+      continue;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // A printable character beyond ASCII, whole: none is markup.
+      const std::size_t size = detail::decode(plain, i).size;
+      out.append(plain.substr(i, size));
       i += size - 1;
       line_start = false;
       continue;
@@ -82,9 +79,13 @@ std::string code(std::string_view plain) {
     longest = std::max(longest, run);
     if (c == '|') {
       inner += "\\|";
-    } else if (const std::size_t size = control_size(plain, i); size > 0) {
+    } else if (const std::size_t size = detail::hiding_size(plain, i); size > 0) {
       inner += ' ';
       i += size - 1;
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      const std::size_t whole = detail::decode(plain, i).size;
+      inner.append(plain.substr(i, whole));
+      i += whole - 1;
     } else {
       inner += c;
     }

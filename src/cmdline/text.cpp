@@ -117,6 +117,14 @@ bool hides_or_acts(char32_t c) {
   return !is_printable(c, *utf8proc_get_property(static_cast<utf8proc_int32_t>(c)));
 }
 
+std::size_t hiding_size(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return byte < 0x20 || byte == 0x7f ? 1 : 0;
+  const Character character = decode(text, at);
+  if (!character.valid) return 1;
+  return hides_or_acts(character.code_point) ? character.size : 0;
+}
+
 Bounded bounded(std::string_view word, std::size_t limit) {
   Bounded shown;
   std::size_t characters = 0;
@@ -205,8 +213,38 @@ std::vector<std::size_t> line_breaks(std::string_view text, const Breaking& how)
   return breaks;
 }
 
-void append_wrapped(std::string& out, std::string_view text, std::size_t indent, std::size_t width,
+namespace {
+
+// `text` with every character that hides or acts written as its escape,
+// but for the newlines, which lay the text out; copied only when one is
+// there.
+std::string_view shown_lines(std::string_view text, std::string& storage) {
+  std::size_t at = 0;
+  const auto next_hiding = [&](std::size_t from) {
+    for (std::size_t i = from; i < text.size();) {
+      if (text[i] != '\n' && detail::hiding_size(text, i) > 0) return i;
+      i += static_cast<unsigned char>(text[i]) < 0x80 ? 1 : detail::decode(text, i).size;
+    }
+    return text.size();
+  };
+  std::size_t hiding = next_hiding(0);
+  if (hiding == text.size()) return text;
+  for (; hiding < text.size(); hiding = next_hiding(at)) {
+    storage.append(text.substr(at, hiding - at));
+    const std::size_t size = detail::hiding_size(text, hiding);
+    append_escaped(storage, text.substr(hiding, size), '\0');
+    at = hiding + size;
+  }
+  storage.append(text.substr(at));
+  return storage;
+}
+
+}  // namespace
+
+void append_wrapped(std::string& out, std::string_view plain, std::size_t indent, std::size_t width,
                     std::string_view tail) {
+  std::string escaped;
+  const std::string_view text = shown_lines(plain, escaped);
   // The tail, as one more word of the text: copied only when there is one.
   std::string with_tail;
   std::string_view joined = text;

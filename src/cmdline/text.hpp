@@ -28,6 +28,13 @@ struct Bounded {
 // own way.
 [[nodiscard]] bool hides_or_acts(char32_t c);
 
+// The bytes at `at` that cannot stand as themselves in an untrusted word: a
+// whole character that hides or acts, or one byte that is not part of valid
+// UTF-8; 0 for anything that may. The terminal, the shells' completion, the
+// manual page and the reference all ask this, each then writing those
+// bytes its own way.
+[[nodiscard]] std::size_t hiding_size(std::string_view text, std::size_t at);
+
 // Whether a word is shown exactly as typed (nothing escaped, nothing cut),
 // so that it can be given back to be typed again.
 [[nodiscard]] bool retypable(std::string_view word);

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "quoting.hpp"
+#include "ulk/cmdline/cmdline.hpp"
+
 namespace {
 
 std::string rendered(const std::string& roff, const char* options = "") {
@@ -231,3 +234,46 @@ TEST(NearWords, WordsWithinASlipOfTheNamesAndNoOthers) {
 }
 
 }  // namespace
+
+// Whether a character can hide text or act has one answer, and every
+// output that shows or inserts words gives it: help on the terminal, the
+// manual page, the Markdown reference and what bash completion inserts
+// each write such a character as its escape, never raw; a printable
+// character outside ASCII is never taken for one.
+TEST(HidingCharacters, EveryOutputAsksTheSameQuestion) {
+  struct Row {
+    const char* bytes;
+    const char* escape;  // empty: printable, stays itself (or its glyph)
+  };
+  static constexpr Row rows[] = {
+      {"\x07", "u{7}"},
+      {"\xC2\x9B", "u{9b}"},
+      {"\xE2\x80\xAE", "u{202e}"},
+      {"\xE2\x81\xA0", "u{2060}"},
+      {"\xE2\x80\xA8", "u{2028}"},
+      {"\xC2\xAD", "u{ad}"},
+      {"\xC3\xA9", ""},
+      {"\xE4\xB8\xAD", ""},
+  };
+  for (const Row& row : rows) {
+    const std::string help = std::string("before ") + row.bytes + " after";
+    const cmdline::Arg args[] = {{.id = "opt", .help = help, .long_name = "opt"}};
+    const cmdline::Command root{.name = "prog", .about = "About", .version = "1", .args = args};
+    const std::string outputs[] = {
+        cmdline::help_text(root, {}, "prog"),
+        cmdline::man_pages(root, {.date = "2026-01-01"}).at(0).text,
+        cmdline::markdown_reference(root),
+        cmdline::detail::bash_inserted(help, cmdline::detail::Quote::None),
+    };
+    const bool hides = *row.escape != '\0';
+    for (const std::string& out : outputs) {
+      const bool raw = out.find(row.bytes) != std::string::npos;
+      EXPECT_EQ(raw, !hides && &out != &outputs[1])
+          << row.escape << " in output " << (&out - outputs) << "\n"
+          << out;
+      if (hides && &out != &outputs[3]) {
+        EXPECT_NE(out.find(row.escape), std::string::npos) << row.escape << " in\n" << out;
+      }
+    }
+  }
+}
