@@ -283,6 +283,14 @@ Error error_of(const Fault& fault) {
   StyledText message = sentence(fault);
   Error error = raw_error(kind_of(fault.problem), std::move(message.text));
   Layout::message_spans(error) = std::move(message.spans);
+  // The facts, from the one place every error of a fault is made: the
+  // parse's and a structured call's alike.
+  error.word = std::string(fault.word);
+  for (const ArgRow* arg : {fault.arg, fault.other}) {
+    if (arg != nullptr) error.arguments.push_back(display(*arg));
+  }
+  for (const ArgRow* arg : fault.args) error.arguments.push_back(display(*arg));
+  if (!error.arguments.empty()) error.argument = error.arguments.front();
   // A value error says everything in its first line.
   Layout::show_usage(error) =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidValue;

@@ -16,6 +16,8 @@ namespace cmdline::detail {
 [[nodiscard]] ErrorKind kind_of(Problem problem);
 // The error for `fault`, without a usage line (the parse entry adds the
 // usage of the command concerned).
+// The error a fault makes: its kind, message and facts (the word, every
+// argument concerned), as the parse and a structured call both report it.
 [[nodiscard]] Error error_of(const Fault& fault);
 [[nodiscard]] StyledText tip_of(const Tip& tip);
 

@@ -23,12 +23,12 @@ std::vector<std::string> checked(const CommandRow& root, const detail::Words& li
   return detail::offered_line(root, line);
 }
 
-// The command the reader stands in, as shown ("ulk live start").
-std::string shown_command(const CommandRow& root, const Reader& reader) {
-  std::vector<std::string_view> path;
+// The command the reader stands in, as the line's errors show it: from the
+// program's name as started ("ulk live start").
+std::string shown_command(const CommandRow& root, std::span<const std::string_view> words,
+                          const Reader& reader) {
   const std::vector<detail::Level> levels = reader.levels();
-  for (std::size_t i = 1; i < levels.size(); ++i) path.push_back(levels[i].command->name);
-  return detail::full_name(root, path);
+  return detail::command_path(root, words, levels, levels.size() - 1);
 }
 
 // A notice: the message, the other reading's line, and the facts as an
@@ -85,7 +85,7 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
         auto corrected = checked(root, detail::replaced(line, at, 0, {"--"}));
         if (!corrected.empty()) {
           return {notice(message, std::move(corrected), "UnreadAfterHelp", word,
-                         detail::display(*positional), shown_command(root, reader))};
+                         detail::display(*positional), shown_command(root, words, reader))};
         }
       }
       return {};  // a line that does not parse has no notices
@@ -108,9 +108,9 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
       found.push_back(
-          {.notice =
-               notice(message, checked(root, detail::moved(line, at, count, list_start)),
-                      "OptionInList", word, detail::display(*arg), shown_command(root, reader))});
+          {.notice = notice(message, checked(root, detail::moved(line, at, count, list_start)),
+                            "OptionInList", word, detail::display(*arg),
+                            shown_command(root, words, reader))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -130,11 +130,12 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
           .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
           .text("; '--' before the word keeps it as data");
-      found.push_back({.notice = notice(
-                           message, checked(root, detail::replaced(line, at, 1, {spelling})),
-                           "TakenAsData", word, detail::display(*arg), shown_command(root, reader)),
-                       .command = &command,
-                       .option = arg});
+      found.push_back(
+          {.notice = notice(message, checked(root, detail::replaced(line, at, 1, {spelling})),
+                            "TakenAsData", word, detail::display(*arg),
+                            shown_command(root, words, reader)),
+           .command = &command,
+           .option = arg});
     }
   }
   for (Found& one : found) {

@@ -95,12 +95,6 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
       stop.double_dash != no_word && stop.at != no_word && stop.at > stop.double_dash;
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
-  error.word = std::string(fault.word);
-  for (const ArgRow* arg : {fault.arg, fault.other}) {
-    if (arg != nullptr) error.arguments.push_back(display(*arg));
-  }
-  for (const ArgRow* arg : fault.args) error.arguments.push_back(display(*arg));
-  if (!error.arguments.empty()) error.argument = error.arguments.front();
   error.command = std::move(command);
   error.status = usage_status(*stop.levels.back().command);
   if (stop.levels.back().command->usage_status == 0) {

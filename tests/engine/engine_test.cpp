@@ -642,6 +642,25 @@ TEST(Notices, NeverNameAHiddenOption) {
   EXPECT_EQ(cmdline::notices(stopping, shown).size(), 1U);
 }
 
+TEST(Notices, NameTheCommandAsTheLinesErrorsDo) {
+  // Started under another name, a program's notices and errors both say
+  // the command from the name it was started as.
+  static constexpr Arg args[] = {
+      {.id = "target"},
+      {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+  };
+  static constexpr Command stop[] = {{.name = "stop", .args = args}};
+  static constexpr Command stopping{.name = "prog", .subcommands = stop};
+  const std::vector<std::string_view> noticed{"/opt/bin/other", "stop", "all"};
+  const std::vector<cmdline::Notice> notices = cmdline::notices(stopping, noticed);
+  ASSERT_EQ(notices.size(), 1U);
+  const std::vector<std::string_view> failed{"/opt/bin/other", "stop", "--bogus"};
+  const auto parsed = cmdline::parse(stopping, failed);
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(notices[0].command, "other stop");
+  EXPECT_EQ(parsed.error().command, notices[0].command);
+}
+
 TEST(Notices, ALineThatDoesNotParseHasNone) {
   // Its error says what there is to say; a warning beside it would guess.
   const std::vector<std::string_view> words{"prog", "run", "all", "--bogus"};

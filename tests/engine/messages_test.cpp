@@ -221,6 +221,16 @@ TEST(Messages, MatchesOwnTheirIds) {
   EXPECT_EQ(matches.take_one<std::string>("a-temporary-id-longer-than-any-small-string"), "v");
 }
 
+// Every error made from a fault carries the same facts, whichever stage
+// made it: the word and each argument concerned, the other one of a pair
+// included.
+TEST(Messages, AnErrorOfAFaultCarriesAllItsArguments) {
+  const cmdline::Error error =
+      cmdline::detail::error_of({.problem = Problem::Conflict, .arg = &all, .other = &count});
+  EXPECT_EQ(error.arguments, (std::vector<std::string>{"--all", "--count <COUNT>"}));
+  EXPECT_EQ(error.argument, "--all");
+}
+
 // One value is held in place and a second moves all to the heap: the
 // values keep their order across that move, whether the room for a list
 // was asked for before its first value, after it, or never.

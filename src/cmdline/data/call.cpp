@@ -128,9 +128,6 @@ class Builder {
   Error fail(Fault fault, std::string word) const {
     Error error = detail::error_of(fault);
     error.word = std::move(word);
-    if (fault.arg != nullptr) error.arguments.push_back(detail::display(*fault.arg));
-    for (const ArgRow* arg : fault.args) error.arguments.push_back(detail::display(*arg));
-    if (!error.arguments.empty()) error.argument = error.arguments.front();
     return call_error(root_, at_.path, format_error(std::move(error), root_, at_.path));
   }
   Error wrong_type(const ArgRow& arg, const Json& value) const {

@@ -12,7 +12,6 @@ std::expected<CommandAt, Error> shown_command_at(const CommandRow& root,
     const CommandRow* next = shown_subcommand(*at.command, name);
     if (next == nullptr) {
       Error error = error_of(Fault{.problem = Problem::UnrecognizedSubcommand, .word = name});
-      error.word = std::string(name);
       error = format_error(std::move(error), root, at.path);
       // The tips the command line of these names gets ("a similar
       // subcommand exists"), but not its corrected line, which would run the
