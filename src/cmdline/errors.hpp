@@ -14,10 +14,9 @@ namespace cmdline::detail {
 // The status after a usage error in `command`.
 [[nodiscard]] int usage_status(const CommandRow& command);
 [[nodiscard]] ErrorKind kind_of(Problem problem);
-// The error for `fault`, without a usage line (the parse entry adds the
-// usage of the command concerned).
 // The error a fault makes: its kind, message and facts (the word, every
-// argument concerned), as the parse and a structured call both report it.
+// argument concerned), as the parse and a structured call both report it;
+// without a usage line (the parse entry adds the command's).
 [[nodiscard]] Error error_of(const Fault& fault);
 [[nodiscard]] StyledText tip_of(const Tip& tip);
 
