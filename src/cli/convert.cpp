@@ -132,16 +132,20 @@ std::optional<ParseError> fill_variant(Matches& matches, Variant& out,
   }
   const std::size_t index = found ? *found : alternative_of<Variant>(matches, *named);
   Matches& sub_matches = *matches.subcommand_matches();
+  std::optional<ParseError> error;
   // Words no argument took (hand-made matches) make no record.
   if (index == std::variant_size_v<Variant> || sub_matches.contains_id("")) {
-    return unrecognized(*named);
+    error = unrecognized(*named);
+  } else {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      static_cast<void>(
+          ((index == I ? (fill_alternative<I>(sub_matches, out, error), true) : false) || ...));
+    }
+    (std::make_index_sequence<std::variant_size_v<Variant>>{});
   }
-  std::optional<ParseError> error;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    static_cast<void>(
-        ((index == I ? (fill_alternative<I>(sub_matches, out, error), true) : false) || ...));
-  }
-  (std::make_index_sequence<std::variant_size_v<Variant>>{});
+  // The subcommand is taken out of the matches, as a conversion takes what
+  // it converts: read in place above, it is gone from them now.
+  static_cast<void>(matches.take_subcommand());
   return error;
 }
 

@@ -74,6 +74,8 @@ TEST(Conversion, RaisesItsThreeErrorsWithExactMessages) {
     ASSERT_FALSE(command) << row.what;
     EXPECT_EQ(command.error().kind, row.kind) << row.what;
     EXPECT_EQ(command.error().message, row.message) << row.what;
+    // Taken out whether or not it made a record.
+    EXPECT_FALSE(row.matches.subcommand()) << row.what;
   }
 }
 
@@ -84,6 +86,7 @@ TEST(Conversion, OptionalFieldsAndListsNeverFail) {
   ASSERT_TRUE(command);
   EXPECT_EQ(ulk::render(*command),
             R"(NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: [] })");
+  EXPECT_FALSE(matches.subcommand());
 }
 
 TEST(Conversion, RootLeavesTheCommandAbsentForNamesOutsideTheEnumeration) {
