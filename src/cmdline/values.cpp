@@ -28,13 +28,13 @@ bool all_digits(std::string_view text) {
 // Decimal digits, with a leading '+' tolerated, as the mainstream parsers
 // read numbers: no base prefixes, no separators, no blanks, no minus sign.
 std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) {
-  const auto refused = [&](std::string_view problem) {
+  const auto refused = [&](std::string_view problem, bool past_bound = false) {
     std::string reason(problem);
     if (!reason.empty()) reason += "; ";
     return std::unexpected(Fault{.problem = Problem::InvalidValue,
                                  .word = word,
                                  .arg = &arg,
-                                 .reason = reason + expected_number(arg)});
+                                 .reason = reason + expected_number(arg, past_bound)});
   };
   // Zero too: an unsigned number has no sign to give.
   if (is_negative_number(word)) return refused("negative numbers are not accepted");
@@ -43,16 +43,22 @@ std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) 
   std::uint64_t number = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
   if (ec != std::errc() || end != digits.data() + digits.size() || number > largest_number(arg)) {
-    return refused("the number is too large");
+    return refused("the number is too large", true);
   }
-  if (number < smallest_number(arg)) return refused("the number is too small");
+  if (number < smallest_number(arg)) return refused("the number is too small", true);
   if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(number)};
   return Value{number};
 }
 
 }  // namespace
 
-std::string expected_number(const ArgRow& arg) {
+std::string expected_number(const ArgRow& arg, bool past_bound) {
+  const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
+  // The bounds mean something to a reader only where the grammar narrows
+  // the kind's, or where the word went past them.
+  const bool narrowed = smallest_number(arg) > 0 || largest_number(arg) < kind_max;
+  if (!narrowed && !past_bound)
+    return "a whole number is expected, in digits, a '+' before them allowed";
   return "a whole number from " + std::to_string(smallest_number(arg)) + " to " +
          std::to_string(largest_number(arg)) + " is expected, in digits, a '+' before them allowed";
 }

@@ -16,9 +16,10 @@ namespace cmdline::detail {
 // are in grammar_check.hpp.
 // A text argument's choices as help lists them: "text, json".
 [[nodiscard]] std::string choices_list(const ArgRow& arg);
-// What a number argument takes: "a whole number from 0 to 4294967295 is
-// expected, in digits, a '+' before them allowed".
-[[nodiscard]] std::string expected_number(const ArgRow& arg);
+// What a number argument takes: "a whole number is expected, in digits, a
+// '+' before them allowed", with its bounds ("from 1 to 60") where the
+// grammar narrows them or the word went `past_bound`.
+[[nodiscard]] std::string expected_number(const ArgRow& arg, bool past_bound = false);
 [[nodiscard]] bool is_negative_number(std::string_view word);
 
 }  // namespace cmdline::detail

@@ -677,23 +677,23 @@ TEST(Messages, AnswerTheNextQuestion) {
       // What a number argument takes, and why a word is not one.
       {{"poll", "me", "--timeout", "-1"},
        "error: unexpected argument '-1' found; negative numbers are not accepted for "
-       "'--timeout <TIMEOUT>': a whole number from 0 to 18446744073709551615 is expected, "
+       "'--timeout <TIMEOUT>': a whole number is expected, "
        "in digits, a '+' before them allowed\n\nUsage: ulk poll [OPTIONS] <ID> [MODE]\n\n"
        "For more information, try 'ulk poll --help'.\n"},
       {{"live", "pulse-wait", "-5"},
        "error: unexpected argument '-5' found; negative numbers are not accepted for "
-       "'<SECONDS>': a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' "
+       "'<SECONDS>': a whole number is expected, in digits, a '+' "
        "before them allowed\n\n"
        "Usage: ulk live pulse-wait <SECONDS>\n\n"
        "For more information, try 'ulk live pulse-wait --help'.\n"},
       {{"poll", "me", "--timeout=-0"},
        "error: invalid value '-0' for '--timeout <TIMEOUT>': negative numbers are not accepted; "
-       "a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' before them "
+       "a whole number is expected, in digits, a '+' before them "
        "allowed\n\n"
        "For more information, try 'ulk poll --help'.\n"},
       {{"_psyche-wrapper", "me", "1", "--", "-9223372036854775808", "s"},
        "error: invalid value '-9223372036854775808' for '<GEN>': negative numbers are not "
-       "accepted; a whole number from 0 to 4294967295 is expected, in digits, a '+' before them "
+       "accepted; a whole number is expected, in digits, a '+' before them "
        "allowed\n\n"
        "For more information, try 'ulk _psyche-wrapper --help'.\n"},
       {{"_psyche-wrapper", "me", "1", "4294967296", "s"},
@@ -701,8 +701,8 @@ TEST(Messages, AnswerTheNextQuestion) {
        "from 0 to 4294967295 is expected, in digits, a '+' before them allowed\n\n"
        "For more information, try 'ulk _psyche-wrapper --help'.\n"},
       {{"poll", "me", "--timeout", "5s"},
-       "error: invalid value '5s' for '--timeout <TIMEOUT>': a whole number from 0 to "
-       "18446744073709551615 is expected, in digits, a '+' before them allowed\n\n"
+       "error: invalid value '5s' for '--timeout <TIMEOUT>': a whole number "
+       "is expected, in digits, a '+' before them allowed\n\n"
        "For more information, try 'ulk poll --help'.\n"},
   };
   for (const Row& row : rows) {

@@ -66,6 +66,8 @@ TEST(Choices, TheParserTakesOnlyWhatTheGrammarStates) {
        "to 100 is expected, in digits, a '+' before them allowed"},
       {{"list", "--limit", "101"},
        "invalid value '101' for '--limit <LIMIT>': the number is too large" + range},
+      // A word that is no number hears the range, which the grammar narrowed.
+      {{"list", "--limit", "ten"}, "invalid value 'ten' for '--limit <LIMIT>': " + range.substr(2)},
       // The kind's bound is not the message's: the range is.
       {{"list", "--limit", "4294967296"},
        "invalid value '4294967296' for '--limit <LIMIT>': the number is too large" + range},

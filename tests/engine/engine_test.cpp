@@ -249,26 +249,26 @@ TEST(Engine, NumbersAreStrictDecimals) {
        "digits, a '+' before "
        "them allowed"},
       {{"run", "x", "--count", "0x10"},
-       "error: value validation: invalid value '0x10' for '--count <COUNT>': a whole number from 0 "
-       "to 18446744073709551615 is expected, in digits, a '+' before them allowed"},
+       "error: value validation: invalid value '0x10' for '--count <COUNT>': a whole number "
+       "is expected, in digits, a '+' before them allowed"},
       {{"run", "x", "--count", "1e3"},
-       "error: value validation: invalid value '1e3' for '--count <COUNT>': a whole number from 0 "
-       "to 18446744073709551615 is expected, in digits, a '+' before them allowed"},
+       "error: value validation: invalid value '1e3' for '--count <COUNT>': a whole number "
+       "is expected, in digits, a '+' before them allowed"},
       {{"run", "x", "--count", " 1"},
-       "error: value validation: invalid value ' 1' for '--count <COUNT>': a whole number from 0 "
-       "to 18446744073709551615 is expected, in digits, a '+' before them allowed"},
+       "error: value validation: invalid value ' 1' for '--count <COUNT>': a whole number "
+       "is expected, in digits, a '+' before them allowed"},
       {{"run", "x", "--count=-0"},
        "error: value validation: invalid value '-0' for '--count <COUNT>': negative numbers are "
-       "not accepted; a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' "
+       "not accepted; a whole number is expected, in digits, a '+' "
        "before them allowed"},
       {{"run", "x", "--count=+7"}, "run: id='x' mode='listen' count=7 all=false offline=false"},
       {{"run", "x", "--count=-1"},
        "error: value validation: invalid value '-1' for '--count <COUNT>': negative numbers are "
-       "not accepted; a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' "
+       "not accepted; a whole number is expected, in digits, a '+' "
        "before them allowed"},
       {{"run", "x", "--count=--1"},
-       "error: value validation: invalid value '--1' for '--count <COUNT>': a whole number from 0 "
-       "to 18446744073709551615 is expected, in digits, a '+' before them allowed"},
+       "error: value validation: invalid value '--1' for '--count <COUNT>': a whole number "
+       "is expected, in digits, a '+' before them allowed"},
       {{"run", "x", "--limit", "4294967295"},
        "run: id='x' mode='listen' limit=4294967295u32 all=false offline=false"},
       {{"run", "x", "--limit", "4294967296"},
@@ -281,16 +281,16 @@ TEST(Engine, NumbersAreStrictDecimals) {
        "before them allowed"},
       {{"run", "x", "--limit=-1"},
        "error: value validation: invalid value '-1' for '--limit <LIMIT>': negative numbers are "
-       "not accepted; a whole number from 0 to 4294967295 is expected, in digits, a '+' before "
+       "not accepted; a whole number is expected, in digits, a '+' before "
        "them allowed"},
       {{"run", "x", "--limit=-9223372036854775808"},
        "error: value validation: invalid value '-9223372036854775808' for '--limit <LIMIT>': "
-       "negative numbers are not accepted; a whole number from 0 to 4294967295 is expected, in "
+       "negative numbers are not accepted; a whole number is expected, in "
        "digits, a '+' before "
        "them allowed"},
       {{"run", "x", "--limit=-99999999999999999999"},
        "error: value validation: invalid value '-99999999999999999999' for '--limit <LIMIT>': "
-       "negative numbers are not accepted; a whole number from 0 to 4294967295 is expected, in "
+       "negative numbers are not accepted; a whole number is expected, in "
        "digits, a '+' before "
        "them allowed"},
   });

@@ -80,7 +80,7 @@ TEST(Messages, EachProblemIsWordedFromItsFacts) {
       {{.problem = Problem::UnexpectedArgument, .word = "-5", .arg = &count},
        ErrorKind::UnknownArgument,
        "unexpected argument '-5' found; negative numbers are not accepted for '--count "
-       "<COUNT>': a whole number from 0 to 18446744073709551615 is expected, in digits, a '+' "
+       "<COUNT>': a whole number is expected, in digits, a '+' "
        "before them allowed"},
       {{.problem = Problem::UnexpectedArgument,
         .word = "c",
