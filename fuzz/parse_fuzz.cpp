@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader.hpp"
+#include "read/reader.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/complete.hpp"
 

@@ -1,14 +1,14 @@
 // The engine's parse entry: the line read, else the error for where and why
 // the reading stopped, with the tips the repair search checked, or the help
 // or version the line asked for.
-#include "error_layout.hpp"
-#include "errors.hpp"
-#include "help.hpp"
-#include "matches_builder.hpp"
-#include "names.hpp"
-#include "reader.hpp"
-#include "repair.hpp"
-#include "similarity.hpp"
+#include "grammar/names.hpp"
+#include "output/error_layout.hpp"
+#include "output/errors.hpp"
+#include "output/help.hpp"
+#include "read/matches_builder.hpp"
+#include "read/reader.hpp"
+#include "repair/repair.hpp"
+#include "text/similarity.hpp"
 
 namespace cmdline {
 

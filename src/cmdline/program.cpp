@@ -16,8 +16,8 @@
 #include <system_error>
 
 #include "data/shown_path.hpp"
-#include "error_layout.hpp"
-#include "names.hpp"
+#include "grammar/names.hpp"
+#include "output/error_layout.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/data.hpp"
 #include "ulk/cmdline/generate.hpp"

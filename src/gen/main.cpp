@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_dictionary.hpp"
+#include "generate/fuzz_dictionary.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/data.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "grammar_lines.hpp"
-#include "reader.hpp"
+#include "read/reader.hpp"
 #include "ulk/cli.hpp"
 #include "ulk/cmdline/complete.hpp"
 

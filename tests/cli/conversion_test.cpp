@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "matches_builder.hpp"
+#include "read/matches_builder.hpp"
 #include "ulk/cli.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "grammar_lines.hpp"
-#include "quoting.hpp"
+#include "text/quoting.hpp"
 #include "ulk/cli.hpp"
 
 namespace {

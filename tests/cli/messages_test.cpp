@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "grammar_lines.hpp"
-#include "similarity.hpp"
+#include "text/similarity.hpp"
 #include "ulk/cli.hpp"
 
 namespace {

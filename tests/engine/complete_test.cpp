@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "quoting.hpp"
+#include "text/quoting.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace {

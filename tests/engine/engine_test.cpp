@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "similarity.hpp"
-#include "style.hpp"
-#include "text.hpp"
+#include "output/style.hpp"
+#include "text/similarity.hpp"
+#include "text/text.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "quoting.hpp"
+#include "text/quoting.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "error_layout.hpp"
-#include "errors.hpp"
-#include "matches_builder.hpp"
-#include "style.hpp"
+#include "output/error_layout.hpp"
+#include "output/errors.hpp"
+#include "output/style.hpp"
+#include "read/matches_builder.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "../names.hpp"
-#include "../reader.hpp"
-#include "../shown.hpp"
-#include "../text.hpp"
-#include "../utf8.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "read/reader.hpp"
+#include "text/text.hpp"
+#include "text/utf8.hpp"
 #include "ulk/cmdline/complete.hpp"
 
 namespace cmdline {

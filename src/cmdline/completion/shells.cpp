@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "../names.hpp"
-#include "../quoting.hpp"
-#include "../text.hpp"
-#include "../utf8.hpp"
+#include "grammar/names.hpp"
+#include "text/quoting.hpp"
+#include "text/text.hpp"
+#include "text/utf8.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/generate.hpp"
 

@@ -3,15 +3,15 @@
 // line; and a line that parses becomes its call.
 #include <algorithm>
 
-#include "../errors.hpp"
-#include "../names.hpp"
-#include "../reader.hpp"
-#include "../shown.hpp"
-#include "../similarity.hpp"
-#include "../style.hpp"
-#include "../values.hpp"
-#include "json_writer.hpp"
-#include "shown_path.hpp"
+#include "data/json_writer.hpp"
+#include "data/shown_path.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "output/errors.hpp"
+#include "output/style.hpp"
+#include "read/reader.hpp"
+#include "read/values.hpp"
+#include "text/similarity.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {

@@ -2,13 +2,13 @@
 // each read from the shown view, as help is.
 #include <algorithm>
 
-#include "../help.hpp"
-#include "../names.hpp"
-#include "../reader.hpp"
-#include "../shown.hpp"
-#include "../values.hpp"
-#include "json_writer.hpp"
-#include "shown_path.hpp"
+#include "data/json_writer.hpp"
+#include "data/shown_path.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "output/help.hpp"
+#include "read/reader.hpp"
+#include "read/values.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {

@@ -1,4 +1,4 @@
-#include "json_reader.hpp"
+#include "data/json_reader.hpp"
 
 namespace cmdline::detail {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "../text.hpp"
-#include "../utf8.hpp"
+#include "text/text.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline::detail {
 

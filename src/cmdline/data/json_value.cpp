@@ -1,6 +1,6 @@
 // JSON values: read by the one event reader, written by the one writer.
-#include "json_reader.hpp"
-#include "json_writer.hpp"
+#include "data/json_reader.hpp"
+#include "data/json_writer.hpp"
 #include "ulk/cmdline/json.hpp"
 
 namespace cmdline {

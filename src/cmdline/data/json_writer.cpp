@@ -1,11 +1,11 @@
-#include "json_writer.hpp"
+#include "data/json_writer.hpp"
 
 #include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include "json_reader.hpp"
+#include "data/json_reader.hpp"
 
 namespace cmdline::detail {
 

@@ -11,11 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "../similarity.hpp"
-#include "../style.hpp"
-#include "../text.hpp"
-#include "json_reader.hpp"
-#include "json_writer.hpp"
+#include "data/json_reader.hpp"
+#include "data/json_writer.hpp"
+#include "output/style.hpp"
+#include "text/similarity.hpp"
+#include "text/text.hpp"
 #include "ulk/cmdline/data.hpp"
 #include "ulk/cmdline/mcp.hpp"
 

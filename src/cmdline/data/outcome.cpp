@@ -1,6 +1,6 @@
 // Errors and notices as JSON objects: the facts a program reads from the
 // Error value, for a caller that reads data rather than prose.
-#include "json_writer.hpp"
+#include "data/json_writer.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {

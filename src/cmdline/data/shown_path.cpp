@@ -1,7 +1,7 @@
-#include "shown_path.hpp"
+#include "data/shown_path.hpp"
 
-#include "../errors.hpp"
-#include "../shown.hpp"
+#include "grammar/shown.hpp"
+#include "output/errors.hpp"
 
 namespace cmdline::detail {
 

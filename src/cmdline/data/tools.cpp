@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "../names.hpp"
-#include "../shown.hpp"
-#include "json_writer.hpp"
-#include "shown_path.hpp"
+#include "data/json_writer.hpp"
+#include "data/shown_path.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {

@@ -3,13 +3,14 @@
 // for two, dashes left out.
 #include <algorithm>
 
-#include "../names.hpp"
-#include "../quoting.hpp"
-#include "../reader.hpp"
-#include "../similarity.hpp"
-#include "../text.hpp"
-#include "../values.hpp"
-#include "search.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "read/reader.hpp"
+#include "read/values.hpp"
+#include "repair/search.hpp"
+#include "text/quoting.hpp"
+#include "text/similarity.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

@@ -9,17 +9,17 @@
 // level up or down, an option of another level, a positional given as
 // --name) is tried before any similar name at the same level, and where a
 // word names something exactly anywhere, no similar name is offered at all.
-#include "search.hpp"
+#include "repair/search.hpp"
 
 #include <algorithm>
 
-#include "../matches_builder.hpp"
-#include "../names.hpp"
-#include "../quoting.hpp"
-#include "../reader.hpp"
-#include "../similarity.hpp"
-#include "../text.hpp"
-#include "../values.hpp"
+#include "grammar/names.hpp"
+#include "read/matches_builder.hpp"
+#include "read/reader.hpp"
+#include "read/values.hpp"
+#include "text/quoting.hpp"
+#include "text/similarity.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "../fault.hpp"
-#include "../line_edits.hpp"
-#include "../repair.hpp"
-#include "../shown.hpp"
-#include "../similarity.hpp"
+#include "grammar/shown.hpp"
+#include "read/fault.hpp"
+#include "repair/line_edits.hpp"
+#include "repair/repair.hpp"
+#include "text/similarity.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {

@@ -2,13 +2,13 @@
 // character that could act on a terminal or a log (controls, C1 controls,
 // other invisible characters) and every byte that is not UTF-8 becomes a
 // visible escape.
-#include "text.hpp"
+#include "text/text.hpp"
 
 #include <utf8proc.h>
 
 #include <algorithm>
 
-#include "utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline {
 

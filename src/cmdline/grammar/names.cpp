@@ -1,12 +1,11 @@
 // The names of a grammar: how options and positionals are spelled and shown,
 // how a word finds the option or subcommand it names, and how a command is
 // named in messages.
-#include "names.hpp"
+#include "grammar/names.hpp"
 
 #include <algorithm>
 
-#include "shown.hpp"
-#include "text.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 
@@ -104,12 +103,6 @@ std::string full_name(const CommandRow& root, std::span<const std::string_view> 
     name += part;
   }
   return name;
-}
-
-bool names_shown_command(const CommandRow& root, std::string_view name) {
-  return std::ranges::any_of(root.subcommands, [&](const CommandRow& sub) {
-    return any_command(sub, [&](const CommandRow& c) { return is_shown(c) && c.name == name; });
-  });
 }
 
 std::string variable_for(const CommandRow& root, std::string_view what) {

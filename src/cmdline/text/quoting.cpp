@@ -1,12 +1,12 @@
 // Words quoted for a shell to read, and shell words unquoted.
-#include "quoting.hpp"
+#include "text/quoting.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "text.hpp"
-#include "utf8.hpp"
+#include "text/text.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline::detail {
 

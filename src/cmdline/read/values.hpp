@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "fault.hpp"
+#include "read/fault.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {

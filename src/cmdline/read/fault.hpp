@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grammar/names.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -31,32 +32,6 @@ enum class Problem : std::uint8_t {
   VersionRequested,
 };
 
-enum class Hint : std::uint8_t {
-  SimilarSubcommands,   // names, least similar first
-  SimilarArgument,      // names: the one best option, spelled
-  PassAsValue,          // word, names: the positional that takes it
-  PassAsOptionValue,    // word, names: the option spelled
-  RemoveDoubleDash,     // names: the subcommand
-  NestedSubcommand,     // names: full command paths that have the word as a subcommand
-  OptionOfSubcommand,   // names: the option spelled, then the command paths that have it
-  CommandOneLevelUp,    // names: the word, then the path of the command that has it
-  OptionOfParent,       // names: the option spelled, then the path of the command that has it
-  PositionalByName,     // names: the option as typed, then the positional's placeholder
-  SubcommandNotOption,  // names: the option as typed, then the subcommand
-  OptionNotWord,        // names: the word, then the option spelled
-  OptionWithProseDash,  // names: the word, then the option spelled
-  HelpBeforeCommand,    // names: the command path whose help is meant
-  FlagAlone,            // names: the flag spelled; the value given meant "on"
-  FlagLeftOut,          // names: the flag spelled; the value given meant "off"
-  SimilarValue,         // names: the choice the value is a slip of
-};
-
-struct Tip {
-  Hint hint;
-  std::vector<std::string> names{};
-  std::string_view word{};
-};
-
 // A positional that took a word before a surplus one arrived.
 struct Taken {
   std::string_view word;
@@ -77,13 +52,6 @@ struct Fault {
   // among the names after `help`, after a command that has no subcommands.
   bool after_double_dash = false;
   bool in_help = false;
-};
-
-// A command on the way from the root to where a parse stopped, and the index
-// of the word that named it (0, the program name, for the root).
-struct Level {
-  const CommandRow* command;
-  std::size_t at;
 };
 
 inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);

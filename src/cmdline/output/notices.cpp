@@ -3,12 +3,12 @@
 // other reading, offered as a line to run only once it has been read again.
 #include <algorithm>
 
-#include "line_edits.hpp"
-#include "names.hpp"
-#include "quoting.hpp"
-#include "reader.hpp"
-#include "style.hpp"
-#include "text.hpp"
+#include "grammar/names.hpp"
+#include "output/style.hpp"
+#include "read/reader.hpp"
+#include "repair/line_edits.hpp"
+#include "text/quoting.hpp"
+#include "text/text.hpp"
 
 namespace cmdline {
 

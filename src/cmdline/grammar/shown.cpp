@@ -1,6 +1,8 @@
-#include "shown.hpp"
+#include "grammar/shown.hpp"
 
-#include "names.hpp"
+#include <algorithm>
+
+#include "grammar/names.hpp"
 
 namespace cmdline::detail {
 
@@ -26,6 +28,12 @@ std::string plain(const std::vector<Cell>& cell) {
   std::string out;
   for (const Cell& part : cell) out += part.text;
   return out;
+}
+
+bool names_shown_command(const CommandRow& root, std::string_view name) {
+  return std::ranges::any_of(root.subcommands, [&](const CommandRow& sub) {
+    return any_command(sub, [&](const CommandRow& c) { return is_shown(c) && c.name == name; });
+  });
 }
 
 }  // namespace cmdline::detail

@@ -1,13 +1,13 @@
 // Slips of the keys: the restricted edit distance (transpositions of
 // neighbours, drops, additions, replacements) between a word and a name,
 // both folded to lower case and stripped of separators.
-#include "similarity.hpp"
+#include "text/similarity.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "text.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

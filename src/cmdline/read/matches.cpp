@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "matches_builder.hpp"
+#include "read/matches_builder.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline {

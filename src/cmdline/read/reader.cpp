@@ -2,16 +2,16 @@
 // to, then run the checks that need all of that command's words. A problem
 // ends the reading as facts (Stop): where it stood and what it met. What the
 // user may have meant is worked out by the repairs, the wording by errors.
-#include "reader.hpp"
+#include "read/reader.hpp"
 
 #include <algorithm>
 
-#include "matches_builder.hpp"
-#include "names.hpp"
-#include "shown.hpp"
-#include "similarity.hpp"
-#include "utf8.hpp"
-#include "values.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "read/matches_builder.hpp"
+#include "read/values.hpp"
+#include "text/similarity.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline::detail {
 

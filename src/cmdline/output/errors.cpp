@@ -2,19 +2,19 @@
 // as facts (a Fault); this file alone turns facts into sentences, so every
 // untrusted word is quoted, escaped and bounded the same way, and every
 // argument is named in the same style.
-#include "errors.hpp"
+#include "output/errors.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "error_layout.hpp"
-#include "help.hpp"
-#include "names.hpp"
-#include "quoting.hpp"
-#include "style.hpp"
-#include "text.hpp"
+#include "grammar/names.hpp"
+#include "output/error_layout.hpp"
+#include "output/help.hpp"
+#include "output/style.hpp"
+#include "read/values.hpp"
+#include "text/quoting.hpp"
+#include "text/text.hpp"
 #include "ulk/cmdline/data.hpp"
-#include "values.hpp"
 
 namespace cmdline {
 

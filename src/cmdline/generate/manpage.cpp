@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "help.hpp"
-#include "names.hpp"
-#include "shown.hpp"
-#include "text.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "output/help.hpp"
+#include "text/text.hpp"
+#include "text/utf8.hpp"
 #include "ulk/cmdline/generate.hpp"
-#include "utf8.hpp"
 
 namespace cmdline {
 

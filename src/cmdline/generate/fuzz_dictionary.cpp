@@ -1,9 +1,9 @@
 // The fuzzing dictionary: every word the grammar gives a meaning to.
-#include "fuzz_dictionary.hpp"
+#include "generate/fuzz_dictionary.hpp"
 
 #include <algorithm>
 
-#include "names.hpp"
+#include "grammar/names.hpp"
 
 namespace cmdline {
 

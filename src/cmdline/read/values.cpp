@@ -1,12 +1,12 @@
 // Turning one command-line word into a value of an argument's kind.
-#include "values.hpp"
+#include "read/values.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
 
-#include "utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace cmdline::detail {
 

@@ -10,10 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "fault.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
+
+// A command on the way from the root to where a reading stands, and the
+// index of the word that named it (0, the program name, for the root).
+struct Level {
+  const CommandRow* command;
+  std::size_t at;
+};
 
 // How an option is written on a command line: "--timeout", or "-m" when it
 // has no long name. The other two give each name alone ("" when it has none).
@@ -46,9 +52,6 @@ template <class Test>
   return std::ranges::any_of(command.subcommands,
                              [&](const CommandRow& sub) { return any_command(sub, test); });
 }
-
-// Whether a shown command anywhere below the root has this name.
-[[nodiscard]] bool names_shown_command(const CommandRow& root, std::string_view name);
 
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,

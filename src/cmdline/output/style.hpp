@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text.hpp"
+#include "text/text.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {

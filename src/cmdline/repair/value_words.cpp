@@ -1,15 +1,14 @@
 // Repairs of values and their places: a value joined to the option that
 // wanted it, a flag given a value, "--" before a hyphen word meant as data.
-#include "../values.hpp"
-
 #include <algorithm>
 
-#include "../names.hpp"
-#include "../quoting.hpp"
-#include "../reader.hpp"
-#include "../similarity.hpp"
-#include "../text.hpp"
-#include "search.hpp"
+#include "grammar/names.hpp"
+#include "read/reader.hpp"
+#include "read/values.hpp"
+#include "repair/search.hpp"
+#include "text/quoting.hpp"
+#include "text/similarity.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

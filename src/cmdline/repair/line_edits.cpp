@@ -1,9 +1,9 @@
-#include "line_edits.hpp"
+#include "repair/line_edits.hpp"
 
 #include <algorithm>
 
-#include "names.hpp"
-#include "text.hpp"
+#include "grammar/names.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

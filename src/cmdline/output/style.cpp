@@ -1,7 +1,7 @@
-#include "style.hpp"
+#include "output/style.hpp"
 
-#include "quoting.hpp"
-#include "text.hpp"
+#include "text/quoting.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

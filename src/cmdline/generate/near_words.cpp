@@ -3,7 +3,7 @@
 // in its place ("top" is no slip of "stop").
 #include <algorithm>
 
-#include "similarity.hpp"
+#include "text/similarity.hpp"
 #include "ulk/cmdline/generate.hpp"
 
 namespace cmdline {

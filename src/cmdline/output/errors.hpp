@@ -6,7 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "fault.hpp"
+#include "read/fault.hpp"
+#include "repair/repair.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {

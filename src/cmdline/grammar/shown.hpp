@@ -114,6 +114,9 @@ struct Shown {
 
 [[nodiscard]] Shown shown(const CommandRow& command);
 
+// Whether a shown command anywhere below the root has this name.
+[[nodiscard]] bool names_shown_command(const CommandRow& root, std::string_view name);
+
 // An option as help, the manual page and the reference write it, in parts
 // each output marks up its own way: "-m" ", " "--message" " " "<MESSAGE>".
 enum class CellPart : std::uint8_t { Name, Separator, Value };

@@ -1,16 +1,16 @@
 // Help, usage and version texts: pure functions of the grammar, kept apart
 // from parsing. Colour and width are chosen by the caller; the words are the
 // same either way.
-#include "help.hpp"
+#include "output/help.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "names.hpp"
-#include "shown.hpp"
-#include "style.hpp"
-#include "text.hpp"
-#include "values.hpp"
+#include "grammar/names.hpp"
+#include "grammar/shown.hpp"
+#include "output/style.hpp"
+#include "read/values.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 

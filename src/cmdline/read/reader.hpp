@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fault.hpp"
+#include "read/fault.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
