@@ -115,10 +115,10 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
       // "—deferred": the same with a dash from prose before the name.
-      const auto [arg, prose, split] = detail::option_in_data(command, word);
+      const detail::OptionInData named = detail::option_in_data(command, word);
+      const auto& [arg, prose, split] = named;
       // Help and the version are asked for, never meant in place of data.
-      if (arg == nullptr || arg->hidden || arg->is_positional() ||
-          (split.value && !arg->takes_value()) || arg->action == Action::Help ||
+      if (!named.fits() || arg->hidden || arg->action == Action::Help ||
           arg->action == Action::Version) {
         continue;
       }

@@ -68,6 +68,11 @@ struct OptionInData {
   const ArgRow* arg = nullptr;
   std::optional<ProseDash> prose{};
   NameValue split{};
+  // Whether the word could be that option with its dashes written: one
+  // that takes a value where the word carries one ("timeout=5").
+  [[nodiscard]] bool fits() const {
+    return arg != nullptr && !arg->is_positional() && (!split.value || arg->takes_value());
+  }
 };
 [[nodiscard]] OptionInData option_in_data(const CommandRow& command, std::string_view word);
 

@@ -257,18 +257,12 @@ void repair_option_without_dashes(Search& s, bool with_parents) {
   // "period=600" for "--period=600": the name before '=', for an option
   // that takes a value.
   // "—all": a dash from prose before the name.
-  const std::optional<ProseDash> prose = prose_dash(s.word());
-  const NameValue split = split_value(prose ? prose->rest : s.word());
-  const std::string_view typed = split.name;
-  const std::string_view value = split.tail;
   for (std::size_t level = s.stop().levels.size(); level-- > 0;) {
-    const ArgRow* found = nullptr;
-    for_each_shown_option(*s.stop().levels[level].command, [&](const ArgRow& arg) {
-      if (found == nullptr && !arg.long_name.empty() && arg.long_name == typed &&
-          (value.empty() || arg.takes_value())) {
-        found = &arg;
-      }
-    });
+    const OptionInData named = option_in_data(*s.stop().levels[level].command, s.word());
+    const auto& [option, prose, split] = named;
+    const ArgRow* found = named.fits() && is_shown_arg(*option) ? option : nullptr;
+    const std::string_view typed = split.name;
+    const std::string_view value = split.tail;
     if (found != nullptr) {
       const std::string spelling = long_spelling(*found);
       s.offer(make_candidate(
