@@ -210,7 +210,7 @@ class Builder {
         return std::unexpected(
             fail(Fault{.problem = Problem::MissingRequired, .args = {left_out}}, ""));
       }
-      if (!dashes) words.emplace_back("--");
+      if (!dashes) words.emplace_back(detail::end_of_options);
       dashes = true;
       std::ranges::move(positional_words_[i], std::back_inserter(words));
     }

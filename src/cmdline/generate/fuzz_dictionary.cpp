@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grammar/names.hpp"
+#include "read/reader.hpp"
 
 namespace cmdline {
 
@@ -13,7 +14,7 @@ void collect(const CommandRow& command, std::vector<std::string>& words) {
   const auto option = [&](const ArgRow& arg) {
     for (std::string spelling : {detail::long_spelling(arg), detail::short_spelling(arg)}) {
       if (spelling.empty()) continue;
-      if (arg.takes_value()) words.push_back(spelling + "=");
+      if (arg.takes_value()) words.push_back(detail::joined(spelling, ""));
       words.push_back(std::move(spelling));
     }
   };

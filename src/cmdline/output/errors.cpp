@@ -11,6 +11,7 @@
 #include "output/error_layout.hpp"
 #include "output/help.hpp"
 #include "output/style.hpp"
+#include "read/reader.hpp"
 #include "read/values.hpp"
 #include "text/quoting.hpp"
 #include "text/text.hpp"
@@ -53,7 +54,7 @@ StyledText tip_of(const Tip& tip) {
     case Hint::PassAsValue:
       message.text("to pass ").word(tip.word).text(" as the value of ");
       message.quoted(tip.names.front(), Emphasis::Literal).text(", put ");
-      message.quoted("--", Emphasis::Valid).text(" before it");
+      message.quoted(end_of_options, Emphasis::Valid).text(" before it");
       break;
     case Hint::PassAsOptionValue:
       message.text("to pass ").word(tip.word).text(" as the value of ");
@@ -64,7 +65,7 @@ StyledText tip_of(const Tip& tip) {
       message.text("subcommand ")
           .quoted(tip.names.front(), Emphasis::Valid)
           .text(" exists; to use it, remove the ")
-          .quoted("--", Emphasis::Invalid)
+          .quoted(end_of_options, Emphasis::Invalid)
           .text(" before it");
       break;
     case Hint::NestedSubcommand:
@@ -99,7 +100,7 @@ StyledText tip_of(const Tip& tip) {
     case Hint::SubcommandNotOption:
       message.quoted(tip.names[1], Emphasis::Valid)
           .text(" is a subcommand; give it without ")
-          .quoted("--", Emphasis::Invalid);
+          .quoted(end_of_options, Emphasis::Invalid);
       break;
     case Hint::OptionNotWord:
       message.quoted(tip.names[1], Emphasis::Valid).text(" is an option; give it with its dashes");
@@ -144,7 +145,7 @@ void say_unexpected_argument(Message& message, const Fault& fault) {
     message.text("; ").quoted(fault.command, Emphasis::Literal).text(" takes no more words");
   }
   if (fault.after_double_dash && fault.word.starts_with('-')) {
-    message.text("; after ").quoted("--", Emphasis::Literal).text(" every word is data");
+    message.text("; after ").quoted(end_of_options, Emphasis::Literal).text(" every word is data");
   }
   if (fault.arg != nullptr) {
     message.text("; negative numbers are not accepted for ")

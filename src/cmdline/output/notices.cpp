@@ -80,9 +80,10 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
         Message message;
         message.word(word)
             .text(" asks for help, and the words after it were not read; ")
-            .quoted("--", Emphasis::Literal)
+            .quoted(detail::end_of_options, Emphasis::Literal)
             .text(" before it keeps them all as data");
-        auto corrected = checked(root, detail::replaced(line, at, 0, {"--"}));
+        auto corrected =
+            checked(root, detail::replaced(line, at, 0, {std::string(detail::end_of_options)}));
         if (!corrected.empty()) {
           return {notice(message, std::move(corrected), "UnreadAfterHelp", word,
                          detail::display(*positional), shown_command(root, words, reader))};
@@ -94,7 +95,7 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
     if (!free || &reader.command() != &command) continue;
     const detail::Word classified = detail::classify(word);
     Message message;
-    if (in_list && word == "--") list_dashes = true;
+    if (in_list && classified.kind == detail::WordKind::EndOfOptions) list_dashes = true;
     if (in_list && !list_dashes) {
       // "--message-file notes.txt" after the first word of a message.
       const ArgRow* arg = classified.kind == detail::WordKind::Long

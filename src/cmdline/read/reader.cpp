@@ -24,14 +24,6 @@ Word classify(std::string_view word) {
   return {.kind = WordKind::Long, .name = split.name, .value = split.value};
 }
 
-NameValue split_value(std::string_view text) {
-  const std::size_t equals = text.find('=');
-  if (equals == std::string_view::npos) return {.name = text};
-  return {.name = text.substr(0, equals),
-          .value = text.substr(equals + 1),
-          .tail = text.substr(equals)};
-}
-
 std::string_view option_spelling(std::string_view word) {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long && !classified.name.empty()) {
@@ -53,7 +45,14 @@ std::string_view unknown_part(std::string_view word) {
 }  // namespace
 
 std::string joined(const ArgRow& arg, std::string_view value) {
-  return spelled(arg) + "=" + std::string(value);
+  return joined(spelled(arg), value);
+}
+
+std::string joined(std::string_view spelling, std::string_view value) {
+  std::string word(spelling);
+  word += '=';
+  word += value;
+  return word;
 }
 
 std::optional<ProseDash> prose_dash(std::string_view word) {
@@ -225,8 +224,10 @@ std::optional<Stop> Reader::help_word(std::size_t at) {
 std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t at) {
   const ArgRow& arg = *std::exchange(pending_, nullptr);
   const std::size_t option_at = std::exchange(pending_at_, no_word);
-  if (!classify(word).is_option() && word != "--") return store(arg, word, at);
-  if (word != "--" && !names_option(word)) {
+  const Word classified = classify(word);
+  const bool ends = classified.kind == WordKind::EndOfOptions;
+  if (!classified.is_option() && !ends) return store(arg, word, at);
+  if (!ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
     Stop stop = unknown(unknown_part(word), at);
     stop.pending = &arg;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "read/fault.hpp"
+#include "text/name_value.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -33,14 +34,11 @@ struct Word {
 
 [[nodiscard]] Word classify(std::string_view word);
 
-// A text split where the reader splits an option from its value, at the
-// first '=': "timeout=5" is "timeout" and "5"; "all" has no value.
-struct NameValue {
-  std::string_view name;
-  std::optional<std::string_view> value{};
-  std::string_view tail{};  // "=5" as written, or empty: what a repair of the name keeps
-};
-[[nodiscard]] NameValue split_value(std::string_view text);
+// The word that ends the options: every word after it is data.
+inline constexpr std::string_view end_of_options = "--";
+[[nodiscard]] inline bool ends_options(std::string_view word) {
+  return classify(word).kind == WordKind::EndOfOptions;
+}
 
 // An option's name as the word spells it: "--name" (without "=value"), or
 // "-x" for a word of exactly one letter; empty for any other word.
@@ -51,6 +49,8 @@ struct NameValue {
 // reader takes one '=' after the letter as the joint, so a value that
 // begins with '=' keeps it, and one that begins with '-' stays a value).
 [[nodiscard]] std::string joined(const ArgRow& arg, std::string_view value);
+// The same for an option as `spelling` spells it ("--timeout", "-m").
+[[nodiscard]] std::string joined(std::string_view spelling, std::string_view value);
 
 // A word that begins with a dash from prose (an en dash, an em dash or a
 // minus sign, as agents copy them from text): the dash, and the rest.

@@ -26,7 +26,7 @@ namespace cmdline::detail {
 std::optional<Named> named(std::string_view word) {
   const std::string_view shown = option_spelling(word);
   if (shown.empty()) return std::nullopt;
-  const bool is_long = shown.starts_with("--");
+  const bool is_long = classify(shown).kind == WordKind::Long;
   return Named{shown, shown.substr(is_long ? 2 : 1), is_long};
 }
 

@@ -67,12 +67,13 @@ void repair_as_positional_value(Search& s) {
     return;
   }
   for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
-    if (s.words()[i] == "--" || names_any_option(s.root(), s.words()[i])) return;
+    if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
   }
   s.offer(
       landing(make_candidate(make_tip(Hint::PassAsValue, names_of(display(*positional)), s.word()),
                              {RepairKind::InsertDoubleDash, s.stop().at},
-                             replaced(s.words(), s.stop().at, 0, {"--"}), s.stop().at),
+                             replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
+                             s.stop().at),
               s.stop().at + 1, s.depth_of_command(), positional->id));
 }
 

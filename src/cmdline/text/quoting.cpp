@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "text/name_value.hpp"
 #include "text/text.hpp"
 #include "text/utf8.hpp"
 
@@ -42,12 +43,10 @@ bool is_plain(std::string_view text, std::string_view also) {
 std::string shell_quoted(std::string_view word) {
   if (shell_safe(word)) return std::string(word);
   // "--name=" stays bare, so that the option reads as typed.
-  if (const std::size_t equals = word.find('='); word.starts_with("-") &&
-                                                 equals != std::string_view::npos &&
-                                                 shell_safe(word.substr(0, equals))) {
-    const std::string_view value = word.substr(equals + 1);
-    return std::string(word.substr(0, equals + 1)) +
-           (shell_safe(value) ? std::string(value) : single_quoted(value));
+  if (const NameValue split = split_value(word);
+      word.starts_with('-') && split.value && shell_safe(split.name)) {
+    return std::string(split.name) + "=" +
+           (shell_safe(*split.value) ? std::string(*split.value) : single_quoted(*split.value));
   }
   return single_quoted(word);
 }
