@@ -72,6 +72,23 @@ std::optional<ProseDash> prose_dash(std::string_view word) {
   return ProseDash{word.substr(0, taken), word.substr(taken)};
 }
 
+const ArgRow* builtin_named(const CommandRow& command, std::string_view word) {
+  const Word classified = classify(word);
+  const ArgRow* arg = nullptr;
+  if (classified.kind == WordKind::Long && !classified.value) {
+    arg = find_long(command, classified.name);
+  } else if (classified.kind == WordKind::Short && classified.name.size() == 1) {
+    arg = find_short(command, classified.name.front());
+  }
+  const bool builtin =
+      arg != nullptr && (arg->action == Action::Help || arg->action == Action::Version);
+  return builtin ? arg : nullptr;
+}
+
+bool names_display(const CommandRow& root, std::string_view word) {
+  return word == builtin::help_command || builtin_named(root, word) != nullptr;
+}
+
 bool read_as_data(std::string_view word) { return classify(word).kind == WordKind::Plain; }
 
 bool takes_next_word(const ArgRow& arg, std::string_view word) {
@@ -193,7 +210,8 @@ OptionInData option_in_data(const CommandRow& command, std::string_view word) {
 std::optional<Stop> Reader::help_word(std::size_t at) {
   const std::string_view word = words_[at];
   const CommandRow& target = *help_walk_.back().command;
-  const bool help_flag = builtin::is_help_flag(word);
+  const ArgRow* builtin = builtin_named(target, word);
+  const bool help_flag = builtin != nullptr && builtin->action == Action::Help;
   if (help_flag && &target != &command()) return help(Problem::HelpRequested, help_walk_);
   if (help_flag || (word == builtin::help_command && builtin::has_help_command(target))) {
     return help(Problem::HelpRequested, help_walk_, true);

@@ -76,6 +76,14 @@ struct OptionInData {
 };
 [[nodiscard]] OptionInData option_in_data(const CommandRow& command, std::string_view word);
 
+// The built-in option of `command` ("-h", "--help", "-V", "--version") a
+// word names by itself, or null: read as the reader reads every option, so
+// that no other place lexes these words.
+[[nodiscard]] const ArgRow* builtin_named(const CommandRow& command, std::string_view word);
+
+// Whether `word` asks `root` for a display: a built-in option, or `help`.
+[[nodiscard]] bool names_display(const CommandRow& root, std::string_view word);
+
 // Whether a word of its own, where an option may stand, is data to the
 // reader: neither an option nor '--'.
 [[nodiscard]] bool read_as_data(std::string_view word);

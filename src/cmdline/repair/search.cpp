@@ -267,7 +267,8 @@ Suggestion suggest(const CommandRow& root, std::span<const std::string_view> wor
                    const Stop& stop) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words};
-  context.typed_display = std::ranges::any_of(words.subspan(1), builtin::names_display);
+  context.typed_display = std::ranges::any_of(
+      words.subspan(1), [&](std::string_view word) { return names_display(root, word); });
   const Words line(words.begin(), words.end());
   Suggestion suggestion{.correction = Search(context, line, stop, 0).run()};
   if (!suggestion.correction || suggestion.correction->partial) {

@@ -44,26 +44,6 @@ inline constexpr std::array<const Arg*, 1> without_version{&help};
   return detail::with_version;
 }
 
-// "-h" or "--help": what `help` also accepts after its command names.
-[[nodiscard]] constexpr bool is_help_flag(std::string_view word) {
-  // Constants taken while compiling: the options themselves stay out of the
-  // program.
-  constexpr char letter = help.short_name;
-  constexpr std::string_view name = help.long_name;
-  return (word.size() == 2 && word[0] == '-' && word[1] == letter) ||
-         (word.size() == 2 + name.size() && word.starts_with("--") && word.substr(2) == name);
-}
-
-// Whether `word` names one of the built-in requests for a display: the
-// help flags, the help command, or the version flags.
-[[nodiscard]] constexpr bool names_display(std::string_view word) {
-  constexpr char letter = version.short_name;
-  constexpr std::string_view name = version.long_name;
-  return is_help_flag(word) || word == help_command ||
-         (word.size() == 2 && word[0] == '-' && word[1] == letter) ||
-         (word.size() == 2 + name.size() && word.starts_with("--") && word.substr(2) == name);
-}
-
 // A command's rows hold its built-ins (grammar_table.hpp).
 [[nodiscard]] inline std::span<const ArgRow> options_of(const CommandRow& command) {
   return command.builtins;
