@@ -2,7 +2,6 @@
 #include "read/values.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +20,6 @@ std::string choices_list(const ArgRow& arg) {
 
 namespace {
 
-bool all_digits(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Decimal digits, with a leading '+' tolerated, as the mainstream parsers
 // read numbers: no base prefixes, no separators, no blanks, no minus sign.
 std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) {
@@ -39,12 +34,10 @@ std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) 
   // Zero too: an unsigned number has no sign to give.
   if (is_negative_number(word)) return refused("negative numbers are not accepted");
   const std::string_view digits = word.starts_with('+') ? word.substr(1) : word;
-  if (!all_digits(digits)) return refused("");
-  std::uint64_t number = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (ec != std::errc() || end != digits.data() + digits.size() || number > largest_number(arg)) {
-    return refused("the number is too large", true);
-  }
+  if (!is_decimal(digits)) return refused("");
+  const std::optional<std::uint64_t> read = decimal_value(digits);
+  if (!read || *read > largest_number(arg)) return refused("the number is too large", true);
+  const std::uint64_t number = *read;
   if (number < smallest_number(arg)) return refused("the number is too small", true);
   if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(number)};
   return Value{number};
@@ -64,7 +57,7 @@ std::string expected_number(const ArgRow& arg, bool past_bound) {
 }
 
 bool is_negative_number(std::string_view word) {
-  return word.starts_with('-') && all_digits(word.substr(1));
+  return word.starts_with('-') && is_decimal(word.substr(1));
 }
 
 std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {

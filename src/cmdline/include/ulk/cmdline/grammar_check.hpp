@@ -30,18 +30,25 @@ template <class AnyArg>
   return std::min(kind_max, arg.range.max);
 }
 
-// Whether decimal `digits` lie in [least, most], however many there are.
-[[nodiscard]] constexpr bool within(std::string_view digits, std::uint64_t least,
-                                    std::uint64_t most) {
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  if (digits.size() > 20) return false;
+// The number decimal `digits` make (is_decimal vouches for them), however
+// many leading zeros they carry; none past 2^64 - 1. The grammar check reads
+// a default with it and the reader a typed word, so both take the same
+// numbers.
+[[nodiscard]] constexpr std::optional<std::uint64_t> decimal_value(std::string_view digits) {
   std::uint64_t value = 0;
   for (char c : digits) {
     const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return false;
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
     value = value * 10 + digit;
   }
-  return value >= least && value <= most;
+  return value;
+}
+
+// Whether decimal `digits` lie in [least, most], however many there are.
+[[nodiscard]] constexpr bool within(std::string_view digits, std::uint64_t least,
+                                    std::uint64_t most) {
+  const std::optional<std::uint64_t> value = decimal_value(digits);
+  return value && *value >= least && *value <= most;
 }
 
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
