@@ -27,8 +27,7 @@ std::string spelled(const ArgRow& arg) {
 }
 
 std::string placeholder(const ArgRow& arg) {
-  std::string name = value_name(arg);
-  std::string out = arg.required ? "<" + name + ">" : "[" + name + "]";
+  std::string out = arg.required ? value_placeholder(arg) : "[" + value_name(arg) + "]";
   if (arg.action == Action::Append) out += "...";
   return out;
 }
@@ -38,14 +37,16 @@ std::string value_name(const ArgRow& arg) {
   return ascii_upper(arg.id);
 }
 
+std::string value_placeholder(const ArgRow& arg) { return "<" + value_name(arg) + ">"; }
+
 std::string display(const ArgRow& arg) {
   if (arg.is_positional()) {
-    std::string out = "<" + value_name(arg) + ">";
+    std::string out = value_placeholder(arg);
     if (arg.action == Action::Append) out += "...";
     return out;
   }
   std::string out = spelled(arg);
-  if (arg.takes_value()) out += " <" + value_name(arg) + ">";
+  if (arg.takes_value()) out += " " + value_placeholder(arg);
   return out;
 }
 

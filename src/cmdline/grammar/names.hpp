@@ -30,6 +30,9 @@ struct Level {
 [[nodiscard]] std::string help_spelling();
 // "TIMEOUT": the value name, or the id in capitals.
 [[nodiscard]] std::string value_name(const ArgRow& arg);
+// The value an option takes or a positional stands for, as usage, help,
+// errors and the manual write it: "<ID>".
+[[nodiscard]] std::string value_placeholder(const ArgRow& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
 [[nodiscard]] std::string placeholder(const ArgRow& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.

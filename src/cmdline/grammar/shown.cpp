@@ -19,7 +19,7 @@ std::vector<Cell> option_cell(const ArgRow& arg) {
   if (!arg.long_name.empty()) cell.push_back({CellPart::Name, long_spelling(arg)});
   if (arg.takes_value()) {
     cell.push_back({CellPart::Separator, " "});
-    cell.push_back({CellPart::Value, "<" + value_name(arg) + ">"});
+    cell.push_back({CellPart::Value, value_placeholder(arg)});
   }
   return cell;
 }

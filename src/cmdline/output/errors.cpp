@@ -400,9 +400,8 @@ std::string error_text(const Error& error, Format format) {
     }
   }
   if (Layout::show_usage(error) && !Layout::usage(error).empty()) {
-    const StyledText usage =
-        detail::wrapped_usage({Layout::usage(error), Layout::usage_spans(error)}, format.width);
-    out += "\n" + paint.heading("Usage:") + " " + paint.styled(usage) + "\n";
+    out += "\n" + detail::usage_line({Layout::usage(error), Layout::usage_spans(error)}, paint,
+                                     format.width);
   }
   // The help of the command concerned, where its name can be typed as shown.
   std::string help = detail::help_spelling();

@@ -16,6 +16,12 @@ namespace cmdline::detail {
 
 namespace {
 
+// A command's subcommand as usage writes it, required or not, and the
+// names `help` takes.
+constexpr std::string_view required_command = "<COMMAND>";
+constexpr std::string_view optional_command = "[COMMAND]";
+constexpr std::string_view command_names = "[COMMAND]...";
+
 struct Row {
   std::string left;  // styled
   std::size_t left_width;
@@ -69,8 +75,6 @@ void append_section(std::string& out, std::string_view heading, const std::vecto
   }
 }
 
-bool is_option(const ArgRow& arg) { return !arg.is_positional() && !arg.hidden; }
-
 Row option_row(const ArgRow& arg, bool any_short, const Paint& paint) {
   std::string plain_text;
   std::string styled;
@@ -97,19 +101,20 @@ Row option_row(const ArgRow& arg, bool any_short, const Paint& paint) {
   return described_row(std::move(styled), width, arg);
 }
 
-}  // namespace
-
+// A usage broken between words so that "Usage: " and it fit `width`.
 StyledText wrapped_usage(StyledText usage, std::size_t width) {
   // Continuation lines start under the first word after "Usage: ".
   constexpr std::size_t indent = std::string_view("Usage: ").size();
   return wrapped(std::move(usage), width, indent, indent);
 }
 
-namespace {
+}  // namespace
 
-std::string heading_and_usage(const StyledText& usage, const Paint& paint, std::size_t width) {
+std::string usage_line(const StyledText& usage, const Paint& paint, std::size_t width) {
   return paint.heading("Usage:") + " " + paint.styled(wrapped_usage(usage, width)) + "\n";
 }
+
+namespace {
 
 // Help is wrapped to the terminal, but lines longer than this are hard to
 // read whatever the terminal's width.
@@ -149,24 +154,28 @@ std::string described(const ArgRow& arg) {
 StyledText usage(const CommandRow& command, std::string_view path) {
   Message out;
   out.emphasised(path, Emphasis::Literal);
-  const bool any_optional_option = std::ranges::any_of(
-      command.args, [](const ArgRow& arg) { return is_option(arg) && !arg.required; });
-  if (any_optional_option) out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
-  for (const ArgRow& arg : command.args) {
-    if (is_option(arg) && arg.required) {
+  // What the shown view holds, less the built-ins, which every command has.
+  const Shown view = shown(command);
+  const auto own = [](const ArgRow* arg) {
+    return arg->action != Action::Help && arg->action != Action::Version;
+  };
+  if (std::ranges::any_of(view.options,
+                          [&](const ArgRow* arg) { return own(arg) && !arg->required; })) {
+    out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
+  }
+  for (const ArgRow* arg : view.options) {
+    if (own(arg) && arg->required) {
       out.text(" ")
-          .emphasised(spelled(arg), Emphasis::Literal)
+          .emphasised(spelled(*arg), Emphasis::Literal)
           .text(" ")
-          .emphasised("<" + value_name(arg) + ">", Emphasis::Placeholder);
+          .emphasised(value_placeholder(*arg), Emphasis::Placeholder);
     }
   }
-  for (const ArgRow& arg : command.args) {
-    if (arg.is_positional() && !arg.hidden) {
-      out.text(" ").emphasised(placeholder(arg), Emphasis::Placeholder);
-    }
+  for (const ArgRow* arg : view.positionals) {
+    out.text(" ").emphasised(placeholder(*arg), Emphasis::Placeholder);
   }
   if (!command.subcommands.empty()) {
-    out.text(" ").emphasised(command.subcommand_required ? "<COMMAND>" : "[COMMAND]",
+    out.text(" ").emphasised(command.subcommand_required ? required_command : optional_command,
                              Emphasis::Placeholder);
   }
   return out.done();
@@ -176,7 +185,7 @@ StyledText help_command_usage(std::string_view path) {
   return Message()
       .emphasised(path, Emphasis::Literal)
       .text(" ")
-      .emphasised("[COMMAND]...", Emphasis::Placeholder)
+      .emphasised(command_names, Emphasis::Placeholder)
       .done();
 }
 
@@ -188,7 +197,7 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
   }
-  out += heading_and_usage(usage(command, path), paint, format.width);
+  out += usage_line(usage(command, path), paint, format.width);
 
   const Shown view = shown(command);
   std::vector<Row> commands;
@@ -218,10 +227,9 @@ std::string help_command_help(std::string_view path, Format format) {
   const Paint paint(format.color);
   std::string out;
   append_wrapped(out, builtin::help_command_about, 0, format.width);
-  out += "\n\n" + heading_and_usage(help_command_usage(path), paint, format.width);
-  const std::string_view list = "[COMMAND]...";
+  out += "\n\n" + usage_line(help_command_usage(path), paint, format.width);
   append_section(out, "Arguments",
-                 {{paint.placeholder(list), display_width(list),
+                 {{paint.placeholder(command_names), display_width(command_names),
                    std::string(builtin::help_command_argument_help)}},
                  paint, format.width);
   return out;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/style.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -12,8 +13,10 @@ namespace cmdline::detail {
 // The usage without its "Usage: " heading; `path` is the command's full name.
 [[nodiscard]] StyledText usage(const CommandRow& command, std::string_view path);
 [[nodiscard]] StyledText help_command_usage(std::string_view path);
-// A usage broken between words so that "Usage: " and it fit `width`.
-[[nodiscard]] StyledText wrapped_usage(StyledText usage, std::size_t width);
+// "Usage: " and the usage broken between words to fit `width`, a line:
+// help and errors both lay it out so.
+[[nodiscard]] std::string usage_line(const StyledText& usage, const Paint& paint,
+                                     std::size_t width);
 [[nodiscard]] std::string long_help(const CommandRow& command, std::string_view path,
                                     Format format = {});
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
