@@ -55,32 +55,17 @@ std::string roff(std::string_view text) {
 // line that would start with a control character is kept from being read
 // as a request.
 std::string filled(std::string_view roffed) {
-  constexpr std::size_t limit = 78;
+  // Broken where help breaks its text, by the one rule of wrapping.
+  const std::vector<std::size_t> breaks = detail::line_breaks(roffed, {.width = 78});
   std::string out;
-  std::size_t line = 0;
-  std::size_t at = 0;
-  while (at < roffed.size()) {
-    std::size_t end = roffed.find_first_of(" \n", at);
-    if (end == std::string_view::npos) end = roffed.size();
-    const std::string_view word = roffed.substr(at, end - at);
-    if (line > 0 && line + 1 + word.size() > limit) {
-      out += '\n';
-      line = 0;
-    } else if (line > 0) {
-      out += ' ';
-      ++line;
-    }
-    if (line == 0 && (word.starts_with('.') || word.starts_with('\''))) {
-      out += "\\&";
-      line += 2;
-    }
-    out += word;
-    line += word.size();
-    if (end < roffed.size() && roffed[end] == '\n') {
-      out += '\n';
-      line = 0;
-    }
-    at = end + 1;
+  std::size_t from = 0;
+  for (std::size_t next = 0; next <= breaks.size(); ++next) {
+    const std::size_t end = next < breaks.size() ? breaks[next] : roffed.size();
+    const std::string_view line = roffed.substr(from, end - from);
+    if (next > 0 && (line.starts_with('.') || line.starts_with('\''))) out += "\\&";
+    out.append(line);
+    if (end < roffed.size()) out += '\n';
+    from = end + 1;
   }
   return out;
 }
