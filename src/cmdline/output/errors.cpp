@@ -238,7 +238,7 @@ struct Wording {
   ErrorKind kind;
   void (*say)(Message& message, const Fault& fault);
 };
-Wording wording_of(Problem problem) {
+constexpr Wording wording_of(Problem problem) {
   switch (problem) {
     case Problem::UnexpectedArgument:
       return {ErrorKind::UnknownArgument, say_unexpected_argument};
@@ -275,6 +275,16 @@ StyledText sentence(const Fault& fault) {
   if (const auto say = wording_of(fault.problem).say) say(message, fault);
   return message.done();
 }
+
+// A stop is a display exactly where the error it makes is of a display kind.
+constexpr bool displays_agree() {
+  for (auto p = std::uint8_t{0}; p <= static_cast<std::uint8_t>(Problem::VersionRequested); ++p) {
+    const auto problem = static_cast<Problem>(p);
+    if (is_display_problem(problem) != is_display_kind(wording_of(problem).kind)) return false;
+  }
+  return true;
+}
+static_assert(displays_agree(), "a display problem must make an error of a display kind");
 
 }  // namespace
 

@@ -32,6 +32,13 @@ enum class Problem : std::uint8_t {
   VersionRequested,
 };
 
+// Whether a parse that stopped with `problem` ends in a display rather than
+// an error: the problems listed last. Each makes an error of a display
+// kind (is_display_kind), which errors.cpp checks while compiling.
+[[nodiscard]] constexpr bool is_display_problem(Problem problem) {
+  return problem >= Problem::HelpRequested;
+}
+
 // A positional that took a word before a surplus one arrived.
 struct Taken {
   std::string_view word;
@@ -69,10 +76,7 @@ struct Stop {
   bool in_help = false;                     // stopped among the names after `help`
   bool help_usage = false;                  // the command concerned is `help` itself
 
-  [[nodiscard]] bool is_display() const {
-    return fault.problem == Problem::HelpRequested || fault.problem == Problem::HelpWhenEmpty ||
-           fault.problem == Problem::VersionRequested;
-  }
+  [[nodiscard]] bool is_display() const { return is_display_problem(fault.problem); }
 };
 
 }  // namespace cmdline::detail

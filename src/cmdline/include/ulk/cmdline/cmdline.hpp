@@ -162,6 +162,13 @@ enum class ErrorKind : std::uint8_t {
 
 [[nodiscard]] std::string_view kind_name(ErrorKind kind);
 
+// Whether an outcome of this kind is a display (help or the version, asked
+// for or shown in place of an error) rather than a failure.
+[[nodiscard]] constexpr bool is_display_kind(ErrorKind kind) {
+  return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||
+         kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
+}
+
 // Which words of a message to set apart when it is shown in colour.
 enum class Emphasis : std::uint8_t {
   Invalid,      // the offending word
@@ -230,10 +237,7 @@ struct Error {
   // its grammar says otherwise).
   int status = status_usage;
 
-  [[nodiscard]] bool is_display() const {
-    return kind == ErrorKind::DisplayHelp || kind == ErrorKind::DisplayVersion ||
-           kind == ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand;
-  }
+  [[nodiscard]] bool is_display() const { return is_display_kind(kind); }
   // Help and version requests are answered on stdout; everything else is a
   // failure of the command line.
   [[nodiscard]] bool is_success_display() const {
