@@ -319,7 +319,7 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
   std::vector<const ArgRow*> args;
   for (const std::string& named : error.arguments) {
     const auto arg = std::ranges::find_if(
-        at->command->args, [&](const ArgRow& one) { return detail::display(one) == named; });
+        at->command->args, [&](const ArgRow& one) { return detail::argument_label(one) == named; });
     if (arg == at->command->args.end()) return error;
     args.push_back(&*arg);
   }

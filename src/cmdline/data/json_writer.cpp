@@ -9,7 +9,7 @@
 
 namespace cmdline::detail {
 
-void append_escaped(std::string& out, std::string_view text) {
+void append_json_string(std::string& out, std::string_view text) {
   // Printable ASCII, the usual text, in two passes over the bytes and no
   // append per character: how many need a backslash, then the copy.
   std::size_t backslashes = 0;
@@ -105,7 +105,7 @@ void JsonWriter::key(std::string_view name) {
     return;
   }
   item();
-  detail::append_escaped(*out_, name);
+  detail::append_json_string(*out_, name);
   *out_ += indent_ > 0 ? ": " : ":";
   after_key_ = true;
 }
@@ -116,7 +116,7 @@ void JsonWriter::string(std::string_view text) {
     return;
   }
   item();
-  detail::append_escaped(*out_, text);
+  detail::append_json_string(*out_, text);
 }
 
 void JsonWriter::null() {

@@ -39,7 +39,7 @@ Json document_value(Write&& write) {
 }
 
 // `text` as a JSON string, quotes included.
-void append_escaped(std::string& out, std::string_view text);
+void append_json_string(std::string& out, std::string_view text);
 
 // The documents' parts that others embed: an error's members (error_json
 // without its braces), the MCP tool list, and the call schema of the

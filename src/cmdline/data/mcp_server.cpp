@@ -158,7 +158,7 @@ class Request {
 
   static std::string quoted(std::string_view text) {
     std::string out;
-    detail::append_escaped(out, text);
+    detail::append_json_string(out, text);
     return out;
   }
   [[nodiscard]] bool in_params() const { return member_ == Member::Params && params_object; }
@@ -196,7 +196,7 @@ class Request {
 
 std::string error_object(int code, std::string_view message) {
   std::string out = "{\"code\":" + std::to_string(code) + ",\"message\":";
-  detail::append_escaped(out, message);
+  detail::append_json_string(out, message);
   out += '}';
   return out;
 }
@@ -254,7 +254,7 @@ std::string content(std::string_view text, std::string_view structured, bool is_
   std::string out;
   out.reserve(text.size() + text.size() / 4 + structured.size() + 96);
   out += "{\"content\":[{\"type\":\"text\",\"text\":";
-  detail::append_escaped(out, text);
+  detail::append_json_string(out, text);
   out += "}]";
   if (!structured.empty()) {
     out += ",\"structuredContent\":";
@@ -316,7 +316,7 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
     for (const std::string& tool : tools) names.push_back({.name = tool, .shown = true});
     const std::vector<std::string_view> near = detail::slipped(typed, names);
     std::string message = "unknown tool: ";
-    detail::append_escaped(message, typed);
+    detail::append_json_string(message, typed);
     const bool one = near.size() == 1;
     message += one ? "; a similar tool exists: " : "; the tools are: ";
     const std::vector<std::string_view> listed =
@@ -363,7 +363,7 @@ std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& s
   }
   if (!request.duplicate.empty() && !request.duplicate_in_params) {
     std::string named;
-    detail::append_escaped(named, request.duplicate);
+    detail::append_json_string(named, request.duplicate);
     return reply("null", "error",
                  error_object(invalid_request,
                               "invalid request: the member " + named + " is given more than once"));
@@ -389,7 +389,7 @@ std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& s
   const std::string& id = *request.id;
   if (request.duplicate_in_params) {
     std::string named;
-    detail::append_escaped(named, request.duplicate);
+    detail::append_json_string(named, request.duplicate);
     return reply(id, "error",
                  error_object(invalid_params,
                               "invalid params: the member " + named + " is given more than once"));
@@ -409,7 +409,7 @@ std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& s
   }
   if (method == "tools/call") return called(root, server, request, id);
   std::string named;
-  detail::append_escaped(named, method);
+  detail::append_json_string(named, method);
   return reply(id, "error", error_object(method_not_found, "method not found: " + named));
 }
 

@@ -78,7 +78,7 @@ Json notice_value(const Notice& notice) {
 }
 
 void append_json_string(std::string& out, std::string_view text) {
-  detail::append_escaped(out, text);
+  detail::append_json_string(out, text);
 }
 
 }  // namespace cmdline

@@ -39,7 +39,7 @@ std::string value_name(const ArgRow& arg) {
 
 std::string value_placeholder(const ArgRow& arg) { return "<" + value_name(arg) + ">"; }
 
-std::string display(const ArgRow& arg) {
+std::string argument_label(const ArgRow& arg) {
   if (arg.is_positional()) {
     std::string out = value_placeholder(arg);
     if (arg.action == Action::Append) out += "...";

@@ -36,7 +36,7 @@ struct Level {
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
 [[nodiscard]] std::string placeholder(const ArgRow& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
-[[nodiscard]] std::string display(const ArgRow& arg);
+[[nodiscard]] std::string argument_label(const ArgRow& arg);
 
 [[nodiscard]] const CommandRow* find_subcommand(const CommandRow& command, std::string_view word);
 

@@ -149,7 +149,7 @@ void say_unexpected_argument(Message& message, const Fault& fault) {
   }
   if (fault.arg != nullptr) {
     message.text("; negative numbers are not accepted for ")
-        .quoted(display(*fault.arg), Emphasis::Literal)
+        .quoted(argument_label(*fault.arg), Emphasis::Literal)
         .text(": " + expected_number(*fault.arg));
   }
 }
@@ -177,7 +177,7 @@ void say_missing_subcommand(Message& message, const Fault& fault) {
 
 void say_value_required(Message& message, const Fault& fault) {
   message.text("a value is required for ")
-      .quoted(display(*fault.arg), Emphasis::Literal)
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
       .text(fault.reason.empty() ? " but none was supplied" : " but " + fault.reason);
 }
 
@@ -185,28 +185,28 @@ void say_unexpected_value(Message& message, const Fault& fault) {
   message.text("unexpected value ")
       .word(fault.word)
       .text(" for ")
-      .quoted(display(*fault.arg), Emphasis::Literal)
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
       .text(" found; it takes no value");
 }
 
 void say_repeated_argument(Message& message, const Fault& fault) {
   message.text("the argument ")
-      .quoted(display(*fault.arg), Emphasis::Literal)
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
       .text(" cannot be used multiple times");
 }
 
 void say_conflict(Message& message, const Fault& fault) {
   message.text("the argument ")
-      .quoted(display(*fault.arg), Emphasis::Literal)
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
       .text(" cannot be used with ")
-      .quoted(display(*fault.other), Emphasis::Literal);
+      .quoted(argument_label(*fault.other), Emphasis::Literal);
 }
 
 void say_invalid_value(Message& message, const Fault& fault) {
   message.text("invalid value ")
       .word(fault.word)
       .text(" for ")
-      .quoted(display(*fault.arg), Emphasis::Literal)
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
       .text(": ")
       .text(fault.reason);
 }
@@ -217,7 +217,7 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
     message.text("the value ")
         .word(fault.word)
         .text(" for ")
-        .quoted(display(*fault.arg), Emphasis::Literal);
+        .quoted(argument_label(*fault.arg), Emphasis::Literal);
   } else {
     message.text("the argument ").word(fault.word);
   }
@@ -226,7 +226,7 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
 void say_missing_required(Message& message, const Fault& fault) {
   message.text("the following required arguments were not provided:");
   for (const ArgRow* arg : fault.args) {
-    message.text("\n  ").emphasised(display(*arg), Emphasis::Literal);
+    message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
   }
 }
 
@@ -298,9 +298,9 @@ Error error_of(const Fault& fault) {
   // parse's and a structured call's alike.
   error.word = std::string(fault.word);
   for (const ArgRow* arg : {fault.arg, fault.other}) {
-    if (arg != nullptr) error.arguments.push_back(display(*arg));
+    if (arg != nullptr) error.arguments.push_back(argument_label(*arg));
   }
-  for (const ArgRow* arg : fault.args) error.arguments.push_back(display(*arg));
+  for (const ArgRow* arg : fault.args) error.arguments.push_back(argument_label(*arg));
   if (!error.arguments.empty()) error.argument = error.arguments.front();
   // A value error says everything in its first line.
   Layout::show_usage(error) =

@@ -86,7 +86,7 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
             checked(root, detail::replaced(line, at, 0, {std::string(detail::end_of_options)}));
         if (!corrected.empty()) {
           return {notice(message, std::move(corrected), "UnreadAfterHelp", word,
-                         detail::display(*positional), shown_command(root, words, reader))};
+                         detail::argument_label(*positional), shown_command(root, words, reader))};
         }
       }
       return {};  // a line that does not parse has no notices
@@ -110,7 +110,7 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .text(", give it before the list");
       found.push_back(
           {.notice = notice(message, checked(root, detail::moved(line, at, count, list_start)),
-                            "OptionInList", word, detail::display(*arg),
+                            "OptionInList", word, detail::argument_label(*arg),
                             shown_command(root, words, reader))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
@@ -133,7 +133,7 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .text("; '--' before the word keeps it as data");
       found.push_back(
           {.notice = notice(message, checked(root, detail::replaced(line, at, 1, {spelling})),
-                            "TakenAsData", word, detail::display(*arg),
+                            "TakenAsData", word, detail::argument_label(*arg),
                             shown_command(root, words, reader)),
            .command = &command,
            .option = arg});

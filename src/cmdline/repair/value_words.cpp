@@ -69,12 +69,12 @@ void repair_as_positional_value(Search& s) {
   for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
     if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
   }
-  s.offer(
-      landing(make_candidate(make_tip(Hint::PassAsValue, names_of(display(*positional)), s.word()),
-                             {RepairKind::InsertDoubleDash, s.stop().at},
-                             replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
-                             s.stop().at),
-              s.stop().at + 1, s.depth_of_command(), positional->id));
+  s.offer(landing(
+      make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(*positional)), s.word()),
+                     {RepairKind::InsertDoubleDash, s.stop().at},
+                     replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
+                     s.stop().at),
+      s.stop().at + 1, s.depth_of_command(), positional->id));
 }
 
 // "--deferred=1": a flag given a value. "On" is the flag alone; "off" is
