@@ -1,6 +1,8 @@
 // The options and the subcommand that every grammar has without declaring
 // them. Lookup, help, suggestions, completions, manual pages and the grammar
 // check all read them from here, so that none of them spells them again.
+// Part of cmdline.hpp, which includes it once Arg and the table's rows are
+// defined: include that.
 #pragma once
 
 #include <array>
