@@ -234,6 +234,13 @@ TEST(Call, ACallsErrorsAreTheCommandLinesInItsOwnTerms) {
     EXPECT_NE(cmdline::error_text(*got).find("For more information"), std::string::npos)
         << row.arguments;
   }
+  // An error its facts did not make names no argument to map back: it is
+  // left as it came, whatever its kind.
+  for (const auto kind : {K::MissingRequiredArgument, K::ArgumentConflict, K::InvalidValue}) {
+    const ulk::ParseError hand_made = cmdline::raw_error(kind, "made by hand");
+    const std::vector<std::string_view> path = {"send"};
+    EXPECT_EQ(cmdline::call_error(root, path, hand_made).message, "made by hand");
+  }
   // An unknown path is as the command line says it.
   const std::vector<std::string_view> unknown = {"sendd"};
   EXPECT_EQ(cmdline::call_words(root, unknown, "{}", "ulk").error().message,

@@ -482,7 +482,7 @@ TEST(Notices, OnlyWhereAWordHasAReadingTheLineDoesNotState) {
       for (const cmdline::Notice& notice : found) {
         ++warned;
         const std::string shown = grammar_lines::shown(words);
-        ASSERT_EQ(notice.kind, "TakenAsData") << shown;
+        ASSERT_EQ(notice.kind, cmdline::NoticeKind::TakenAsData) << shown;
         ASSERT_TRUE(notice.argument.starts_with("--")) << shown;
         // The option is one of the command's, and the line does not give it.
         const std::string option = notice.argument.substr(0, notice.argument.find(' '));

@@ -315,11 +315,15 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
   const CommandRow& root = grammar.root();
   auto at = detail::shown_command_at(root, path);
   if (!at) return error;
-  // The arguments the error names, as the call names them.
+  // The arguments the error names, by their ids: an error its facts did
+  // not make (a hand-made one) stays as it is.
+  if (error.argument_ids.empty() || error.argument_ids.size() != error.arguments.size()) {
+    return error;
+  }
   std::vector<const ArgRow*> args;
-  for (const std::string& named : error.arguments) {
-    const auto arg = std::ranges::find_if(
-        at->command->args, [&](const ArgRow& one) { return detail::argument_label(one) == named; });
+  for (const std::string& id : error.argument_ids) {
+    const auto arg =
+        std::ranges::find_if(at->command->args, [&](const ArgRow& one) { return one.id == id; });
     if (arg == at->command->args.end()) return error;
     args.push_back(&*arg);
   }
@@ -367,7 +371,10 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
   }
   Error said = call_terms(root, at->path, error.kind, message);
   said.word = std::move(error.word);
-  for (const ArgRow* arg : args) said.arguments.emplace_back(arg->id);
+  for (const ArgRow* arg : args) {
+    said.arguments.emplace_back(arg->id);
+    said.argument_ids.emplace_back(arg->id);
+  }
   said.argument = said.arguments.front();
   // Tips speak of options and words: the corrected line stands for them.
   said.corrected = std::move(error.corrected);

@@ -45,7 +45,7 @@ void write_error(detail::JsonWriter& out, const Error& error) {
 void write_notice(detail::JsonWriter& out, const Notice& notice) {
   out.begin_object();
   out.key("kind");
-  out.string(notice.kind);
+  out.string(notice_kind_identifier(notice.kind));
   out.key("warning");
   out.string(notice.message);
   out.key("word");

@@ -297,10 +297,14 @@ Error error_of(const Fault& fault) {
   // The facts, from the one place every error of a fault is made: the
   // parse's and a structured call's alike.
   error.word = std::string(fault.word);
+  const auto concerned = [&](const ArgRow& arg) {
+    error.arguments.push_back(argument_label(arg));
+    error.argument_ids.emplace_back(arg.id);
+  };
   for (const ArgRow* arg : {fault.arg, fault.other}) {
-    if (arg != nullptr) error.arguments.push_back(argument_label(*arg));
+    if (arg != nullptr) concerned(*arg);
   }
-  for (const ArgRow* arg : fault.args) error.arguments.push_back(argument_label(*arg));
+  for (const ArgRow* arg : fault.args) concerned(*arg);
   if (!error.arguments.empty()) error.argument = error.arguments.front();
   // A value error says everything in its first line.
   Layout::show_usage(error) =

@@ -33,14 +33,15 @@ std::string shown_command(const CommandRow& root, std::span<const std::string_vi
 
 // A notice: the message, the other reading's line, and the facts as an
 // error has them.
-Notice notice(Message& message, std::vector<std::string> corrected, std::string_view kind,
-              std::string_view word, std::string argument, std::string command) {
+Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind kind,
+              std::string_view word, const ArgRow& argument, std::string command) {
   StyledText text = message.done();
   Notice out{.message = std::move(text.text), .spans = std::move(text.spans)};
   out.corrected = std::move(corrected);
   out.kind = kind;
   out.word = word;
-  out.argument = std::move(argument);
+  out.argument = detail::argument_label(argument);
+  out.argument_id = argument.id;
   out.command = std::move(command);
   return out;
 }
@@ -85,8 +86,8 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
         auto corrected =
             checked(root, detail::replaced(line, at, 0, {std::string(detail::end_of_options)}));
         if (!corrected.empty()) {
-          return {notice(message, std::move(corrected), "UnreadAfterHelp", word,
-                         detail::argument_label(*positional), shown_command(root, words, reader))};
+          return {notice(message, std::move(corrected), NoticeKind::UnreadAfterHelp, word,
+                         *positional, shown_command(root, words, reader))};
         }
       }
       return {};  // a line that does not parse has no notices
@@ -109,9 +110,9 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .quoted(detail::spelled(*arg), Emphasis::Literal)
           .text(", give it before the list");
       found.push_back(
-          {.notice = notice(message, checked(root, detail::moved(line, at, count, list_start)),
-                            "OptionInList", word, detail::argument_label(*arg),
-                            shown_command(root, words, reader))});
+          {.notice =
+               notice(message, checked(root, detail::moved(line, at, count, list_start)),
+                      NoticeKind::OptionInList, word, *arg, shown_command(root, words, reader))});
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       // "all" or "timeout=5" taken as a positional, where the command has
       // the option '--all' or '--timeout'.
@@ -131,12 +132,11 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
           .quoted(detail::long_spelling(*arg), Emphasis::Valid)
           .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
           .text("; '--' before the word keeps it as data");
-      found.push_back(
-          {.notice = notice(message, checked(root, detail::replaced(line, at, 1, {spelling})),
-                            "TakenAsData", word, detail::argument_label(*arg),
-                            shown_command(root, words, reader)),
-           .command = &command,
-           .option = arg});
+      found.push_back({.notice = notice(
+                           message, checked(root, detail::replaced(line, at, 1, {spelling})),
+                           NoticeKind::TakenAsData, word, *arg, shown_command(root, words, reader)),
+                       .command = &command,
+                       .option = arg});
     }
   }
   for (Found& one : found) {
@@ -156,6 +156,18 @@ std::string notice_text(const Notice& notice, Format format) {
     out += paint.try_line(notice.corrected);
   }
   return out;
+}
+
+std::string_view notice_kind_identifier(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::TakenAsData:
+      return "TakenAsData";
+    case NoticeKind::OptionInList:
+      return "OptionInList";
+    case NoticeKind::UnreadAfterHelp:
+      return "UnreadAfterHelp";
+  }
+  return "TakenAsData";
 }
 
 }  // namespace cmdline

@@ -227,6 +227,9 @@ struct Error {
   // of a conflict); `argument` is the first. And the names a tip found near
   // the word, whether or not a line was offered ("setup", "stop" for "stup").
   std::vector<std::string> arguments;
+  // The same arguments by their ids in the grammar, for a caller that
+  // maps them back (a structured call names them by id).
+  std::vector<std::string> argument_ids;
   std::vector<std::string> similar;
   // A tip's checked correction: the edits, and the whole corrected line,
   // program name first, which parses with the same grammar. Empty: none.
@@ -288,18 +291,26 @@ struct Format {
 // ("all", "timeout=5"), an option swallowed by a list. The record stays as
 // parsed; the notice says so, with the other reading's whole line when that
 // line parses (empty otherwise). A word after '--' never gets one.
+// What a notice says was probably misread.
+enum class NoticeKind : std::uint8_t {
+  TakenAsData,      // a word read as data where an option of that name exists
+  OptionInList,     // an option's name swallowed by a list
+  UnreadAfterHelp,  // words after a help flag
+};
+// The kind as data names it: "TakenAsData".
+[[nodiscard]] std::string_view notice_kind_identifier(NoticeKind kind);
+
 struct Notice {
   std::string message;  // one line, the user's words escaped and bounded
   std::vector<Span> spans;
   std::vector<std::string> corrected{};
-  // The facts, as an error has them: what was probably misread
-  // ("TakenAsData": a word read as data where an option of that name exists;
-  // "OptionInList": an option's name swallowed by a list; "UnreadAfterHelp":
-  // words after a help flag), the word as typed, the argument the other
-  // reading gives it to, and the command concerned as shown.
-  std::string_view kind{};
+  // The facts, as an error has them: what was probably misread, the word as
+  // typed, the argument the other reading gives it to (as messages name it,
+  // and by its id), and the command concerned as shown.
+  NoticeKind kind = NoticeKind::TakenAsData;
   std::string word{};
   std::string argument{};
+  std::string argument_id{};
   std::string command{};
 };
 
