@@ -210,17 +210,7 @@ std::string output_variable(const Grammar& grammar) {
   return detail::variable_for(grammar.root(), "OUTPUT");
 }
 
-bool wants_json(const Console& console, const Grammar& grammar) {
-  const CommandRow& root = grammar.root();
-  return wants_json(read_requests(console, root));
-}
-
 bool wants_json(const Requests& requests) { return requests.output == "json"; }
-
-int show(const Console& console, const Grammar& grammar, const Error& error) {
-  const CommandRow& root = grammar.root();
-  return show(console, root, read_requests(console, root), error);
-}
 
 int show(const Console& console, const Grammar& grammar, const Requests& requests,
          const Error& error) {
@@ -238,12 +228,6 @@ int show(const Console& console, const Grammar& grammar, const Requests& request
   return error.status;
 }
 
-void show_notices(const Console& console, const Grammar& grammar,
-                  std::span<const std::string_view> words) {
-  const CommandRow& root = grammar.root();
-  show_notices(console, root, read_requests(console, root), words);
-}
-
 void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
                   std::span<const std::string_view> words) {
   const CommandRow& root = grammar.root();
@@ -259,13 +243,6 @@ void show_notices(const Console& console, const Grammar& grammar, const Requests
 
 std::string grammar_variable(const Grammar& grammar) {
   return detail::variable_for(grammar.root(), "GRAMMAR");
-}
-
-std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
-                                  std::span<const std::string_view> words,
-                                  const Prebuilt& prebuilt) {
-  const CommandRow& root = grammar.root();
-  return answer_grammar(console, root, read_requests(console, root), words, prebuilt);
 }
 
 std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
@@ -314,13 +291,6 @@ int out_of_memory(const Console& console) {
     }
   }
   return status_out_of_memory;
-}
-
-std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
-                                     std::span<const std::string_view> words,
-                                     std::span<const NamedCompleter> completers) {
-  const CommandRow& root = grammar.root();
-  return answer_completion(console, root, read_requests(console, root), words, completers);
 }
 
 std::optional<int> answer_completion(const Console& console, const Grammar& grammar,

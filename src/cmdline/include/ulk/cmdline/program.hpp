@@ -79,13 +79,11 @@ struct Requests {
 // errors and notices are then one JSON object a line on stderr, and a
 // program prints its own result as JSON.
 [[nodiscard]] std::string output_variable(const Grammar& grammar);  // "ULK_OUTPUT"
-[[nodiscard]] bool wants_json(const Console& console, const Grammar& grammar);
 [[nodiscard]] bool wants_json(const Requests& requests);
 
 // Shows a parse that did not give matches: help or version on stdout
 // (status 0), anything else on stderr (the error's status); 1 when stdout
 // fails.
-[[nodiscard]] int show(const Console& console, const Grammar& grammar, const Error& error);
 [[nodiscard]] int show(const Console& console, const Grammar& grammar, const Requests& requests,
                        const Error& error);
 
@@ -95,9 +93,6 @@ struct Requests {
 // A completion request, if the environment makes one: the shim for a shell
 // when no words follow, else the candidates for the words after "--".
 // Returns the status once answered; nothing when no request was made.
-[[nodiscard]] std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
-                                                   std::span<const std::string_view> words,
-                                                   std::span<const NamedCompleter> completers);
 [[nodiscard]] std::optional<int> answer_completion(const Console& console, const Grammar& grammar,
                                                    const Requests& requests,
                                                    std::span<const std::string_view> words,
@@ -126,16 +121,11 @@ struct Prebuilt {
 // the status once answered; nothing when none was made.
 [[nodiscard]] std::string grammar_variable(const Grammar& grammar);  // "ULK_GRAMMAR"
 [[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
-                                                std::span<const std::string_view> words,
-                                                const Prebuilt& prebuilt = {});
-[[nodiscard]] std::optional<int> answer_grammar(const Console& console, const Grammar& grammar,
                                                 const Requests& requests,
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
 
 // The notices of a line (notices()), on stderr, as prose or JSON.
-void show_notices(const Console& console, const Grammar& grammar,
-                  std::span<const std::string_view> words);
 void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
                   std::span<const std::string_view> words);
 
