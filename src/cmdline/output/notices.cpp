@@ -48,23 +48,104 @@ Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind k
 
 }  // namespace
 
+namespace {
+
+// A notice found while the line was read, with the option it offers where
+// the line may give that option anyway (and then says nothing).
+struct Found {
+  Notice notice;
+  const CommandRow* command = nullptr;
+  const ArgRow* option = nullptr;
+};
+
+// The line being read, for the three kinds of notice.
+struct Line {
+  const CommandRow& root;
+  std::span<const std::string_view> words;
+  detail::Words typed;
+  const Reader& reader;
+
+  [[nodiscard]] Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind kind,
+                              std::size_t at, const ArgRow& argument) const {
+    return cmdline::notice(message, std::move(corrected), kind, words[at], argument,
+                           shown_command(root, words, reader));
+  }
+};
+
+// "-h is short for help": help is shown, and the words after the flag,
+// where a list of words (a message) would have taken it and them, were not
+// read; '--' before it would have kept them as data.
+std::optional<Notice> unread_after_help(const Line& line, std::size_t at,
+                                        const ArgRow& positional) {
+  Message message;
+  message.word(line.words[at])
+      .text(" asks for help, and the words after it were not read; ")
+      .quoted(detail::end_of_options, Emphasis::Literal)
+      .text(" before it keeps them all as data");
+  auto corrected = checked(
+      line.root, detail::replaced(line.typed, at, 0, {std::string(detail::end_of_options)}));
+  if (corrected.empty()) return std::nullopt;
+  return line.notice(message, std::move(corrected), NoticeKind::UnreadAfterHelp, at, positional);
+}
+
+// "--message-file notes.txt" after the first word of a message: an
+// option's name taken into the list that began at `list_start`.
+std::optional<Found> option_in_list(const Line& line, std::size_t at, const detail::Word& word,
+                                    std::size_t list_start) {
+  const CommandRow& command = line.reader.command();
+  const ArgRow* arg =
+      word.kind == detail::WordKind::Long ? detail::find_long(command, word.name) : nullptr;
+  if (arg == nullptr || arg->hidden) return std::nullopt;
+  const std::size_t count =
+      detail::takes_next_word(*arg, line.words[at]) && at + 1 < line.words.size() ? 2 : 1;
+  Message message;
+  message.word(line.words[at])
+      .text(" was taken as part of a list; for the option ")
+      .quoted(detail::spelled(*arg), Emphasis::Literal)
+      .text(", give it before the list");
+  return Found{.notice = line.notice(
+                   message, checked(line.root, detail::moved(line.typed, at, count, list_start)),
+                   NoticeKind::OptionInList, at, *arg)};
+}
+
+// "all" or "timeout=5" taken as `positional`, where the command has the
+// option '--all' or '--timeout'; "—deferred", the same with a dash from
+// prose before the name.
+std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRow& positional) {
+  const CommandRow& command = line.reader.command();
+  const detail::OptionInData named = detail::option_in_data(command, line.words[at]);
+  const auto& [arg, prose, split] = named;
+  // Help and the version are asked for, never meant in place of data.
+  if (!named.fits() || arg->hidden || arg->action == Action::Help ||
+      arg->action == Action::Version) {
+    return std::nullopt;
+  }
+  const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
+  Message message;
+  message.word(line.words[at])
+      .text(" was taken as ")
+      .emphasised(detail::placeholder(positional), Emphasis::Literal)
+      .text("; for the option ")
+      .quoted(detail::long_spelling(*arg), Emphasis::Valid)
+      .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
+      .text("; '--' before the word keeps it as data");
+  return Found{.notice = line.notice(
+                   message, checked(line.root, detail::replaced(line.typed, at, 1, {spelling})),
+                   NoticeKind::TakenAsData, at, *arg),
+               .command = &command,
+               .option = arg};
+}
+
+}  // namespace
+
 std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words) {
   const CommandRow& root = grammar.root();
-  std::vector<Notice> out;
-  const detail::Words line(words.begin(), words.end());
   Reader reader(root, words);
+  const Line line{root, words, detail::Words(words.begin(), words.end()), reader};
   std::size_t list_start = detail::no_word;  // the first word of a trailing list
   bool list_dashes = false;                  // a '--' the user wrote inside that list
-  // Words read as data where an option of the same command would have read
-  // them: said only if the line does not give that option anyway.
-  struct Found {
-    Notice notice;
-    const CommandRow* command = nullptr;  // with the option it offers, if the
-    const ArgRow* option = nullptr;       // line may give that option anyway
-  };
   std::vector<Found> found;
   for (std::size_t at = 1; at < words.size(); ++at) {
-    const std::string_view word = words[at];
     const CommandRow& command = reader.command();
     const bool in_list = reader.in_trailing_list();
     // Only a word the user left to the parser to read: not an option's
@@ -73,72 +154,27 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
         reader.pending() == nullptr && !reader.options_ended() && reader.help_target() == nullptr;
     const ArgRow* positional = reader.free_positional();
     if (const auto stop = reader.read_to(at + 1)) {
-      // "-h is short for help": help is shown, and the words after the
-      // flag, where a list of words (a message) would have taken it and
-      // them, were not read; '--' before it would have kept them as data.
       if (free && positional != nullptr && positional->action == Action::Append &&
           stop->fault.problem == detail::Problem::HelpRequested && at + 1 < words.size()) {
-        Message message;
-        message.word(word)
-            .text(" asks for help, and the words after it were not read; ")
-            .quoted(detail::end_of_options, Emphasis::Literal)
-            .text(" before it keeps them all as data");
-        auto corrected =
-            checked(root, detail::replaced(line, at, 0, {std::string(detail::end_of_options)}));
-        if (!corrected.empty()) {
-          return {notice(message, std::move(corrected), NoticeKind::UnreadAfterHelp, word,
-                         *positional, shown_command(root, words, reader))};
-        }
+        if (auto notice = unread_after_help(line, at, *positional)) return {std::move(*notice)};
       }
       return {};  // a line that does not parse has no notices
     }
     if (reader.in_trailing_list() && list_start == detail::no_word) list_start = at;
     if (!free || &reader.command() != &command) continue;
-    const detail::Word classified = detail::classify(word);
-    Message message;
+    const detail::Word classified = detail::classify(words[at]);
     if (in_list && classified.kind == detail::WordKind::EndOfOptions) list_dashes = true;
+    std::optional<Found> one;
     if (in_list && !list_dashes) {
-      // "--message-file notes.txt" after the first word of a message.
-      const ArgRow* arg = classified.kind == detail::WordKind::Long
-                              ? detail::find_long(command, classified.name)
-                              : nullptr;
-      if (arg == nullptr || arg->hidden) continue;
-      const std::size_t count =
-          detail::takes_next_word(*arg, word) && at + 1 < words.size() ? 2 : 1;
-      message.word(word)
-          .text(" was taken as part of a list; for the option ")
-          .quoted(detail::spelled(*arg), Emphasis::Literal)
-          .text(", give it before the list");
-      found.push_back(
-          {.notice =
-               notice(message, checked(root, detail::moved(line, at, count, list_start)),
-                      NoticeKind::OptionInList, word, *arg, shown_command(root, words, reader))});
+      one = option_in_list(line, at, classified, list_start);
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
-      // "all" or "timeout=5" taken as a positional, where the command has
-      // the option '--all' or '--timeout'.
-      // "—deferred": the same with a dash from prose before the name.
-      const detail::OptionInData named = detail::option_in_data(command, word);
-      const auto& [arg, prose, split] = named;
-      // Help and the version are asked for, never meant in place of data.
-      if (!named.fits() || arg->hidden || arg->action == Action::Help ||
-          arg->action == Action::Version) {
-        continue;
-      }
-      const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
-      message.word(word)
-          .text(" was taken as ")
-          .emphasised(detail::placeholder(*positional), Emphasis::Literal)
-          .text("; for the option ")
-          .quoted(detail::long_spelling(*arg), Emphasis::Valid)
-          .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
-          .text("; '--' before the word keeps it as data");
-      found.push_back({.notice = notice(
-                           message, checked(root, detail::replaced(line, at, 1, {spelling})),
-                           NoticeKind::TakenAsData, word, *arg, shown_command(root, words, reader)),
-                       .command = &command,
-                       .option = arg});
+      one = taken_as_data(line, at, *positional);
     }
+    if (one) found.push_back(std::move(*one));
   }
+  // A word read as data where an option of the same command would have
+  // read it is said only if the line does not give that option anyway.
+  std::vector<Notice> out;
   for (Found& one : found) {
     if (one.option != nullptr && &reader.command() == one.command && reader.given(one.option->id)) {
       continue;
