@@ -81,6 +81,44 @@ const CommandRow* command_with_status_named(std::span<const std::string_view> wo
   return nullptr;
 }
 
+// The status the error ends the run with: its command's, or that of a
+// command the line was meant for that has a status of its own.
+int status_for(std::span<const std::string_view> words, const Stop& stop) {
+  const Level& level = stop.levels.back();
+  if (level.command->usage_status == 0) {
+    if (const CommandRow* meant = command_with_status_named(words, level)) {
+      return usage_status(*meant);
+    }
+  }
+  return usage_status(*level.command);
+}
+
+void add_usage(Error& error, const Stop& stop) {
+  StyledText usage = stop.help_usage ? help_command_usage(error.command)
+                                     : detail::usage(*stop.levels.back().command, error.command);
+  Layout::usage(error) = std::move(usage.text);
+  Layout::usage_spans(error) = std::move(usage.spans);
+}
+
+// The checked correction's tips, the names found near the word, and the
+// corrected line where it can be typed as shown.
+void add_correction(Error& error, Correction& fix) {
+  for (const Tip& tip : fix.tips) {
+    error.tips.push_back(tip_of(tip));
+    if (error.similar.empty() &&
+        (tip.hint == Hint::SimilarSubcommands || tip.hint == Hint::SimilarArgument ||
+         tip.hint == Hint::SimilarValue)) {
+      error.similar = tip.names;
+    }
+  }
+  // A word shown escaped or cut is never offered back to type: such a
+  // correction comes without its line.
+  if (!fix.words.empty()) {
+    error.repairs = std::move(fix.repairs);
+    error.corrected = std::move(fix.words);
+  }
+}
+
 }  // namespace
 
 Error error_for(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
@@ -96,34 +134,9 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.command = std::move(command);
-  error.status = usage_status(*stop.levels.back().command);
-  if (stop.levels.back().command->usage_status == 0) {
-    if (const CommandRow* meant = command_with_status_named(words, stop.levels.back())) {
-      error.status = usage_status(*meant);
-    }
-  }
-  if (Layout::show_usage(error)) {
-    StyledText usage = stop.help_usage ? help_command_usage(error.command)
-                                       : detail::usage(*stop.levels.back().command, error.command);
-    Layout::usage(error) = std::move(usage.text);
-    Layout::usage_spans(error) = std::move(usage.spans);
-  }
-  if (auto& fix = suggestion.correction) {
-    for (const Tip& tip : fix->tips) {
-      error.tips.push_back(tip_of(tip));
-      if (error.similar.empty() &&
-          (tip.hint == Hint::SimilarSubcommands || tip.hint == Hint::SimilarArgument ||
-           tip.hint == Hint::SimilarValue)) {
-        error.similar = tip.names;
-      }
-    }
-    // A word shown escaped or cut is never offered back to type: such a
-    // correction comes without its line.
-    if (!fix->words.empty()) {
-      error.repairs = std::move(fix->repairs);
-      error.corrected = std::move(fix->words);
-    }
-  }
+  error.status = status_for(words, stop);
+  if (Layout::show_usage(error)) add_usage(error, stop);
+  if (suggestion.correction) add_correction(error, *suggestion.correction);
   return error;
 }
 
