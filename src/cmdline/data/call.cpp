@@ -311,23 +311,30 @@ std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar
   return call_words(root, path, *value, program);
 }
 
-Error call_error(const Grammar& grammar, std::span<const std::string_view> path, Error error) {
-  const CommandRow& root = grammar.root();
-  auto at = detail::shown_command_at(root, path);
-  if (!at) return error;
-  // The arguments the error names, by their ids: an error its facts did
-  // not make (a hand-made one) stays as it is.
+namespace {
+
+// The arguments of `command` the error names, by their ids; none for an
+// error its facts did not make (a hand-made one), or one naming another
+// command's.
+std::optional<std::vector<const ArgRow*>> called_arguments(const Error& error,
+                                                           const CommandRow& command) {
   if (error.argument_ids.empty() || error.argument_ids.size() != error.arguments.size()) {
-    return error;
+    return std::nullopt;
   }
   std::vector<const ArgRow*> args;
   for (const std::string& id : error.argument_ids) {
     const auto arg =
-        std::ranges::find_if(at->command->args, [&](const ArgRow& one) { return one.id == id; });
-    if (arg == at->command->args.end()) return error;
+        std::ranges::find_if(command.args, [&](const ArgRow& one) { return one.id == id; });
+    if (arg == command.args.end()) return std::nullopt;
     args.push_back(&*arg);
   }
-  detail::Message message;
+  return args;
+}
+
+// The error's sentence in the call's terms, keys for options; false for a
+// kind or a shape the call says as the command line does.
+bool said_in_keys(detail::Message& message, const Error& error,
+                  const std::vector<const ArgRow*>& args) {
   const auto keys = [&](std::string_view one, std::string_view several) {
     message.text(args.size() == 1 ? one : several);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -341,7 +348,7 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
     case ErrorKind::ValueValidation:
     case ErrorKind::InvalidValue:
     case ErrorKind::TooManyValues:
-      if (args.size() != 1) return error;
+      if (args.size() != 1) return false;
       if (error.word.empty() && error.kind == ErrorKind::InvalidValue) {
         message.text("the value of ").quoted(args[0]->id, Emphasis::Literal).text(" is empty; ");
       } else {
@@ -352,26 +359,38 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
             .text(": ");
       }
       message.text(takes(*args[0]));
-      break;
+      return true;
     case ErrorKind::MissingRequiredArgument:
       keys("the required key ", "the required keys ");
       message.text(args.size() == 1 ? " was not given" : " were not given");
-      break;
+      return true;
     case ErrorKind::ArgumentConflict:
       if (args.size() == 1) {
         message.text("the key ").quoted(args[0]->id, Emphasis::Literal).text(" is given twice");
-        break;
+        return true;
       }
-      if (args.size() != 2) return error;
+      if (args.size() != 2) return false;
       keys("", "the keys ");
       message.text(" cannot be given together");
-      break;
+      return true;
     default:
-      return error;
+      return false;
   }
+}
+
+}  // namespace
+
+Error call_error(const Grammar& grammar, std::span<const std::string_view> path, Error error) {
+  const CommandRow& root = grammar.root();
+  auto at = detail::shown_command_at(root, path);
+  if (!at) return error;
+  const auto args = called_arguments(error, *at->command);
+  if (!args) return error;
+  detail::Message message;
+  if (!said_in_keys(message, error, *args)) return error;
   Error said = call_terms(root, at->path, error.kind, message);
   said.word = std::move(error.word);
-  for (const ArgRow* arg : args) {
+  for (const ArgRow* arg : *args) {
     said.arguments.emplace_back(arg->id);
     said.argument_ids.emplace_back(arg->id);
   }
