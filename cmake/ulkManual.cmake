@@ -7,13 +7,16 @@
 # Options: NAME, the program's name in its grammar when the target is named
 # otherwise (it names the variable, NOTES_GRAMMAR); DIRECTORY, where the
 # pages are written (default: <binary dir>/<target>-man); COMPONENT, the
-# install component; COMPRESS, gzip -9n as Debian ships pages; DATE_EPOCH,
+# install component; COMPRESS, gzip -9n as Debian ships pages; NO_INSTALL,
+# the pages written but not installed; DATE_EPOCH,
 # the pages' date in seconds (default: SOURCE_DATE_EPOCH at configure time,
 # else none). The program must run where it is built.
-set(_ulk_manual_script ${CMAKE_CURRENT_LIST_DIR}/ulkWriteManual.cmake)
-
 function(ulk_add_manual target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "COMPRESS" "NAME;DIRECTORY;COMPONENT;DATE_EPOCH" "")
+  # Beside this file, wherever the function is called from: a project that
+  # takes ulk in as a subproject calls it from its own directories.
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/ulkWriteManual.cmake)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "COMPRESS;NO_INSTALL" "NAME;DIRECTORY;COMPONENT;DATE_EPOCH"
+                        "")
   if(NOT arg_NAME)
     set(arg_NAME ${target})
   endif()
@@ -34,11 +37,14 @@ function(ulk_add_manual target)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DVARIABLE=${variable}_GRAMMAR
             -DDIRECTORY=${arg_DIRECTORY} -DCOMPRESS=${arg_COMPRESS}
-            -DDATE_EPOCH=${arg_DATE_EPOCH} -P ${_ulk_manual_script}
+            -DDATE_EPOCH=${arg_DATE_EPOCH} -P ${script}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${target} ${_ulk_manual_script}
+    DEPENDS ${target} ${script}
     COMMENT "Writing the manual pages of ${target} in ${arg_DIRECTORY}")
   add_custom_target(${target}_manual ALL DEPENDS ${stamp})
+  if(arg_NO_INSTALL)
+    return()
+  endif()
   include(GNUInstallDirs)
   set(component)
   if(arg_COMPONENT)

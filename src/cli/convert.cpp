@@ -36,7 +36,7 @@ bool take_field(Matches& matches, Record& record, std::string_view id, T Record:
     error = fill_variant(matches, member, std::nullopt);
     return !error;
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    member = matches.take_all<std::string>(id).value_or(std::vector<std::string>{});
+    member = matches.take_list<std::string>(id);
   } else if constexpr (is_optional<T>::value) {
     member = matches.take_one<typename T::value_type>(id);
   } else {

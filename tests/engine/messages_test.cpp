@@ -263,7 +263,11 @@ TEST(Messages, TakingOneLeavesTheOthers) {
   EXPECT_EQ(matches.take_one<std::string>("b"), "b!");
   EXPECT_FALSE(matches.contains_id("b"));
   EXPECT_EQ(matches.take_one<std::string>("a"), "a!");
-  EXPECT_EQ(matches.take_all<std::string>("d"), std::vector<std::string>{"d!"});
+  // A list is looped over at once from take_list; none given is empty.
+  std::string looped;
+  for (const std::string& value : matches.take_list<std::string>("d")) looped += value;
+  EXPECT_EQ(looped, "d!");
+  EXPECT_TRUE(matches.take_list<std::string>("d").empty());
   EXPECT_EQ(matches.take_one<std::string>("c"), "c!");
   EXPECT_EQ(matches.take_one<std::string>("c"), std::nullopt);
 }

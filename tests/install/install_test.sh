@@ -149,11 +149,23 @@ check "below C++23 the headers ask for it" grep -q 'needs C++23' <<<"$old_standa
 check "and say nothing else" test "$(grep -c 'error:' <<<"$old_standard")" -le 2
 
 # The source tree as a subproject (add_subdirectory, as FetchContent does).
+# Its whole build: the consumer's programs and the guide's pages, by
+# ulk_add_manual called from the consumer's own directory.
 cmake -S "$source_dir/tests/install/subproject" -B "$prefix/sub-build" -G Ninja \
-  -DULK_SOURCE_DIR="$source_dir" >"$prefix/sub.log" 2>&1 &&
-  cmake --build "$prefix/sub-build" --target dispatch >>"$prefix/sub.log" 2>&1
+  -DULK_SOURCE_DIR="$source_dir" -DNOTES_SOURCE="$prefix/notes.cpp" \
+  -DCMAKE_INSTALL_PREFIX="$prefix/sub-prefix" >"$prefix/sub.log" 2>&1 &&
+  cmake --build "$prefix/sub-build" >>"$prefix/sub.log" 2>&1 &&
+  cmake --install "$prefix/sub-build" >>"$prefix/sub.log" 2>&1
 check "the dispatch example builds with ulk as a subproject" test -x "$prefix/sub-build/dispatch"
 [[ -x $prefix/sub-build/dispatch ]] || cat "$prefix/sub.log" >&2
 check "the subproject's dispatch runs" test "$("$prefix/sub-build/dispatch" setup x)" = \
   'inbox: Setup { id: "x", mode: "listen" }'
+check "a subproject's program gets its manual pages from ulk_add_manual" \
+  test "$(ls "$prefix/sub-prefix/share/man/man1" 2>/dev/null | tr '\n' ' ')" = \
+  'notes-add.1 notes-list.1 notes.1 '
+check "as a subproject ulk builds none of its own programs" \
+  test ! -e "$prefix/sub-build/ulk/src/ulk/ulk" -a ! -e "$prefix/sub-build/ulk/src/gen/ulk-gen"
+check "and installs nothing of its own" \
+  test "$(cd "$prefix/sub-prefix" && find . -type f | sort | tr '\n' ' ')" = \
+  './bin/notes ./share/man/man1/notes-add.1 ./share/man/man1/notes-list.1 ./share/man/man1/notes.1 '
 finish

@@ -448,6 +448,13 @@ class Matches {
 
   template <class T>
   [[nodiscard]] std::optional<std::vector<T>> take_all(std::string_view id);
+  // The same values as a plain list, empty when none were given: the form to
+  // loop over at once, `for (const auto& name : matches.take_list<std::string>("name"))`
+  // (a loop over `*take_all(...)` reads an optional that is gone).
+  template <class T>
+  [[nodiscard]] std::vector<T> take_list(std::string_view id) {
+    return take_all<T>(id).value_or(std::vector<T>{});
+  }
 
   [[nodiscard]] const Entry* find(std::string_view id) const;
 
