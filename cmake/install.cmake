@@ -38,9 +38,16 @@ install(FILES ${PROJECT_BINARY_DIR}/ulkConfig.cmake ${PROJECT_BINARY_DIR}/ulkCon
               cmake/Findutf8proc.cmake cmake/ulkManual.cmake cmake/ulkWriteManual.cmake
         DESTINATION ${config_dir} COMPONENT development)
 # Relative to the .pc file, so that the package can be installed under any
-# prefix (cmake --install --prefix) and still be found where it is.
-file(RELATIVE_PATH ULK_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-string(REGEX REPLACE "/$" "" ULK_PC_TO_PREFIX "${ULK_PC_TO_PREFIX}")
+# prefix (cmake --install --prefix) and still be found where it is; but
+# under /usr, as a distribution installs it, the prefix itself, so that
+# pkg-config knows /usr/include for the system's and gives no -I for it.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(ULK_PC_PREFIX /usr)
+else()
+  file(RELATIVE_PATH ULK_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  string(REGEX REPLACE "/$" "" ULK_PC_TO_PREFIX "${ULK_PC_TO_PREFIX}")
+  set(ULK_PC_PREFIX "\${pcfiledir}/${ULK_PC_TO_PREFIX}")
+endif()
 configure_file(cmake/ulk-cli.pc.in ${PROJECT_BINARY_DIR}/ulk-cli.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/ulk-cli.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT development)

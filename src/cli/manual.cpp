@@ -53,13 +53,21 @@ When set to \fBjson\fR: no command is run; the grammar is printed as a JSON
 document (format version 1), of the whole program, or of the command the
 words name and those below it. \fBschema\fR: the JSON Schema of a structured
 call of the command the words name. \fBtools\fR: the MCP tool list, one tool
-per command. Set but empty: as if unset.
+per command. \fBman\fR: the manual page of the program or of the command the
+words name. \fBmarkdown\fR: the reference of every command. \fBpages\fR:
+each manual page's file and the words that name its command, one page a
+line. Set but empty: as if unset.
 .TP
 .B ULK_OUTPUT
 When \fBjson\fR: the record is printed as one JSON object, and an error or a
 warning is written on standard error as one JSON object a line in place of
 the prose (kind, message, word, argument, command, tips, the corrected line
 as words, status). Exit statuses do not change.
+.TP
+.B ULK_MCP
+When \fBstdio\fR: no command line is read; the commands are served as MCP
+tools, one JSON-RPC message a line on standard input and output, until input
+ends. Set but empty: as if unset.
 )";
 
 }  // namespace

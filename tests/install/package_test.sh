@@ -39,6 +39,8 @@ for file in usr/include/ulk/cli.hpp usr/include/ulk/records.hpp usr/include/ulk/
   check "libulk-cli-dev has $file" test -f "$root/development/$file"
 done
 check "libulk-cli-dev holds no program" test ! -e "$root/development/usr/bin"
+check "its pkg-config file names /usr itself, which pkg-config leaves out of the flags" \
+  grep -qx 'prefix=/usr' "$root/development/usr/lib/$multiarch/pkgconfig/ulk-cli.pc"
 check "libulk-cli-dev depends on libutf8proc-dev" eval \
   "dpkg-deb -f '$development' Depends | grep -q libutf8proc-dev"
 check "the unpacked ulk runs" test "$("$root/program/usr/bin/ulk" setup x)" = \

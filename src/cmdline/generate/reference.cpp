@@ -153,8 +153,9 @@ void add_command(std::string& out, const CommandRow& command, const std::string&
 std::string markdown_reference(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
   std::string out = "# " + code(std::string(root.name)) + " command reference\n\n";
-  out += "<!-- Generated from the grammar by `" + std::string(root.name) +
-         "-gen markdown`; do not edit. -->\n\n";
+  // Named by the request every program answers, not by a tool of its build.
+  out += "<!-- Generated from the grammar (`" + detail::variable_for(root, "GRAMMAR") +
+         "=markdown " + std::string(root.name) + "`); do not edit. -->\n\n";
   out += text(std::string(root.name) + " " + std::string(root.version)) +
          ". Every command below also takes `-h`/`--help`; `" + std::string(root.name) +
          " help COMMAND...` prints the same help.\n";
