@@ -36,6 +36,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/ulkConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/ulkConfig.cmake ${PROJECT_BINARY_DIR}/ulkConfigVersion.cmake
               cmake/Findutf8proc.cmake cmake/ulkManual.cmake cmake/ulkWriteManual.cmake
+              cmake/ulkCompletions.cmake cmake/ulkWriteCompletions.cmake cmake/ulkVariable.cmake
         DESTINATION ${config_dir} COMPONENT development)
 # Relative to the .pc file, so that the package can be installed under any
 # prefix (cmake --install --prefix) and still be found where it is; but

@@ -11,6 +11,8 @@
 # the pages written but not installed; DATE_EPOCH,
 # the pages' date in seconds (default: SOURCE_DATE_EPOCH at configure time,
 # else none). The program must run where it is built.
+include(${CMAKE_CURRENT_LIST_DIR}/ulkVariable.cmake)
+
 function(ulk_add_manual target)
   # Beside this file, wherever the function is called from: a project that
   # takes ulk in as a subproject calls it from its own directories.
@@ -26,13 +28,7 @@ function(ulk_add_manual target)
   if(NOT DEFINED arg_DATE_EPOCH)
     set(arg_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
   endif()
-  # The variable as the engine names it: upper case, other than letters and
-  # digits '_', and '_' before a leading digit.
-  string(TOUPPER "${arg_NAME}" variable)
-  string(REGEX REPLACE "[^A-Z0-9]" "_" variable "${variable}")
-  if(variable MATCHES "^[0-9]")
-    set(variable "_${variable}")
-  endif()
+  ulk_program_variable(${arg_NAME} variable)
   set(stamp ${arg_DIRECTORY}.stamp)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -DVARIABLE=${variable}_GRAMMAR

@@ -45,8 +45,10 @@ The width help is wrapped to when the output is not a terminal; else 100.
 .TP
 .B ULK_COMPLETE
 When set to \fBbash\fR, \fBzsh\fR or \fBfish\fR: no command is run; with no
-words, the completion script for that shell is printed; after \fB\-\-\fR, the
-candidates for the words that follow. Set but empty: as if unset.
+words, the completion script for that shell is printed, which runs the
+program \fBULK_COMPLETE_PROGRAM\fR names (as a package installs it), else this
+program where it lies; after \fB\-\-\fR, the candidates for the words that
+follow. Set but empty: as if unset.
 .TP
 .B ULK_GRAMMAR
 When set to \fBjson\fR: no command is run; the grammar is printed as a JSON

@@ -306,10 +306,13 @@ std::optional<int> answer_completion(const Console& console, const Grammar& gram
         console, root, requests,
         completion_variable(root) + " names no shell this program completes for (bash, zsh, fish)");
   }
-  // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)".
+  // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)". It
+  // runs this program where it lies, unless ULK_COMPLETE_PROGRAM names the
+  // program as installed (a package's build writes its shims so).
   if (words.size() < 2 || words[1] != "--") {
     const std::string_view command = detail::program_name(words, root);
-    std::string program = console.program_path ? console.program_path() : std::string();
+    std::string program = setting(console, completion_variable(root) + "_PROGRAM");
+    if (program.empty() && console.program_path) program = console.program_path();
     if (program.empty()) program = root.name;
     return print(console, completion_script(*shell, root, command, program));
   }

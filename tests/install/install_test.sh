@@ -137,6 +137,10 @@ cmake -S "$prefix/notes-cmake" -B "$prefix/notes-cmake/build" -G Ninja \
 check "the guide builds and installs with CMake and ulk_add_manual" \
   test -x "$prefix/notes-prefix/bin/notes"
 [[ -x $prefix/notes-prefix/bin/notes ]] || cat "$prefix/notes-cmake.log" >&2
+check "and its completions where each shell looks" eval \
+  "test -f '$prefix/notes-prefix/share/bash-completion/completions/notes' &&
+   test -f '$prefix/notes-prefix/share/zsh/site-functions/_notes' &&
+   test -f '$prefix/notes-prefix/share/fish/vendor_completions.d/notes.fish'"
 check "its manual pages are where man finds them" eval \
   "MANPATH='$prefix/notes-prefix/share/man' MANWIDTH=200 man notes-list 2>/dev/null |
    grep -q 'possible values: text, json' &&
@@ -167,5 +171,9 @@ check "as a subproject ulk builds none of its own programs" \
   test ! -e "$prefix/sub-build/ulk/src/ulk/ulk" -a ! -e "$prefix/sub-build/ulk/src/gen/ulk-gen"
 check "and installs nothing of its own" \
   test "$(cd "$prefix/sub-prefix" && find . -type f | sort | tr '\n' ' ')" = \
-  './bin/notes ./share/man/man1/notes-add.1 ./share/man/man1/notes-list.1 ./share/man/man1/notes.1 '
+  './bin/notes ./share/bash-completion/completions/notes ./share/fish/vendor_completions.d/notes.fish ./share/man/man1/notes-add.1 ./share/man/man1/notes-list.1 ./share/man/man1/notes.1 ./share/zsh/site-functions/_notes '
+check "a subproject's program gets its completions from ulk_add_completions, run by name" eval \
+  "grep -q 'NOTES_COMPLETE=bash notes -- ' '$prefix/sub-prefix/share/bash-completion/completions/notes' &&
+   grep -q 'compdef' '$prefix/sub-prefix/share/zsh/site-functions/_notes' &&
+   grep -q 'complete -c notes' '$prefix/sub-prefix/share/fish/vendor_completions.d/notes.fish'"
 finish

@@ -249,8 +249,11 @@ StandardSections standard_sections(const Grammar& grammar) {
       "100.\n" +
       variable("COMPLETE") +
       "When set to \\fBbash\\fR, \\fBzsh\\fR or \\fBfish\\fR: no command is run; with no words, "
-      "the completion script for that shell is printed; after \\fB\\-\\-\\fR, the candidates "
-      "for the words that follow.\n" +
+      "the completion script for that shell is printed, which runs the program that "
+      "\\fB" +
+      roff(detail::variable_for(root, "COMPLETE")) +
+      "_PROGRAM\\fR names (as a package installs it), else this program where it lies; after "
+      "\\fB\\-\\-\\fR, the candidates for the words that follow.\n" +
       variable("GRAMMAR") +
       "When set to \\fBjson\\fR: no command is run; the grammar is printed as a JSON document, "
       "of the whole program or of the command the words name. \\fBschema\\fR: the JSON Schema "
