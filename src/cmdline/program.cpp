@@ -83,7 +83,7 @@ std::expected<std::string, Error> man_page(const Console& console, const Command
   if (!at) return std::unexpected(std::move(at.error()));
   std::string command(root.name);
   for (const std::string_view name : at->path) command += " " + std::string(name);
-  const StandardSections standard = standard_sections(root);
+  const StandardSections standard = standard_sections(root, own.statuses);
   const std::string date = source_date(console);
   ManSections sections = own;
   if (sections.exit_status.empty()) sections.exit_status = standard.exit_status;

@@ -65,6 +65,29 @@ TEST(ManPages, AProgramsOwnSectionsStandOnLinesOfTheirOwn) {
   EXPECT_EQ(page.find("SEE ALSO"), std::string::npos) << page;
 }
 
+// A program's own statuses stand on every page beside the engine's: one
+// the engine also ends with says both, the others follow in order.
+TEST(ManPages, AProgramsOwnStatusesStandBesideTheEngines) {
+  static constexpr cmdline::Command add[] = {{.name = "add", .about = "Adds a note"}};
+  static constexpr cmdline::Command root{
+      .name = "notes", .about = "Keeps notes", .version = "1", .subcommands = add};
+  static constexpr cmdline::ExitStatus statuses[] = {{5, "The notes file is locked"},
+                                                     {1, "No such note"}};
+  const cmdline::StandardSections standard = cmdline::standard_sections(root, statuses);
+  const auto pages = cmdline::man_pages(
+      root, {.date = "2026-01-01", .exit_status = standard.exit_status, .statuses = statuses});
+  ASSERT_EQ(pages.size(), 2u);
+  for (const cmdline::ManPage& page : pages) {
+    EXPECT_NE(page.text.find(".B 1\nNo such note; or the output could not be written.\n"),
+              std::string::npos)
+        << page.text;
+    const std::size_t three = page.text.find(".B 3\nMemory ran out.\n");
+    const std::size_t five = page.text.find(".B 5\nThe notes file is locked.\n");
+    EXPECT_NE(five, std::string::npos) << page.text;
+    EXPECT_LT(three, five) << page.text;
+  }
+}
+
 // A grammar a library user might write, with every character that could
 // break a page or a table.
 constexpr cmdline::Arg hostile_args[] = {

@@ -197,7 +197,7 @@ std::vector<ManPage> man_pages(const Grammar& grammar, const ManSections& sectio
   return pages;
 }
 
-StandardSections standard_sections(const Grammar& grammar) {
+StandardSections standard_sections(const Grammar& grammar, std::span<const ExitStatus> statuses) {
   const CommandRow& root = grammar.root();
   StandardSections out;
   // The commands whose usage errors end in a status of their own, by status.
@@ -214,12 +214,25 @@ StandardSections standard_sections(const Grammar& grammar) {
     }
   };
   collect(collect, root, std::string(root.name));
-  const auto entry = [&](int status, std::string_view text) {
+  const auto entry = [&](int status, std::string_view engine) {
+    // The program's own meanings first, then the engine's, lower-cased.
+    std::string text;
+    for (const ExitStatus& given : statuses) {
+      if (given.status == status) text += (text.empty() ? "" : "; or ") + roff(given.meaning);
+    }
+    if (!engine.empty()) {
+      std::string said_by_engine(engine);
+      if (!text.empty()) {
+        said_by_engine[0] = detail::ascii_lower(said_by_engine[0]);
+        text += "; or ";
+      }
+      text += said_by_engine;
+    }
     std::string commands;
     for (const auto& [other, path] : own) {
       if (other == status) commands += (commands.empty() ? "" : ", ") + bold(path);
     }
-    std::string said = ".TP\n.B " + std::to_string(status) + "\n" + std::string(text);
+    std::string said = ".TP\n.B " + std::to_string(status) + "\n" + text;
     if (!commands.empty()) {
       said += std::string(text.empty() ? "The" : "; or the") + " command line of " + commands +
               " is not valid";
@@ -230,11 +243,15 @@ StandardSections standard_sections(const Grammar& grammar) {
                     entry(status_write_failed, "The output could not be written") +
                     entry(status_usage, "The command line is not valid") +
                     entry(status_out_of_memory, "Memory ran out");
-  for (const auto& [status, path] : own) {
-    if (status > status_out_of_memory &&
-        !out.exit_status.contains(".B " + std::to_string(status) + "\n")) {
-      out.exit_status += entry(status, "");
-    }
+  // The other statuses, the program's and its commands', in order, once each.
+  std::vector<int> others;
+  for (const auto& [status, path] : own) others.push_back(status);
+  for (const ExitStatus& given : statuses) others.push_back(given.status);
+  std::ranges::sort(others);
+  const auto [first, last] = std::ranges::unique(others);
+  others.erase(first, last);
+  for (const int status : others) {
+    if (status > status_out_of_memory) out.exit_status += entry(status, "");
   }
   const auto variable = [&](std::string_view what) {
     return ".TP\n.B " + roff(detail::variable_for(root, what)) + "\n";

@@ -21,10 +21,20 @@ struct ManPage {
 };
 
 // What the grammar cannot say: the program's own behaviour, as roff.
+// A status a program ends with for reasons of its own: 1 and "No such
+// package".
+struct ExitStatus {
+  int status;
+  std::string_view meaning;  // a sentence's start, no final stop
+};
+
 struct ManSections {
   std::string_view date{};         // YYYY-MM-DD, for the title line
-  std::string_view exit_status{};  // every page
-  std::string_view environment{};  // the root's page
+  std::string_view exit_status{};  // every page; empty: standard_sections'
+  std::string_view environment{};  // the root's page; empty: standard_sections'
+  // The program's own statuses, said beside the engine's where exit_status
+  // is left to standard_sections.
+  std::span<const ExitStatus> statuses{};
 };
 
 // A section-1 page for the root and one for each shown command below it,
@@ -38,7 +48,10 @@ struct StandardSections {
   std::string exit_status;
   std::string environment;
 };
-[[nodiscard]] StandardSections standard_sections(const Grammar& grammar);
+// With `statuses`, a program's own: a status the engine also ends with says
+// both ("No such package; or the output could not be written").
+[[nodiscard]] StandardSections standard_sections(const Grammar& grammar,
+                                                 std::span<const ExitStatus> statuses = {});
 
 // For Command::real_words, at a program's build (the engine reads no file
 // when it runs): the words of `word_list` (one a line, as Debian's
