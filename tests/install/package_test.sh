@@ -2,7 +2,7 @@
 # The Debian packages: built from the source package with scripts/package
 # (dpkg-buildpackage, in a folder of the build dir), unpacked with dpkg-deb
 # -x, checked for their layout, licence and hardening, the unpacked ulk
-# run, and lintian without errors or warnings on the source and binaries.
+# run, and lintian quiet (pedantic included) on the source and binaries.
 #   package_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -49,11 +49,15 @@ check "the packaged page renders" eval \
   "MANWIDTH=80 man -l '$root/program/usr/share/man/man1/ulk-send.1.gz' 2>/dev/null | grep -q 'ulk-send - Send'"
 source_package=$(dirname "$program")/$(basename "$program" | sed 's/_[^_]*\.deb$/.dsc/')
 check "a source package beside them: $(basename "$source_package")" test -f "$source_package"
-lint=$(lintian --fail-on error "$source_package" "$program" "$development" 2>&1 |
+lint=$(lintian -I --pedantic --fail-on error "$source_package" "$program" "$development" 2>&1 |
   grep -v 'running with root privileges')
-check "lintian reports no error or warning: ${lint:-none}" test -z "$lint"
-check "ulk says what it carries inside (Built-Using)" eval \
-  "dpkg-deb -f '$program' Built-Using | grep -q 'glibc (= .*gcc-12 (= \|gcc-12 (= .*glibc (= '"
+check "lintian, pedantic included, is quiet: ${lint:-none}" test -z "$lint"
+check "ulk links the shared libraries, which Debian's updates reach (Depends)" eval \
+  "dpkg-deb -f '$program' Depends | grep -q 'libc6' &&
+   dpkg-deb -f '$program' Depends | grep -q 'libstdc++6' &&
+   dpkg-deb -f '$program' Depends | grep -q 'libutf8proc'"
+check "the cases and the goldens ran at the package's build" \
+  grep -q '100% tests passed, 0 tests failed out of 105' "$build/package/build.log"
 check "the licence is in each package" eval \
   "grep -q '^License: Expat' '$root/program/usr/share/doc/ulk/copyright' &&
    grep -q '^License: Expat' '$root/development/usr/share/doc/libulk-cli-dev/copyright'"
