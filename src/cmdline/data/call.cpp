@@ -158,6 +158,15 @@ class Builder {
 
   std::optional<Error> add(const ArgRow& arg, const Json& value) {
     if (value.type == Type::Null) return std::nullopt;
+    if (arg.action == Action::Count) {
+      // The option given as many times as the number says, as a line would.
+      const std::string digits = value.type == Type::Number ? whole_digits(value.text) : "";
+      const std::optional<std::uint64_t> times =
+          detail::is_decimal(digits) ? detail::decimal_value(digits) : std::nullopt;
+      if (!times || *times > detail::largest_number(arg)) return wrong_type(arg, value);
+      for (std::uint64_t i = 0; i < *times; ++i) options_.push_back(detail::spelled(arg));
+      return std::nullopt;
+    }
     if (arg.kind == ValueKind::Flag) {
       if (value.type == Type::Boolean) {
         if (value.flag) options_.push_back(detail::spelled(arg));

@@ -85,7 +85,13 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
     out.null();
   }
   out.key("repeats");
-  out.boolean(takes_many(arg) && !arg.is_positional());
+  out.boolean((takes_many(arg) || arg.action == Action::Count) && !arg.is_positional());
+  if (arg.action == Action::Count) {
+    // Only where it is so: the documents of grammars without one stay as
+    // they were.
+    out.key("counted");
+    out.boolean(true);
+  }
   out.key("list");
   out.boolean(takes_many(arg) && arg.is_positional());
   out.key("trailing");

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "read/matches_builder.hpp"
+#include "read/values.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline {
@@ -19,6 +20,27 @@ Matches::~Matches() = default;
 
 const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
   return matches.sub_ ? &matches.sub_->matches : nullptr;
+}
+
+void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::size_t position) {
+  const std::size_t place = place_of(matches, arg);
+  for (Matches::Entry& entry : matches.entries_) {
+    if (entry.arg != place) continue;
+    Value& value = entry.values.front();
+    const std::uint64_t times = std::visit(
+        [](const auto& held) -> std::uint64_t {
+          if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::uint64_t> ||
+                        std::is_same_v<std::decay_t<decltype(held)>, std::uint32_t>) {
+            return held;
+          } else {
+            return 0;
+          }
+        },
+        value);
+    value = counted(arg, times + 1);
+    return;
+  }
+  matches.add(arg.id, counted(arg, 1), position, true, place);
 }
 
 void detail::MatchesBuilder::keep(Matches& matches, const std::shared_ptr<const void>& table) {

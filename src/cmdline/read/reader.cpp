@@ -332,6 +332,10 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
       MatchesBuilder::add(*top().matches, arg, Value{true}, at, true);
       top().any_explicit = true;
       return std::nullopt;
+    case Action::Count:
+      MatchesBuilder::count(*top().matches, arg, at);
+      top().any_explicit = true;
+      return std::nullopt;
     case Action::Store:
       if (auto stop = repeated(arg, at)) return stop;
       break;
@@ -345,7 +349,7 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
 }
 
 bool Reader::would_repeat(const ArgRow& arg) const {
-  return arg.action != Action::Append && given(arg);
+  return arg.action != Action::Append && arg.action != Action::Count && given(arg);
 }
 
 std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {
@@ -489,6 +493,8 @@ void Reader::fill_defaults() {
     if (MatchesBuilder::find(matches, arg) != nullptr) continue;
     if (arg.action == Action::SetTrue) {
       MatchesBuilder::add(matches, arg, Value{false}, 0, false);
+    } else if (arg.action == Action::Count) {
+      MatchesBuilder::add(matches, arg, counted(arg, 0), 0, false);
     } else if (arg.default_value) {
       MatchesBuilder::add(matches, arg, default_of(arg), 0, false);
     }

@@ -91,6 +91,12 @@ std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
   return Value{std::string(word)};
 }
 
+Value counted(const ArgRow& arg, std::uint64_t times) {
+  times = std::min(times, largest_number(arg));
+  if (arg.kind == ValueKind::U32) return Value{static_cast<std::uint32_t>(times)};
+  return Value{times};
+}
+
 Value default_of(const ArgRow& arg) {
   const auto value = convert(arg, arg.default_value.value_or(""));
   return value ? *value : Value{std::string(arg.default_value.value_or(""))};

@@ -12,6 +12,9 @@ namespace cmdline::detail {
 
 [[nodiscard]] std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word);
 [[nodiscard]] Value default_of(const ArgRow& arg);  // the grammar check vouches for it
+// A counted option's value, `times` given, in the option's kind; it counts
+// no further than most_counted.
+[[nodiscard]] Value counted(const ArgRow& arg, std::uint64_t times);
 // smallest_number and largest_number, which the grammar check asks too,
 // are in grammar_check.hpp.
 // A text argument's choices as help lists them: "text, json".

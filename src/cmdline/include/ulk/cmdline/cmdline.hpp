@@ -36,6 +36,8 @@ enum class Action : std::uint8_t {
   Store,    // the word becomes the value
   Append,   // every word is kept, in command-line order
   SetTrue,  // takes no word; true when given, false otherwise
+  Count,    // takes no word; how many times it was given ("-vvv": 3), 0 when never,
+            // up to most_counted; its kind is u64 or u32
   Help,     // built in: asks for the command's help
   Version,  // built in: asks for the program's version
 };

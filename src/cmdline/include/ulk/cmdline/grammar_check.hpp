@@ -24,9 +24,13 @@ template <class AnyArg>
 [[nodiscard]] constexpr std::uint64_t smallest_number(const AnyArg& arg) {
   return arg.range.min;
 }
+// A counted option counts up to most_counted: enough for any verbosity, and
+// a structured call that asks for more does not grow a line without end.
+inline constexpr std::uint64_t most_counted = 255;
 template <class AnyArg>
 [[nodiscard]] constexpr std::uint64_t largest_number(const AnyArg& arg) {
   const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
+  if (arg.action == Action::Count) return most_counted;
   return std::min(kind_max, arg.range.max);
 }
 
@@ -70,6 +74,15 @@ template <class AnyArg>
   }
   if (arg.action == Action::Help || arg.action == Action::Version) {
     return fault("help and version are built in");
+  }
+  if (arg.action == Action::Count) {
+    if (arg.kind != ValueKind::U64 && arg.kind != ValueKind::U32) {
+      return fault("a counted option must be a number (u64 or u32)");
+    }
+    if (arg.is_positional()) return fault("a counted argument must be an option");
+    if (arg.required || arg.default_value || arg.range.narrows()) {
+      return fault("a counted option can be neither required, defaulted nor ranged");
+    }
   }
   if (arg.trailing && !(arg.is_positional() && arg.action == Action::Append)) {
     return fault("only a positional list can be trailing");

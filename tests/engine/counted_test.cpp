@@ -1,0 +1,105 @@
+// A counted option: "-vvv" and "-v -v --verbose" are 3, never given is 0,
+// and every output reads it as the option it is.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::ValueKind;
+
+constexpr cmdline::Arg args[] = {
+    {.id = "verbose",
+     .kind = ValueKind::U64,
+     .action = Action::Count,
+     .help = "Say more, once for each time given",
+     .long_name = "verbose",
+     .short_name = 'v'},
+    {.id = "quiet",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "quiet",
+     .short_name = 'q'},
+    {.id = "name"},
+};
+constexpr cmdline::Command sub[] = {{.name = "run", .args = args}};
+constexpr cmdline::Command root{.name = "prog", .version = "1", .subcommands = sub};
+constexpr const auto& grammar = cmdline::compiled<root>;
+
+TEST(Counted, EachTimeGivenCounts) {
+  struct Row {
+    std::vector<std::string_view> words;
+    std::uint64_t verbose;
+  };
+  const Row rows[] = {
+      {{"prog", "run"}, 0},         {{"prog", "run", "-v"}, 1},
+      {{"prog", "run", "-vvv"}, 3}, {{"prog", "run", "-v", "x", "-v", "--verbose"}, 3},
+      {{"prog", "run", "-vqv"}, 2},
+  };
+  for (const Row& row : rows) {
+    auto matches = cmdline::parse(grammar, row.words);
+    ASSERT_TRUE(matches) << row.words.size();
+    auto* run = matches->subcommand_matches();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->take_one<std::uint64_t>("verbose"), row.verbose) << row.words.back();
+  }
+  // It counts no further than most_counted.
+  std::vector<std::string_view> many{"prog", "run"};
+  const std::string letters = "-" + std::string(300, 'v');
+  many.push_back(letters);
+  auto counted = cmdline::parse(grammar, many);
+  ASSERT_TRUE(counted);
+  EXPECT_EQ(counted->subcommand_matches()->take_one<std::uint64_t>("verbose"),
+            cmdline::detail::most_counted);
+  // It takes no value.
+  const std::vector<std::string_view> valued{"prog", "run", "--verbose=2"};
+  ASSERT_FALSE(cmdline::parse(grammar, valued));
+}
+
+TEST(Counted, HelpTabDocumentsAndCallsReadItAsAnOption) {
+  const std::vector<std::string_view> path{"run"};
+  const std::string help = cmdline::help_text(grammar, path, "prog");
+  EXPECT_NE(help.find("-v, --verbose  Say more"), std::string::npos) << help;
+  // Offered again once given.
+  const std::vector<std::string_view> typed{"prog", "run", "-v", "--verb"};
+  const auto offered = cmdline::complete(grammar, typed, 3);
+  ASSERT_EQ(offered.size(), 1U);
+  EXPECT_EQ(offered[0].word, "--verbose");
+  const auto document = cmdline::grammar_json(grammar, path);
+  ASSERT_TRUE(document);
+  EXPECT_NE(document->find("\"counted\": true"), std::string::npos) << *document;
+  // A call gives the count as a number, and gets back the option that many
+  // times; past most_counted it is refused.
+  const auto words = cmdline::call_words(grammar, path, R"({"verbose": 2, "name": "x"})", "prog");
+  ASSERT_TRUE(words);
+  EXPECT_EQ(*words, (std::vector<std::string>{"prog", "run", "--verbose", "--verbose", "--", "x"}));
+  EXPECT_FALSE(cmdline::call_words(grammar, path, R"({"verbose": 256})", "prog"));
+  EXPECT_FALSE(cmdline::call_words(grammar, path, R"({"verbose": "2"})", "prog"));
+}
+
+TEST(Counted, TheGrammarCheckSaysWhatACountedOptionMustBe) {
+  constexpr cmdline::Arg text[] = {{.id = "v", .action = Action::Count, .long_name = "v"}};
+  constexpr cmdline::Arg positional[] = {
+      {.id = "v", .kind = ValueKind::U64, .action = Action::Count}};
+  constexpr cmdline::Arg defaulted[] = {{.id = "v",
+                                         .kind = ValueKind::U64,
+                                         .action = Action::Count,
+                                         .long_name = "v",
+                                         .default_value = "1"}};
+  static_assert(cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = text})->what ==
+                "a counted option must be a number (u64 or u32)");
+  static_assert(
+      cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = positional})->what ==
+      "a counted argument must be an option");
+  static_assert(
+      cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = defaulted})->what ==
+      "a counted option can be neither required, defaulted nor ranged");
+}
+
+}  // namespace
