@@ -41,6 +41,7 @@ void expect_same_arg(const Arg& written, const ArgRow& row, const std::string& w
   EXPECT_EQ(std::optional<std::string_view>(row.default_value), written.default_value) << at;
   EXPECT_EQ(row.conflicts_with.view(), written.conflicts_with) << at;
   EXPECT_EQ(row.trailing, written.trailing) << at;
+  EXPECT_EQ(row.negatable, written.negatable) << at;
   EXPECT_EQ(row.hidden, written.hidden) << at;
   EXPECT_EQ(row.completer.view(), written.completer) << at;
   EXPECT_EQ(row.range.min, written.range.min) << at;

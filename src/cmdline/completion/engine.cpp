@@ -142,8 +142,8 @@ void add_options(std::vector<Completion>& out, const Reader& at, std::string_vie
   for (const ArgRow* arg : detail::shown(at.command()).options) {
     if (at.would_repeat(*arg)) continue;
     if (at.conflicts_with_given(*arg)) continue;
-    for (const std::string& spelling :
-         {detail::long_spelling(*arg), detail::short_spelling(*arg)}) {
+    for (const std::string& spelling : {detail::long_spelling(*arg), detail::negated_spelling(*arg),
+                                        detail::short_spelling(*arg)}) {
       if (!spelling.empty() && spelling.starts_with(typed)) {
         std::string description = short_description(arg->help);
         out.push_back({.word = spelling, .description = std::move(description)});

@@ -86,11 +86,15 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   }
   out.key("repeats");
   out.boolean((takes_many(arg) || arg.action == Action::Count) && !arg.is_positional());
+  // Only where it is so: the documents of grammars without them stay as
+  // they were.
   if (arg.action == Action::Count) {
-    // Only where it is so: the documents of grammars without one stay as
-    // they were.
     out.key("counted");
     out.boolean(true);
+  }
+  if (arg.negatable) {
+    out.key("negated");
+    out.string(detail::negated_spelling(arg));
   }
   out.key("list");
   out.boolean(takes_many(arg) && arg.is_positional());

@@ -22,6 +22,11 @@ std::string help_spelling() {
   return "--" + std::string(name);
 }
 
+std::string negated_spelling(const ArgRow& arg) {
+  return arg.negatable ? "--" + std::string(negation_prefix) + std::string(arg.long_name)
+                       : std::string();
+}
+
 std::string spelled(const ArgRow& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
@@ -59,6 +64,12 @@ const ArgRow* find_long(const CommandRow& command, std::string_view name) {
     if (builtin.long_name == name) return &builtin;
   }
   return nullptr;
+}
+
+const ArgRow* find_negated(const CommandRow& command, std::string_view name) {
+  if (!name.starts_with(negation_prefix)) return nullptr;
+  const ArgRow* flag = find_long(command, name.substr(negation_prefix.size()));
+  return flag != nullptr && flag->negatable ? flag : nullptr;
 }
 
 const ArgRow* find_short(const CommandRow& command, char letter) {

@@ -25,6 +25,8 @@ struct Level {
 // has no long name. The other two give each name alone ("" when it has none).
 [[nodiscard]] std::string spelled(const ArgRow& arg);
 [[nodiscard]] std::string long_spelling(const ArgRow& arg);
+// "--no-NAME" for a negatable flag; empty for any other argument.
+[[nodiscard]] std::string negated_spelling(const ArgRow& arg);
 [[nodiscard]] std::string short_spelling(const ArgRow& arg);
 // "--help", as the built-in option is written.
 [[nodiscard]] std::string help_spelling();
@@ -45,6 +47,8 @@ struct Level {
 [[nodiscard]] std::string full_name(const CommandRow& root, std::span<const std::string_view> path);
 // The option of `command` (hidden ones and the built-ins included) that a
 // long name without its dashes, or a short letter, names; null for none.
+// The negatable flag of `command` that "no-NAME" turns off; null for none.
+[[nodiscard]] const ArgRow* find_negated(const CommandRow& command, std::string_view name);
 [[nodiscard]] const ArgRow* find_long(const CommandRow& command, std::string_view name);
 [[nodiscard]] const ArgRow* find_short(const CommandRow& command, char letter);
 

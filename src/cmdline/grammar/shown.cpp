@@ -17,6 +17,11 @@ std::vector<Cell> option_cell(const ArgRow& arg) {
   if (arg.short_name != '\0') cell.push_back({CellPart::Name, short_spelling(arg)});
   if (arg.short_name != '\0' && !arg.long_name.empty()) cell.push_back({CellPart::Separator, ", "});
   if (!arg.long_name.empty()) cell.push_back({CellPart::Name, long_spelling(arg)});
+  if (arg.negatable) {
+    // One row for both: "--reverse, --no-reverse".
+    cell.push_back({CellPart::Separator, ", "});
+    cell.push_back({CellPart::Name, negated_spelling(arg)});
+  }
   if (arg.takes_value()) {
     cell.push_back({CellPart::Separator, " "});
     cell.push_back({CellPart::Value, value_placeholder(arg)});

@@ -22,6 +22,18 @@ const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
   return matches.sub_ ? &matches.sub_->matches : nullptr;
 }
 
+void detail::MatchesBuilder::set(Matches& matches, const ArgRow& arg, Value&& value,
+                                 std::size_t position) {
+  const std::size_t place = place_of(matches, arg);
+  for (Matches::Entry& entry : matches.entries_) {
+    if (entry.arg != place) continue;
+    entry.values.front() = std::move(value);
+    entry.position = position;
+    return;
+  }
+  matches.add(arg.id, std::move(value), position, true, place);
+}
+
 void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::size_t position) {
   const std::size_t place = place_of(matches, arg);
   for (Matches::Entry& entry : matches.entries_) {

@@ -22,6 +22,8 @@ struct MatchesBuilder {
                   bool explicit_) {
     matches.add(arg.id, std::move(value), position, explicit_, place_of(matches, arg));
   }
+  // A flag's value as the word at `position` leaves it: the last given wins.
+  static void set(Matches& matches, const ArgRow& arg, Value&& value, std::size_t position);
   // One more of a counted option: its value, 1 the first time, grows.
   static void count(Matches& matches, const ArgRow& arg, std::size_t position);
   static void reserve(Matches& matches, const ArgRow& arg, std::size_t values) {

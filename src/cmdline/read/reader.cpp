@@ -256,14 +256,26 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
 
 bool Reader::names_option(std::string_view word) const {
   const Word classified = classify(word);
-  if (classified.kind == WordKind::Long) return find_long(command(), classified.name) != nullptr;
+  if (classified.kind == WordKind::Long) {
+    return find_long(command(), classified.name) != nullptr ||
+           find_negated(command(), classified.name) != nullptr;
+  }
   return classified.kind == WordKind::Short && find_short(command(), classified.name.front());
 }
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   const ArgRow* arg = find_long(command(), word.name);
-  if (arg == nullptr) return unknown(unknown_part(words_[at]), at);
-  return apply(*arg, word.value, at);
+  if (arg != nullptr) return apply(*arg, word.value, at);
+  // "--no-reverse": the negatable flag off again, whatever came before.
+  if (const ArgRow* flag = find_negated(command(), word.name)) {
+    if (word.value) {
+      return stop({.problem = Problem::UnexpectedValue, .word = *word.value, .arg = flag}, at);
+    }
+    MatchesBuilder::set(*top().matches, *flag, Value{false}, at);
+    top().any_explicit = true;
+    return std::nullopt;
+  }
+  return unknown(unknown_part(words_[at]), at);
 }
 
 namespace {
@@ -329,7 +341,7 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
       return stop({.problem = Problem::VersionRequested}, at);
     case Action::SetTrue:
       if (auto stop = repeated(arg, at)) return stop;
-      MatchesBuilder::add(*top().matches, arg, Value{true}, at, true);
+      MatchesBuilder::set(*top().matches, arg, Value{true}, at);
       top().any_explicit = true;
       return std::nullopt;
     case Action::Count:
@@ -349,7 +361,10 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
 }
 
 bool Reader::would_repeat(const ArgRow& arg) const {
-  return arg.action != Action::Append && arg.action != Action::Count && given(arg);
+  // A list, a count and a negatable flag (the last of it given wins) may
+  // come again.
+  const bool again = arg.action == Action::Append || arg.action == Action::Count || arg.negatable;
+  return !again && given(arg);
 }
 
 std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {

@@ -66,6 +66,8 @@ struct Arg {
   std::string_view conflicts_with{};  // an id of the same command; binds both ways
   bool trailing = false;              // from its first word on, every word is its value
   bool hidden = false;
+  // A flag that "--no-NAME" turns off again: the last of the two given wins.
+  bool negatable = false;
   // The name of a value completer that the program registers (see
   // complete.hpp): it offers this argument's values at a Tab. Paths
   // complete as files without one.

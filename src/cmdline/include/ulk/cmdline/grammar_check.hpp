@@ -9,6 +9,9 @@ namespace cmdline {
 
 namespace detail {
 
+// What turns a negatable flag off: "--no-" before its long name.
+inline constexpr std::string_view negation_prefix = "no-";
+
 [[nodiscard]] constexpr bool is_decimal(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
@@ -74,6 +77,9 @@ template <class AnyArg>
   }
   if (arg.action == Action::Help || arg.action == Action::Version) {
     return fault("help and version are built in");
+  }
+  if (arg.negatable && (arg.action != Action::SetTrue || arg.long_name.empty())) {
+    return fault("only a flag with a long name can be negatable");
   }
   if (arg.action == Action::Count) {
     if (arg.kind != ValueKind::U64 && arg.kind != ValueKind::U32) {
@@ -149,6 +155,16 @@ template <class AnyArg>
       }
       if (arg.short_name != '\0' && other.short_name == arg.short_name) {
         return fault("two arguments share a short name", arg.id);
+      }
+      // "--no-all" would read as the negation of a negatable "--all".
+      const auto negates = [](const Arg& flag, const Arg& named) {
+        return flag.negatable &&
+               named.long_name.size() == negation_prefix.size() + flag.long_name.size() &&
+               named.long_name.starts_with(negation_prefix) &&
+               named.long_name.ends_with(flag.long_name);
+      };
+      if (negates(arg, other) || negates(other, arg)) {
+        return fault("a long name is the negation of a negatable flag", arg.id);
       }
     }
     if (arg.is_positional()) {

@@ -159,6 +159,7 @@ struct TableWriter {
     row.short_name = written.short_name;
     row.trailing = written.trailing;
     row.hidden = written.hidden;
+    row.negatable = written.negatable;
     text(s, row.help, at + offsetof(ArgRow, help), written.help);
     text(s, row.long_name, at + offsetof(ArgRow, long_name), written.long_name);
     if (written.default_value) {

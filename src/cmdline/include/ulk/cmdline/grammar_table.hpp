@@ -184,6 +184,7 @@ struct ArgRow {
   char short_name = '\0';
   bool trailing = false;
   bool hidden = false;
+  bool negatable = false;
   Text help;
   Text long_name;
   OptionalText default_value;

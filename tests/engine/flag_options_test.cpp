@@ -1,5 +1,7 @@
-// A counted option: "-vvv" and "-v -v --verbose" are 3, never given is 0,
-// and every output reads it as the option it is.
+// Flags beyond on and off: a counted option ("-vvv" and "-v -v --verbose"
+// are 3, never given is 0) and a negatable flag ("--reverse" and
+// "--no-reverse", the last given wins), each read as the option it is by
+// every output.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +28,12 @@ constexpr cmdline::Arg args[] = {
      .action = Action::SetTrue,
      .long_name = "quiet",
      .short_name = 'q'},
+    {.id = "reverse",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Newest first",
+     .long_name = "reverse",
+     .negatable = true},
     {.id = "name"},
 };
 constexpr cmdline::Command sub[] = {{.name = "run", .args = args}};
@@ -65,7 +73,7 @@ TEST(Counted, EachTimeGivenCounts) {
 TEST(Counted, HelpTabDocumentsAndCallsReadItAsAnOption) {
   const std::vector<std::string_view> path{"run"};
   const std::string help = cmdline::help_text(grammar, path, "prog");
-  EXPECT_NE(help.find("-v, --verbose  Say more"), std::string::npos) << help;
+  EXPECT_NE(help.find("  -v, --verbose                Say more"), std::string::npos) << help;
   // Offered again once given.
   const std::vector<std::string_view> typed{"prog", "run", "-v", "--verb"};
   const auto offered = cmdline::complete(grammar, typed, 3);
@@ -81,6 +89,44 @@ TEST(Counted, HelpTabDocumentsAndCallsReadItAsAnOption) {
   EXPECT_EQ(*words, (std::vector<std::string>{"prog", "run", "--verbose", "--verbose", "--", "x"}));
   EXPECT_FALSE(cmdline::call_words(grammar, path, R"({"verbose": 256})", "prog"));
   EXPECT_FALSE(cmdline::call_words(grammar, path, R"({"verbose": "2"})", "prog"));
+}
+
+TEST(Negatable, TheLastGivenWins) {
+  struct Row {
+    std::vector<std::string_view> words;
+    bool reverse;
+  };
+  const Row rows[] = {
+      {{"prog", "run"}, false},
+      {{"prog", "run", "--reverse"}, true},
+      {{"prog", "run", "--no-reverse"}, false},
+      {{"prog", "run", "--reverse", "--no-reverse"}, false},
+      {{"prog", "run", "--no-reverse", "x", "--reverse"}, true},
+      {{"prog", "run", "--reverse", "--reverse"}, true},
+  };
+  for (const Row& row : rows) {
+    auto matches = cmdline::parse(grammar, row.words);
+    ASSERT_TRUE(matches) << row.words.back();
+    EXPECT_EQ(matches->subcommand_matches()->take_one<bool>("reverse"), row.reverse)
+        << row.words.back();
+  }
+  for (const std::string_view refused : {"--no-reverse=yes", "--no-quiet", "--no-verbose"}) {
+    const std::vector<std::string_view> words{"prog", "run", refused};
+    EXPECT_FALSE(cmdline::parse(grammar, words)) << refused;
+  }
+}
+
+TEST(Negatable, HelpTabAndDocumentsShowBothNames) {
+  const std::vector<std::string_view> path{"run"};
+  const std::string help = cmdline::help_text(grammar, path, "prog");
+  EXPECT_NE(help.find("      --reverse, --no-reverse  Newest first"), std::string::npos) << help;
+  const std::vector<std::string_view> typed{"prog", "run", "--reverse", "--no-r"};
+  const auto offered = cmdline::complete(grammar, typed, 3);
+  ASSERT_EQ(offered.size(), 1U);
+  EXPECT_EQ(offered[0].word, "--no-reverse");
+  const auto document = cmdline::grammar_json(grammar, path);
+  ASSERT_TRUE(document);
+  EXPECT_NE(document->find("\"negated\": \"--no-reverse\""), std::string::npos) << *document;
 }
 
 TEST(Counted, TheGrammarCheckSaysWhatACountedOptionMustBe) {
@@ -100,6 +146,18 @@ TEST(Counted, TheGrammarCheckSaysWhatACountedOptionMustBe) {
   static_assert(
       cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = defaulted})->what ==
       "a counted option can be neither required, defaulted nor ranged");
+  constexpr cmdline::Arg valued[] = {{.id = "v", .long_name = "v", .negatable = true}};
+  constexpr cmdline::Arg clash[] = {
+      {.id = "all",
+       .kind = ValueKind::Flag,
+       .action = Action::SetTrue,
+       .long_name = "all",
+       .negatable = true},
+      {.id = "none", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "no-all"}};
+  static_assert(cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = valued})->what ==
+                "only a flag with a long name can be negatable");
+  static_assert(cmdline::first_grammar_fault(cmdline::Command{.name = "p", .args = clash})->what ==
+                "a long name is the negation of a negatable flag");
 }
 
 }  // namespace
