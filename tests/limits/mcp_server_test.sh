@@ -25,16 +25,14 @@ check "hostile lines: status 0, got $status: $(head -c 300 "$work/err")" test $s
 ids=$(grep -o '"id":[0-9]*' "$work/answers" | tr '\n' ' ')
 check "every hostile line answered, in order: got '$ids'" test "$ids" = '"id":1 "id":2 "id":3 "id":4 '
 
-# Members cost time in proportion to their number, in the message and in
-# params alike: one line of 100,000 members is read in about the time ten
+# Members cost work in proportion to their number, in the message and in
+# params alike: one line of 100,000 members takes about the instructions ten
 # lines of 10,000 take (a reading that compared each member with every
-# earlier one would take ten times as long).
-seconds_for() {  # file
-  local began ended
-  began=$(date +%s%N)
-  "$server" <"$1" >/dev/null 2>&1
-  ended=$(date +%s%N)
-  echo $(((ended - began) / 1000000))
+# earlier one would take ten times as many). Counted by callgrind, which no
+# load on the machine moves; a clock would.
+instructions_for() {  # file
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$server" <"$1" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 members() { seq -f '"m%.0f":0' 1 "$1" | paste -sd,; }
 for where in message params; do
@@ -49,10 +47,12 @@ for where in message params; do
   line "$(members 100000)" >"$work/many"
   small=$(members 10000)
   for _ in $(seq 10); do line "$small" >>"$work/few"; done
-  many=$(seconds_for "$work/many")
-  few=$(seconds_for "$work/few")
-  check "100,000 members in the $where are read in time proportional: ${many} ms, ten lines of 10,000: ${few} ms" \
-    test "$many" -le $((4 * few + 200))
+  if command -v valgrind >/dev/null; then
+    many=$(instructions_for "$work/many")
+    few=$(instructions_for "$work/few")
+    check "100,000 members in the $where cost work in proportion: $many instructions, ten lines of 10,000: $few" \
+      test "$many" -le $((2 * few))
+  fi
 done
 answered=$("$server" <"$work/many" | head -c 200)
 check "a message of 100,000 members is answered: $answered" \
