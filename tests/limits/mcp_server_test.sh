@@ -47,9 +47,13 @@ for where in message params; do
   line "$(members 100000)" >"$work/many"
   small=$(members 10000)
   for _ in $(seq 10); do line "$small" >>"$work/few"; done
+  # A build under the sanitizers runs under no valgrind: nothing is counted.
+  many="" && few=""
   if command -v valgrind >/dev/null; then
     many=$(instructions_for "$work/many")
     few=$(instructions_for "$work/few")
+  fi
+  if [[ -n $many && -n $few ]]; then
     check "100,000 members in the $where cost work in proportion: $many instructions, ten lines of 10,000: $few" \
       test "$many" -le $((2 * few))
   fi
