@@ -109,6 +109,10 @@ check "and runs as it says" eval \
   "cd '$prefix/notes-run' &&
    test \"\$('$prefix/notes' add 'buy milk' --tag home)\" = 'noted: buy milk [home]' &&
    test \"\$('$prefix/notes' list --limit 1)\" = 'buy milk [home]' &&
+   '$prefix/notes' add 'call bob' >/dev/null &&
+   test \"\$('$prefix/notes' list --reverse --limit 1)\" = 'call bob' &&
+   test \"\$('$prefix/notes' list --reverse --no-reverse --limit 1)\" = 'buy milk [home]' &&
+   test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --no-r' | tr '\\0' ' ')\" = ' --no-reverse ' &&
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes add x --tag ' | tr '\\0' ' ')\" = ' home work ' &&
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --format ' | tr '\\0' ' ')\" = ' text json ' &&
    ! '$prefix/notes' add --bogus x 2>/dev/null &&
