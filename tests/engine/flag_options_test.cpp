@@ -161,3 +161,57 @@ TEST(Counted, TheGrammarCheckSaysWhatACountedOptionMustBe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command's shown alias and an option's deprecated name: both accepted;
+// the alias shown beside its command, the old name said to be deprecated,
+// with the line that uses the name it goes by.
+constexpr cmdline::Arg listed[] = {
+    {.id = "limit", .kind = ValueKind::U32, .long_name = "limit", .deprecated_name = "max"}};
+constexpr cmdline::Command aliased[] = {
+    {.name = "list", .about = "Lists the notes", .alias = "ls", .args = listed}};
+constexpr cmdline::Command notes{.name = "notes", .version = "1", .subcommands = aliased};
+constexpr const auto& notes_grammar = cmdline::compiled<notes>;
+
+TEST(Aliases, AShownAliasAndADeprecatedName) {
+  const std::vector<std::string_view> by_alias{"notes", "ls", "--limit", "2"};
+  auto matches = cmdline::parse(notes_grammar, by_alias);
+  ASSERT_TRUE(matches);
+  EXPECT_EQ(matches->subcommand_name(), "list");
+  const std::string help = cmdline::help_text(notes_grammar, {}, "notes");
+  EXPECT_NE(help.find("list  Lists the notes [aliases: ls]"), std::string::npos) << help;
+  // Tab offers the alias where what is typed leads to it and not to the
+  // name: "l" completes to the name alone.
+  const auto offered = [](std::string_view typed) {
+    const std::vector<std::string_view> words{"notes", typed};
+    std::vector<std::string> out;
+    for (const cmdline::Completion& one : cmdline::complete(notes_grammar, words, 1)) {
+      out.push_back(one.word);
+    }
+    return out;
+  };
+  EXPECT_EQ(offered("l"), std::vector<std::string>{"list"});
+  EXPECT_EQ(offered("ls"), std::vector<std::string>{"ls"});
+  const auto document = cmdline::grammar_json(notes_grammar);
+  ASSERT_TRUE(document);
+  EXPECT_NE(document->find("\"aliases\": [\n        \"ls\"\n      ]"), std::string::npos)
+      << *document;
+  EXPECT_NE(document->find("\"deprecated_names\""), std::string::npos);
+
+  const std::vector<std::string_view> old_name{"notes", "list", "--max=3"};
+  auto by_old_name = cmdline::parse(notes_grammar, old_name);
+  ASSERT_TRUE(by_old_name);
+  EXPECT_TRUE(by_old_name->maybe_misread());
+  EXPECT_EQ(by_old_name->subcommand_matches()->take_one<std::uint32_t>("limit"), 3U);
+  const auto said = cmdline::notices(notes_grammar, old_name);
+  ASSERT_EQ(said.size(), 1U);
+  EXPECT_EQ(said[0].kind, cmdline::NoticeKind::Deprecated);
+  EXPECT_EQ(said[0].message, "'--max' is deprecated; use '--limit'");
+  EXPECT_EQ(said[0].corrected, (std::vector<std::string>{"notes", "list", "--limit=3"}));
+  // By the name it goes by, nothing is said.
+  const std::vector<std::string_view> new_name{"notes", "list", "--limit=3"};
+  EXPECT_TRUE(cmdline::notices(notes_grammar, new_name).empty());
+}
+
+}  // namespace

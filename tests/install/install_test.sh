@@ -111,6 +111,8 @@ check "and runs as it says" eval \
    test \"\$('$prefix/notes' list --limit 1)\" = 'buy milk [home]' &&
    '$prefix/notes' add 'call bob' >/dev/null &&
    test \"\$('$prefix/notes' list --reverse --limit 1)\" = 'call bob' &&
+   test \"\$('$prefix/notes' ls --max 1 2>deprecated.err)\" = 'buy milk [home]' &&
+   grep -q \"'--max' is deprecated; use '--limit'\" deprecated.err &&
    test \"\$('$prefix/notes' list --reverse --no-reverse --limit 1)\" = 'buy milk [home]' &&
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --no-r' | tr '\\0' ' ')\" = ' --no-reverse ' &&
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes add x --tag ' | tr '\\0' ' ')\" = ' home work ' &&

@@ -128,6 +128,12 @@ void add_subcommands(std::vector<Completion>& out, const CommandRow& command,
       std::string description = short_description(sub.about);
       out.push_back({.word = std::string(sub.name), .description = std::move(description)});
     }
+    // A shown alias is offered as its command is, once typed towards it.
+    if (sub.command != nullptr && !sub.command->alias.empty() &&
+        sub.command->alias.view().starts_with(typed) && !sub.name.starts_with(typed)) {
+      out.push_back(
+          {.word = std::string(sub.command->alias), .description = short_description(sub.about)});
+    }
   }
   // Hidden names and aliases only once typed in full.
   for (const CommandRow& sub : command.subcommands) {

@@ -96,6 +96,12 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
     out.key("negated");
     out.string(detail::negated_spelling(arg));
   }
+  if (!arg.deprecated_name.empty()) {
+    out.key("deprecated_names");
+    out.begin_array();
+    out.string("--" + std::string(arg.deprecated_name));
+    out.end_array();
+  }
   out.key("list");
   out.boolean(takes_many(arg) && arg.is_positional());
   out.key("trailing");
@@ -138,6 +144,12 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
   out.end_array();
   out.key("about");
   out.string(command.about);
+  if (!command.alias.empty()) {  // only where there is one, as for every key of its kind
+    out.key("aliases");
+    out.begin_array();
+    out.string(command.alias);
+    out.end_array();
+  }
   out.key("usage");
   out.string(detail::usage(command, name).text);
   out.key("subcommand_required");

@@ -25,6 +25,7 @@ void collect(const CommandRow& command, std::vector<std::string>& words) {
   for (const CommandRow& sub : command.subcommands) {
     words.emplace_back(sub.name);
     if (!sub.hidden_alias.empty()) words.emplace_back(sub.hidden_alias);
+    if (!sub.alias.empty()) words.emplace_back(sub.alias);
     collect(sub, words);
   }
 }

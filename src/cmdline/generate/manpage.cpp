@@ -168,7 +168,7 @@ void add_page(std::vector<ManPage>& pages, const CommandRow& root, const Command
     for (const detail::ShownCommand& sub : view.subcommands) {
       if (sub.command == nullptr) continue;  // `help` has no page of its own
       out += ".TP\n" + reference(path + " " + std::string(sub.name)) + "\n" +
-             filled(roff(sub.about)) + "\n";
+             filled(roff(sub.listed_about())) + "\n";
     }
   }
   add_arguments(out, view);

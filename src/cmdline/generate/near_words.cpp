@@ -38,6 +38,7 @@ constexpr std::string_view posix_utilities[] = {
 void collect_names(const CommandRow& command, std::vector<std::string_view>& names) {
   names.push_back(command.name);
   if (!command.hidden_alias.empty()) names.push_back(command.hidden_alias);
+  if (!command.alias.empty()) names.push_back(command.alias);
   for (const ArgRow& arg : command.args) {
     if (!arg.long_name.empty()) names.push_back(arg.long_name);
     names.insert(names.end(), arg.choices.begin(), arg.choices.end());

@@ -124,7 +124,7 @@ void add_command(std::string& out, const CommandRow& command, const std::string&
         for (char c : path + " " + std::string(sub.name)) anchor += c == ' ' ? '-' : c;
         name = "[" + name + "](#" + anchor + ")";
       }
-      out += "| " + name + " | " + text(sub.about) + " |\n";
+      out += "| " + name + " | " + text(sub.listed_about()) + " |\n";
     }
   }
 

@@ -58,7 +58,9 @@ std::string argument_label(const ArgRow& arg) {
 const ArgRow* find_long(const CommandRow& command, std::string_view name) {
   if (name.empty()) return nullptr;
   for (const ArgRow& arg : command.args) {
-    if (arg.long_name == name) return &arg;
+    if (arg.long_name == name || (!arg.deprecated_name.empty() && arg.deprecated_name == name)) {
+      return &arg;
+    }
   }
   for (const ArgRow& builtin : builtin::options_of(command)) {
     if (builtin.long_name == name) return &builtin;

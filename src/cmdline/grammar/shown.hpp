@@ -20,6 +20,13 @@ struct ShownCommand {
   std::string_view name;
   std::string_view about;
   const CommandRow* command;  // null for `help`
+  // The about as a list of commands shows it: with the command's shown
+  // alias, "Lists the notes [aliases: ls]".
+  [[nodiscard]] std::string listed_about() const {
+    if (command == nullptr || command->alias.empty()) return std::string(about);
+    return std::string(about) + (about.empty() ? "" : " ") +
+           "[aliases: " + std::string(command->alias) + "]";
+  }
 };
 
 // Walks a view by index: its item at each index in turn. The iterator holds

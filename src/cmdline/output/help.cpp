@@ -202,7 +202,7 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
   const Shown view = shown(command);
   std::vector<Row> commands;
   for (const ShownCommand& sub : view.subcommands) {
-    commands.push_back({paint.literal(sub.name), display_width(sub.name), std::string(sub.about)});
+    commands.push_back({paint.literal(sub.name), display_width(sub.name), sub.listed_about()});
   }
   append_section(out, "Commands", commands, paint, format.width);
 

@@ -136,6 +136,25 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
                .option = arg};
 }
 
+// "--max 5" where --max is a name --limit no longer goes by: said, with the
+// line that uses the name it goes by.
+std::optional<Found> deprecated_name(const Line& line, std::size_t at, const detail::Word& word) {
+  const ArgRow* arg = word.kind == detail::WordKind::Long
+                          ? detail::find_long(line.reader.command(), word.name)
+                          : nullptr;
+  if (arg == nullptr || arg->long_name == word.name) return std::nullopt;
+  const std::string_view typed = line.words[at];
+  const std::string spelling =
+      detail::long_spelling(*arg) + std::string(typed.substr(2 + word.name.size()));
+  Message message;
+  message.quoted(detail::option_spelling(typed), Emphasis::Invalid)
+      .text(" is deprecated; use ")
+      .quoted(detail::long_spelling(*arg), Emphasis::Valid);
+  return Found{.notice = line.notice(
+                   message, checked(line.root, detail::replaced(line.typed, at, 1, {spelling})),
+                   NoticeKind::Deprecated, at, *arg)};
+}
+
 }  // namespace
 
 std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words) {
@@ -165,7 +184,9 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
     const detail::Word classified = detail::classify(words[at]);
     if (in_list && classified.kind == detail::WordKind::EndOfOptions) list_dashes = true;
     std::optional<Found> one;
-    if (in_list && !list_dashes) {
+    if (!in_list && classified.kind == detail::WordKind::Long) {
+      one = deprecated_name(line, at, classified);
+    } else if (in_list && !list_dashes) {
       one = option_in_list(line, at, classified, list_start);
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
       one = taken_as_data(line, at, *positional);
@@ -202,6 +223,8 @@ std::string_view notice_kind_identifier(NoticeKind kind) {
       return "OptionInList";
     case NoticeKind::UnreadAfterHelp:
       return "UnreadAfterHelp";
+    case NoticeKind::Deprecated:
+      return "Deprecated";
   }
   return "TakenAsData";
 }

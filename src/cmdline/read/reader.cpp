@@ -265,7 +265,11 @@ bool Reader::names_option(std::string_view word) const {
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   const ArgRow* arg = find_long(command(), word.name);
-  if (arg != nullptr) return apply(*arg, word.value, at);
+  if (arg != nullptr) {
+    // A name the option no longer goes by: the notices say which it does.
+    if (arg->long_name != word.name) maybe_misread_ = true;
+    return apply(*arg, word.value, at);
+  }
   // "--no-reverse": the negatable flag off again, whatever came before.
   if (const ArgRow* flag = find_negated(command(), word.name)) {
     if (word.value) {

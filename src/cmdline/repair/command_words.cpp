@@ -101,6 +101,7 @@ void repair_subcommand_name(Search& s) {
   for (const CommandRow& sub : s.command().subcommands) {
     names.push_back({sub.name, is_shown(sub)});
     if (!sub.hidden_alias.empty()) names.push_back({sub.hidden_alias, false});
+    if (!sub.alias.empty()) names.push_back({sub.alias, is_shown(sub)});
   }
   if (builtin::has_help_command(s.command())) names.push_back({builtin::help_command, true});
   const std::vector<std::string_view> near = slipped(typed, names);

@@ -68,6 +68,9 @@ struct Arg {
   bool hidden = false;
   // A flag that "--no-NAME" turns off again: the last of the two given wins.
   bool negatable = false;
+  // A long name it was once given, still accepted, with a warning that
+  // names long_name in its place; never shown, never offered.
+  std::string_view deprecated_name{};
   // The name of a value completer that the program registers (see
   // complete.hpp): it offers this argument's values at a Tab. Paths
   // complete as files without one.
@@ -98,6 +101,7 @@ struct Command {
   std::string_view about{};
   std::string_view version{};       // root only: enables -V/--version
   std::string_view hidden_alias{};  // accepted as the name, never shown
+  std::string_view alias{};         // accepted as the name, and shown beside it
   bool hidden = false;
   bool subcommand_required = false;
   bool help_when_empty = false;
@@ -119,7 +123,8 @@ struct Command {
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.
     return (word.size() == name.size() && word == name) ||
-           (!hidden_alias.empty() && word.size() == hidden_alias.size() && word == hidden_alias);
+           (!hidden_alias.empty() && word.size() == hidden_alias.size() && word == hidden_alias) ||
+           (!alias.empty() && word.size() == alias.size() && word == alias);
   }
 };
 
@@ -300,6 +305,7 @@ enum class NoticeKind : std::uint8_t {
   TakenAsData,      // a word read as data where an option of that name exists
   OptionInList,     // an option's name swallowed by a list
   UnreadAfterHelp,  // words after a help flag
+  Deprecated,       // an option by a name it no longer goes by
 };
 // The kind as data names it: "TakenAsData".
 [[nodiscard]] std::string_view notice_kind_identifier(NoticeKind kind);

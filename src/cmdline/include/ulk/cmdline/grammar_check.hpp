@@ -78,6 +78,9 @@ template <class AnyArg>
   if (arg.action == Action::Help || arg.action == Action::Version) {
     return fault("help and version are built in");
   }
+  if (!arg.deprecated_name.empty() && arg.long_name.empty()) {
+    return fault("a deprecated name replaced by no long name");
+  }
   if (arg.negatable && (arg.action != Action::SetTrue || arg.long_name.empty())) {
     return fault("only a flag with a long name can be negatable");
   }
@@ -153,6 +156,14 @@ template <class AnyArg>
       if (!arg.long_name.empty() && other.long_name == arg.long_name) {
         return fault("two arguments share a long name", arg.long_name);
       }
+      const auto clashes = [](const Arg& old_named, const Arg& named) {
+        return !old_named.deprecated_name.empty() &&
+               (old_named.deprecated_name == named.long_name ||
+                old_named.deprecated_name == named.deprecated_name);
+      };
+      if (clashes(arg, other) || clashes(other, arg)) {
+        return fault("a deprecated name is another argument's long name", arg.id);
+      }
       if (arg.short_name != '\0' && other.short_name == arg.short_name) {
         return fault("two arguments share a short name", arg.id);
       }
@@ -200,7 +211,8 @@ template <class AnyArg>
     for (std::size_t j = 0; j < i; ++j) {
       const Command& other = command.subcommands[j];
       if (other.answers_to(sub.name) ||
-          (!sub.hidden_alias.empty() && other.answers_to(sub.hidden_alias))) {
+          (!sub.hidden_alias.empty() && other.answers_to(sub.hidden_alias)) ||
+          (!sub.alias.empty() && other.answers_to(sub.alias))) {
         return fault("two subcommands share a name or alias", sub.name);
       }
     }

@@ -13,7 +13,7 @@ namespace detail {
 
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
-                 arg.conflicts_with.size() + arg.completer.size();
+                 arg.conflicts_with.size() + arg.completer.size() + arg.deprecated_name.size();
   if (arg.default_value) sizes.chars += arg.default_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
@@ -71,7 +71,7 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
   sizes.args += command.args.size() + builtins.size();
   sizes.chars += command.name.size() + command.about.size() + command.version.size() +
-                 command.hidden_alias.size() + command.real_words.size();
+                 command.hidden_alias.size() + command.alias.size() + command.real_words.size();
   if (command.group) {
     ++sizes.groups;
     sizes.chars += command.group->id.size();
@@ -162,6 +162,7 @@ struct TableWriter {
     row.negatable = written.negatable;
     text(s, row.help, at + offsetof(ArgRow, help), written.help);
     text(s, row.long_name, at + offsetof(ArgRow, long_name), written.long_name);
+    text(s, row.deprecated_name, at + offsetof(ArgRow, deprecated_name), written.deprecated_name);
     if (written.default_value) {
       row.default_value.present_ = true;
       text(s, row.default_value.text_,
@@ -182,6 +183,7 @@ struct TableWriter {
     text(s, row.about, at + offsetof(CommandRow, about), written.about);
     text(s, row.version, at + offsetof(CommandRow, version), written.version);
     text(s, row.hidden_alias, at + offsetof(CommandRow, hidden_alias), written.hidden_alias);
+    text(s, row.alias, at + offsetof(CommandRow, alias), written.alias);
     text(s, row.real_words, at + offsetof(CommandRow, real_words), written.real_words);
     row.hidden = written.hidden;
     row.subcommand_required = written.subcommand_required;

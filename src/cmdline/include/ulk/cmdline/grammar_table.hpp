@@ -187,6 +187,7 @@ struct ArgRow {
   bool negatable = false;
   Text help;
   Text long_name;
+  Text deprecated_name;
   OptionalText default_value;
   Text conflicts_with;
   Text completer;
@@ -215,6 +216,7 @@ struct CommandRow {
   Text about;
   Text version;
   Text hidden_alias;
+  Text alias;
   bool hidden = false;
   bool subcommand_required = false;
   bool help_when_empty = false;
@@ -233,7 +235,8 @@ struct CommandRow {
     // The length first: a lookup among many names compares few of them.
     return (word.size() == name.size() && word == name.view()) ||
            (!hidden_alias.empty() && word.size() == hidden_alias.size() &&
-            word == hidden_alias.view());
+            word == hidden_alias.view()) ||
+           (!alias.empty() && word.size() == alias.size() && word == alias.view());
   }
 };
 
