@@ -24,35 +24,27 @@ const Matches* detail::MatchesBuilder::subcommand_of(const Matches& matches) {
 
 void detail::MatchesBuilder::set(Matches& matches, const ArgRow& arg, Value&& value,
                                  std::size_t position) {
-  const std::size_t place = place_of(matches, arg);
-  for (Matches::Entry& entry : matches.entries_) {
-    if (entry.arg != place) continue;
-    entry.values.front() = std::move(value);
-    entry.position = position;
+  Matches::Entry* entry = matches.entry_of(arg.id, place_of(matches, arg));
+  if (entry == nullptr) {
+    matches.add(arg.id, std::move(value), position, true, place_of(matches, arg));
     return;
   }
-  matches.add(arg.id, std::move(value), position, true, place);
+  entry->values.front() = std::move(value);
+  entry->position = position;
 }
 
 void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::size_t position) {
-  const std::size_t place = place_of(matches, arg);
-  for (Matches::Entry& entry : matches.entries_) {
-    if (entry.arg != place) continue;
-    Value& value = entry.values.front();
-    const std::uint64_t times = std::visit(
-        [](const auto& held) -> std::uint64_t {
-          if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::uint64_t> ||
-                        std::is_same_v<std::decay_t<decltype(held)>, std::uint32_t>) {
-            return held;
-          } else {
-            return 0;
-          }
-        },
-        value);
-    value = counted(arg, times + 1);
+  Matches::Entry* entry = matches.entry_of(arg.id, place_of(matches, arg));
+  if (entry == nullptr) {
+    matches.add(arg.id, counted(arg, 1), position, true, place_of(matches, arg));
     return;
   }
-  matches.add(arg.id, counted(arg, 1), position, true, place);
+  // A counted option's kind is u64 or u32, as the grammar check holds.
+  Value& value = entry->values.front();
+  const std::uint64_t times = std::holds_alternative<std::uint32_t>(value)
+                                  ? std::get<std::uint32_t>(value)
+                                  : std::get<std::uint64_t>(value);
+  value = counted(arg, times + 1);
 }
 
 void detail::MatchesBuilder::keep(Matches& matches, const std::shared_ptr<const void>& table) {
@@ -176,7 +168,7 @@ std::size_t Matches::check_request(std::string_view id, std::size_t alternative)
   return place;
 }
 
-Matches::Entry* Matches::entry_to_take(std::string_view id, std::size_t place) {
+Matches::Entry* Matches::entry_of(std::string_view id, std::size_t place) {
   for (Entry& entry : entries_) {
     if (place != Entry::no_place ? entry.arg == place : entry.id == id) return &entry;
   }

@@ -219,23 +219,20 @@ namespace {
 // but for the newlines, which lay the text out; copied only when one is
 // there.
 std::string_view shown_lines(std::string_view text, std::string& storage) {
-  std::size_t at = 0;
-  const auto next_hiding = [&](std::size_t from) {
-    for (std::size_t i = from; i < text.size();) {
-      if (text[i] != '\n' && detail::hiding_size(text, i) > 0) return i;
-      i += static_cast<unsigned char>(text[i]) < 0x80 ? 1 : detail::decode(text, i).size;
+  std::size_t copied = 0;  // the text before it is in `storage`
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t hiding = text[at] == '\n' ? 0 : detail::hiding_size(text, at);
+    if (hiding == 0) {
+      at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : detail::decode(text, at).size;
+      continue;
     }
-    return text.size();
-  };
-  std::size_t hiding = next_hiding(0);
-  if (hiding == text.size()) return text;
-  for (; hiding < text.size(); hiding = next_hiding(at)) {
-    storage.append(text.substr(at, hiding - at));
-    const std::size_t size = detail::hiding_size(text, hiding);
-    append_escaped(storage, text.substr(hiding, size), '\0');
-    at = hiding + size;
+    storage.append(text.substr(copied, at - copied));
+    append_escaped(storage, text.substr(at, hiding), '\0');
+    at += hiding;
+    copied = at;
   }
-  storage.append(text.substr(at));
+  if (copied == 0) return text;  // nothing escaped
+  storage.append(text.substr(copied));
   return storage;
 }
 

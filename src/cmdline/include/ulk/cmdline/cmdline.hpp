@@ -490,7 +490,7 @@ class Matches {
 
   // The entry of the argument at `place` (check_request's answer), or of
   // `id` in matches made by hand; null when there is none.
-  [[nodiscard]] Entry* entry_to_take(std::string_view id, std::size_t place);
+  [[nodiscard]] Entry* entry_of(std::string_view id, std::size_t place);
   // Removes `entry`, whose values were taken.
   void drop(Entry& entry);
   // The place of `id` among the command's arguments (Entry::no_place in
@@ -517,7 +517,7 @@ class Matches {
 
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
-  Entry* entry = entry_to_take(id, check_request(id, detail::alternative_of<T>));
+  Entry* entry = entry_of(id, check_request(id, detail::alternative_of<T>));
   if (entry == nullptr) return std::nullopt;
   std::optional<T> out;
   if (!entry->values.empty()) out.emplace(std::move(std::get<T>(entry->values.front())));
@@ -527,7 +527,7 @@ std::optional<T> Matches::take_one(std::string_view id) {
 
 template <class T>
 std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
-  Entry* entry = entry_to_take(id, check_request(id, detail::alternative_of<T>));
+  Entry* entry = entry_of(id, check_request(id, detail::alternative_of<T>));
   if (entry == nullptr) return std::nullopt;
   std::optional<std::vector<T>> out(std::in_place);
   out->reserve(entry->values.size());
