@@ -144,8 +144,9 @@ std::optional<Found> deprecated_name(const Line& line, std::size_t at, const det
                           : nullptr;
   if (arg == nullptr || arg->long_name == word.name) return std::nullopt;
   const std::string_view typed = line.words[at];
+  // The value, "=3" of "--max=3", kept as typed: split where the reader splits it.
   const std::string spelling =
-      detail::long_spelling(*arg) + std::string(typed.substr(2 + word.name.size()));
+      detail::long_spelling(*arg) + std::string(detail::split_value(typed.substr(2)).tail);
   Message message;
   message.quoted(detail::option_spelling(typed), Emphasis::Invalid)
       .text(" is deprecated; use ")
