@@ -144,8 +144,13 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
 
 std::expected<Matches, Error> parse(const Grammar& grammar,
                                     std::span<const std::string_view> words) {
+  return parse(grammar, words, Environment{});
+}
+
+std::expected<Matches, Error> parse(const Grammar& grammar, std::span<const std::string_view> words,
+                                    const Environment& environment) {
   const CommandRow& root = grammar.root();
-  auto matches = detail::read(root, words);
+  auto matches = detail::read(root, words, &environment);
   if (matches) {
     if (grammar.storage()) detail::MatchesBuilder::keep(*matches, grammar.storage());
     return std::move(*matches);

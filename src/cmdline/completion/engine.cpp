@@ -144,17 +144,25 @@ void add_subcommands(std::vector<Completion>& out, const CommandRow& command,
   }
 }
 
+void add_option(std::vector<Completion>& out, const ArgRow& arg, std::string_view typed) {
+  for (const std::string& spelling :
+       {detail::long_spelling(arg), detail::negated_spelling(arg), detail::short_spelling(arg)}) {
+    if (!spelling.empty() && spelling.starts_with(typed)) {
+      std::string description = short_description(arg.help);
+      out.push_back({.word = spelling, .description = std::move(description)});
+    }
+  }
+}
+
 void add_options(std::vector<Completion>& out, const Reader& at, std::string_view typed) {
   for (const ArgRow* arg : detail::shown(at.command()).options) {
     if (at.would_repeat(*arg)) continue;
     if (at.conflicts_with_given(*arg)) continue;
-    for (const std::string& spelling : {detail::long_spelling(*arg), detail::negated_spelling(*arg),
-                                        detail::short_spelling(*arg)}) {
-      if (!spelling.empty() && spelling.starts_with(typed)) {
-        std::string description = short_description(arg->help);
-        out.push_back({.word = spelling, .description = std::move(description)});
-      }
-    }
+    add_option(out, *arg, typed);
+  }
+  // The global options of the commands above, which bind nothing.
+  for (const detail::FoundArg& global : at.globals_above()) {
+    if (!at.would_repeat(*global.arg, global.level)) add_option(out, *global.arg, typed);
   }
 }
 
@@ -183,9 +191,10 @@ std::vector<Completion> complete(const Grammar& grammar, std::span<const std::st
     const detail::Word word = detail::classify(typed);
     if (word.kind == detail::WordKind::Long && word.value) {
       // A value for an option that may not stand here would not be taken.
-      if (const ArgRow* arg = detail::find_long(at.command(), word.name);
-          arg != nullptr && arg->takes_value() && !at.would_repeat(*arg) &&
-          !at.conflicts_with_given(*arg)) {
+      const detail::FoundArg found = at.long_here(word.name);
+      if (const ArgRow* arg = found.arg; arg != nullptr && arg->takes_value() &&
+                                         !at.would_repeat(*arg, found.level) &&
+                                         !at.conflicts_with_given(*arg)) {
         add_values(out, *arg, *word.value, typed.substr(0, typed.size() - word.value->size()),
                    false, completers);
       }

@@ -14,6 +14,11 @@ void write_error_members(JsonWriter& out, const Error& error) {
   out.string(error.message);
   out.key("word");
   out.text_or_null(error.word);
+  // Only where a variable gave the value at fault.
+  if (!error.variable.empty()) {
+    out.key("variable");
+    out.string(error.variable);
+  }
   out.key("argument");
   out.text_or_null(error.argument);
   out.key("arguments");

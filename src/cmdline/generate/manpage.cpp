@@ -111,9 +111,8 @@ void add_arguments(std::string& out, const detail::Shown& view) {
   if (!section.empty()) out += ".SH ARGUMENTS\n" + section;
 }
 
-void add_options(std::string& out, const detail::Shown& view) {
-  out += ".SH OPTIONS\n";
-  for (const ArgRow* arg : view.options) {
+void add_option(std::string& out, const ArgRow* arg) {
+  {
     std::string names;
     for (const detail::Cell& part : detail::option_cell(*arg)) {
       switch (part.part) {
@@ -132,6 +131,35 @@ void add_options(std::string& out, const detail::Shown& view) {
   }
 }
 
+// OPTIONS, then a section for each heading the grammar names (upper-cased,
+// as a page's sections are), then GLOBAL OPTIONS.
+void add_options(std::string& out, const CommandRow& command,
+                 std::span<const CommandRow* const> above) {
+  for (const detail::OptionSection& section : detail::option_sections(command, above)) {
+    // Quoted only where it has a blank: ".SH OPTIONS", ".SH \"GLOBAL OPTIONS\"".
+    const std::string heading = detail::ascii_upper(std::string(section.heading));
+    out += ".SH " +
+           (heading.find(' ') == std::string::npos ? word_argument(heading) : argument(heading)) +
+           "\n";
+    for (const ArgRow* arg : section.options) add_option(out, arg);
+  }
+}
+
+// The variables its arguments read, with the options they stand for.
+std::string variables(const CommandRow& command, std::span<const CommandRow* const> above) {
+  std::string section;
+  for (const detail::OptionSection& options : detail::option_sections(command, above)) {
+    for (const ArgRow* arg : options.options) {
+      if (arg->env.empty()) continue;
+      section += ".TP\n" + bold(std::string(arg->env)) + "\n" +
+                 filled("Stands for " + bold(detail::spelled(*arg)) +
+                        " when the command line does not give it.") +
+                 "\n";
+    }
+  }
+  return section;
+}
+
 // A section of the program's own roff, if it has any: on lines of its own,
 // whether or not the text ends its last line.
 void add_section(std::string& out, std::string_view heading, std::string_view text) {
@@ -140,8 +168,10 @@ void add_section(std::string& out, std::string_view heading, std::string_view te
   if (!text.ends_with('\n')) out += '\n';
 }
 
-void add_page(std::vector<ManPage>& pages, const CommandRow& root, const CommandRow& command,
-              const std::string& path, const std::string& parent, const ManSections& sections) {
+void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above,
+              const CommandRow& command, const std::string& path, const std::string& parent,
+              const ManSections& sections) {
+  const CommandRow& root = above.empty() ? command : *above.front();
   const std::string name = page_name(path);
   const bool is_root = &command == &root;
   std::string out =
@@ -172,9 +202,16 @@ void add_page(std::vector<ManPage>& pages, const CommandRow& root, const Command
     }
   }
   add_arguments(out, view);
-  add_options(out, view);
+  add_options(out, command, above);
   add_section(out, "EXIT STATUS", sections.exit_status);
-  if (is_root) add_section(out, "ENVIRONMENT", sections.environment);
+  // The program's own variables (the root's page) after its arguments'.
+  std::string environment = variables(command, above);
+  if (is_root) {
+    std::string own(sections.environment);
+    if (!own.empty() && !own.ends_with('\n')) own += '\n';
+    environment += own;
+  }
+  add_section(out, "ENVIRONMENT", environment);
   std::string see_also = is_root ? "" : reference(parent);
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;
@@ -182,10 +219,12 @@ void add_page(std::vector<ManPage>& pages, const CommandRow& root, const Command
   }
   add_section(out, "SEE ALSO", see_also);  // a lone command refers to none
   pages.push_back({name + ".1", std::move(out), path});
+  above.push_back(&command);
   for (const detail::ShownCommand& sub : view.subcommands) {
     if (sub.command == nullptr) continue;
-    add_page(pages, root, *sub.command, path + " " + std::string(sub.name), path, sections);
+    add_page(pages, above, *sub.command, path + " " + std::string(sub.name), path, sections);
   }
+  above.pop_back();
 }
 
 }  // namespace
@@ -193,7 +232,8 @@ void add_page(std::vector<ManPage>& pages, const CommandRow& root, const Command
 std::vector<ManPage> man_pages(const Grammar& grammar, const ManSections& sections) {
   const CommandRow& root = grammar.root();
   std::vector<ManPage> pages;
-  add_page(pages, root, root, std::string(root.name), "", sections);
+  std::vector<const CommandRow*> above;
+  add_page(pages, above, root, std::string(root.name), "", sections);
   return pages;
 }
 

@@ -104,12 +104,16 @@ std::string default_cell(const ArgRow& arg) {
 
 // The help text, and the values taken where the kind does not say them.
 std::string description(const ArgRow& arg) {
+  std::string notes = detail::environment_note(arg);
   const std::string values = detail::values_note(arg);
-  if (values.empty()) return text(arg.help);
-  return text(std::string(arg.help) + (arg.help.empty() ? "" : " ") + values);
+  if (!notes.empty() && !values.empty()) notes += ' ';
+  notes += values;
+  if (notes.empty()) return text(arg.help);
+  return text(std::string(arg.help) + (arg.help.empty() ? "" : " ") + notes);
 }
 
-void add_command(std::string& out, const CommandRow& command, const std::string& path) {
+void add_command(std::string& out, std::vector<const CommandRow*>& above, const CommandRow& command,
+                 const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
   if (!command.about.empty()) out += text(command.about, false) + "\n\n";
   out += "Usage: " + code(detail::usage(command, path).text) + "\n";
@@ -137,15 +141,26 @@ void add_command(std::string& out, const CommandRow& command, const std::string&
     out += "\n| argument | description | default |\n| --- | --- | --- |\n" + arguments;
   }
 
-  out += "\n| option | description | default |\n| --- | --- | --- |\n";
-  for (const ArgRow* arg : view.options) {
-    out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + description(*arg) +
-           " | " + default_cell(*arg) + " |\n";
+  // The options without a heading first, as every command has them; each
+  // heading's after, named above its table.
+  for (const detail::OptionSection& section : detail::option_sections(command, above)) {
+    if (section.heading != detail::options_heading) {
+      out += "\n" + text(std::string(section.heading) + ":") + "\n";
+    }
+    out += "\n| option | description | default |\n| --- | --- | --- |\n";
+    for (const ArgRow* arg : section.options) {
+      out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + description(*arg) +
+             " | " + default_cell(*arg) + " |\n";
+    }
   }
 
+  above.push_back(&command);
   for (const detail::ShownCommand& sub : view.subcommands) {
-    if (sub.command != nullptr) add_command(out, *sub.command, path + " " + std::string(sub.name));
+    if (sub.command != nullptr) {
+      add_command(out, above, *sub.command, path + " " + std::string(sub.name));
+    }
   }
+  above.pop_back();
 }
 
 }  // namespace
@@ -159,7 +174,8 @@ std::string markdown_reference(const Grammar& grammar) {
   out += text(std::string(root.name) + " " + std::string(root.version)) +
          ". Every command below also takes `-h`/`--help`; `" + std::string(root.name) +
          " help COMMAND...` prints the same help.\n";
-  add_command(out, root, std::string(root.name));
+  std::vector<const CommandRow*> above;
+  add_command(out, above, root, std::string(root.name));
   return out;
 }
 

@@ -52,6 +52,32 @@ struct Level {
 [[nodiscard]] const ArgRow* find_long(const CommandRow& command, std::string_view name);
 [[nodiscard]] const ArgRow* find_short(const CommandRow& command, char letter);
 
+// An option found where a reading stands, and the level (the root 0) of the
+// command that declares it, whose matches take its value.
+struct FoundArg {
+  const ArgRow* arg = nullptr;
+  std::size_t level = 0;
+};
+// The option `find` finds where a reading stands `depth` commands deep
+// (`command_at(i)` the i-th, the root first): the last command's own, else
+// a global option of a command above it, the nearest first.
+template <class CommandAt, class Find>
+[[nodiscard]] FoundArg find_at_depth(std::size_t depth, CommandAt&& command_at, Find&& find) {
+  const std::size_t last = depth - 1;
+  if (const ArgRow* arg = find(command_at(last))) return {arg, last};
+  for (std::size_t i = last; i-- > 0;) {
+    const ArgRow* arg = find(command_at(i));
+    if (arg != nullptr && arg->global) return {arg, i};
+  }
+  return {};
+}
+// The same along `levels`, as a stop or a completion has them.
+template <class Find>
+[[nodiscard]] FoundArg find_along(std::span<const Level> levels, Find&& find) {
+  return find_at_depth(
+      levels.size(), [&](std::size_t i) -> const CommandRow& { return *levels[i].command; }, find);
+}
+
 // Whether `test` holds for `command` or any command below it.
 template <class Test>
 [[nodiscard]] bool any_command(const CommandRow& command, Test&& test) {

@@ -12,6 +12,39 @@ Shown shown(const CommandRow& command) {
           .subcommands = ShownCommands(command)};
 }
 
+std::vector<OptionSection> option_sections(const CommandRow& command,
+                                           std::span<const CommandRow* const> above) {
+  std::vector<OptionSection> sections{{.heading = options_heading, .options = {}}};
+  for (const ArgRow* arg : shown(command).options) {
+    const std::string_view heading = arg->heading.empty() ? options_heading : arg->heading.view();
+    auto section = std::ranges::find(sections, heading, &OptionSection::heading);
+    if (section == sections.end()) {
+      section = sections.insert(sections.end(), {.heading = heading, .options = {}});
+    }
+    section->options.push_back(arg);
+  }
+  OptionSection globals{.heading = global_options_heading, .options = {}};
+  for (const CommandRow* upper : above) {
+    for (const ArgRow* arg : shown(*upper).options) {
+      if (arg->global) globals.options.push_back(arg);
+    }
+  }
+  sections.push_back(std::move(globals));
+  std::erase_if(sections, [](const OptionSection& section) { return section.options.empty(); });
+  return sections;
+}
+
+std::vector<const CommandRow*> commands_along(const CommandRow& root,
+                                              std::span<const std::string_view> path) {
+  std::vector<const CommandRow*> along{&root};
+  for (std::string_view name : path) {
+    const CommandRow* sub = find_subcommand(*along.back(), name);
+    if (sub == nullptr) break;
+    along.push_back(sub);
+  }
+  return along;
+}
+
 std::vector<Cell> option_cell(const ArgRow& arg) {
   std::vector<Cell> cell;
   if (arg.short_name != '\0') cell.push_back({CellPart::Name, short_spelling(arg)});

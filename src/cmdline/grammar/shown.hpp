@@ -105,6 +105,25 @@ struct Shown {
   ShownCommands subcommands;  // shown ones, then `help` where the command has it
 };
 
+// A command's shown options as help, the manual and the reference list
+// them: `Options` first (its own without a heading, then the built-ins),
+// then each heading its options name, in the order first met, then
+// `Global options`, those of the commands above it (`above`, the root
+// first) that it accepts too. A section without options is left out.
+inline constexpr std::string_view options_heading = "Options";
+inline constexpr std::string_view global_options_heading = "Global options";
+struct OptionSection {
+  std::string_view heading;
+  std::vector<const ArgRow*> options;
+};
+[[nodiscard]] std::vector<OptionSection> option_sections(
+    const CommandRow& command, std::span<const CommandRow* const> above = {});
+
+// The commands from `root` to the one `path` names, the root first, `help`
+// and unknown names left out: a command's last is itself.
+[[nodiscard]] std::vector<const CommandRow*> commands_along(const CommandRow& root,
+                                                            std::span<const std::string_view> path);
+
 // Whether a subcommand is shown: the one rule the view and the walks over
 // shown commands both follow.
 [[nodiscard]] inline bool is_shown(const CommandRow& sub) { return is_shown_command(sub); }

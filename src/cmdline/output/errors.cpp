@@ -202,13 +202,19 @@ void say_conflict(Message& message, const Fault& fault) {
       .quoted(argument_label(*fault.other), Emphasis::Literal);
 }
 
+// Where a value came from, when a variable gave it: " (from NOTES_FILE)".
+void say_source(Message& message, const Fault& fault) {
+  if (fault.variable.empty()) return;
+  message.text(" (from ").emphasised(fault.variable, Emphasis::Literal).text(")");
+}
+
 void say_invalid_value(Message& message, const Fault& fault) {
   message.text("invalid value ")
       .word(fault.word)
       .text(" for ")
-      .quoted(argument_label(*fault.arg), Emphasis::Literal)
-      .text(": ")
-      .text(fault.reason);
+      .quoted(argument_label(*fault.arg), Emphasis::Literal);
+  say_source(message, fault);
+  message.text(": ").text(fault.reason);
 }
 
 void say_invalid_utf8(Message& message, const Fault& fault) {
@@ -218,6 +224,7 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
         .word(fault.word)
         .text(" for ")
         .quoted(argument_label(*fault.arg), Emphasis::Literal);
+    say_source(message, fault);
   } else {
     message.text("the argument ").word(fault.word);
   }
@@ -225,6 +232,21 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
 
 void say_missing_required(Message& message, const Fault& fault) {
   message.text("the following required arguments were not provided:");
+  for (const ArgRow* arg : fault.args) {
+    message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
+  }
+}
+
+void say_missing_needed(Message& message, const Fault& fault) {
+  message.text("the argument ")
+      .quoted(argument_label(*fault.arg), Emphasis::Literal)
+      .text(" requires ")
+      .quoted(argument_label(*fault.other), Emphasis::Literal)
+      .text(", which was not provided");
+}
+
+void say_missing_one_of(Message& message, const Fault& fault) {
+  message.text("one of the following arguments is required, and none was provided:");
   for (const ArgRow* arg : fault.args) {
     message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
   }
@@ -260,6 +282,10 @@ constexpr Wording wording_of(Problem problem) {
       return {ErrorKind::InvalidUtf8, say_invalid_utf8};
     case Problem::MissingRequired:
       return {ErrorKind::MissingRequiredArgument, say_missing_required};
+    case Problem::MissingNeeded:
+      return {ErrorKind::MissingRequiredArgument, say_missing_needed};
+    case Problem::MissingOneOf:
+      return {ErrorKind::MissingRequiredArgument, say_missing_one_of};
     case Problem::HelpRequested:
       return {ErrorKind::DisplayHelp, nullptr};
     case Problem::HelpWhenEmpty:
@@ -297,6 +323,7 @@ Error error_of(const Fault& fault) {
   // The facts, from the one place every error of a fault is made: the
   // parse's and a structured call's alike.
   error.word = std::string(fault.word);
+  error.variable = std::string(fault.variable);
   const auto concerned = [&](const ArgRow& arg) {
     error.arguments.push_back(argument_label(arg));
     error.argument_ids.emplace_back(arg.id);

@@ -137,11 +137,19 @@ std::string values_note(const ArgRow& arg) {
          "]";
 }
 
+std::string environment_note(const ArgRow& arg) {
+  if (arg.env.empty()) return {};
+  return "[env: " + std::string(arg.env) + "]";
+}
+
 std::string notes(const ArgRow& arg) {
-  std::string out = default_note(arg);
-  const std::string values = values_note(arg);
-  if (!out.empty() && !values.empty()) out += ' ';
-  return out + values;
+  std::string out;
+  for (const std::string& note : {environment_note(arg), default_note(arg), values_note(arg)}) {
+    if (note.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += note;
+  }
+  return out;
 }
 
 std::string described(const ArgRow& arg) {
@@ -189,7 +197,8 @@ StyledText help_command_usage(std::string_view path) {
       .done();
 }
 
-std::string long_help(const CommandRow& command, std::string_view path, Format format) {
+std::string long_help(const CommandRow& command, std::string_view path, Format format,
+                      std::span<const CommandRow* const> above) {
   format.width = std::min(format.width, widest_help);
   const Paint paint(format.color);
   std::string out;
@@ -214,11 +223,19 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
   }
   append_section(out, "Arguments", arguments, paint, format.width);
 
-  const bool any_short =
-      std::ranges::any_of(view.options, [](const ArgRow* arg) { return arg->short_name != '\0'; });
-  std::vector<Row> option_rows;
-  for (const ArgRow* arg : view.options) option_rows.push_back(option_row(*arg, any_short, paint));
-  append_section(out, "Options", option_rows, paint, format.width);
+  // Long-only options line up under those with a letter in every section.
+  const std::vector<OptionSection> sections = option_sections(command, above);
+  const bool any_short = std::ranges::any_of(sections, [](const OptionSection& section) {
+    return std::ranges::any_of(section.options,
+                               [](const ArgRow* arg) { return arg->short_name != '\0'; });
+  });
+  for (const OptionSection& section : sections) {
+    std::vector<Row> option_rows;
+    for (const ArgRow* arg : section.options) {
+      option_rows.push_back(option_row(*arg, any_short, paint));
+    }
+    append_section(out, section.heading, option_rows, paint, format.width);
+  }
   return out;
 }
 
@@ -246,20 +263,21 @@ namespace cmdline {
 std::string help_text(const Grammar& grammar, std::span<const std::string_view> path,
                       std::string_view program, Format format) {
   const CommandRow& root = grammar.root();
-  const CommandRow* target = &root;
+  std::vector<const CommandRow*> along{&root};
   // The program name is whatever the caller was started as: untrusted.
   std::string shown = detail::bounded(program).text;
   for (std::string_view name : path) {
-    if (name == builtin::help_command && builtin::has_help_command(*target)) {
+    if (name == builtin::help_command && builtin::has_help_command(*along.back())) {
       return detail::help_command_help(shown + " " + std::string(builtin::help_command), format);
     }
-    const CommandRow* sub = detail::find_subcommand(*target, name);
+    const CommandRow* sub = detail::find_subcommand(*along.back(), name);
     if (sub == nullptr) break;
-    target = sub;
+    along.push_back(sub);
     shown += " ";
     shown += sub->name;
   }
-  return detail::long_help(*target, shown, format);
+  const std::span<const CommandRow* const> above(along.data(), along.size() - 1);
+  return detail::long_help(*along.back(), shown, format, above);
 }
 
 }  // namespace cmdline

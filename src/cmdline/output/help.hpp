@@ -17,8 +17,11 @@ namespace cmdline::detail {
 // help and errors both lay it out so.
 [[nodiscard]] std::string usage_line(const StyledText& usage, const Paint& paint,
                                      std::size_t width);
+// `above`: the commands that lead to it, the root first, whose global
+// options it lists under a heading of their own.
 [[nodiscard]] std::string long_help(const CommandRow& command, std::string_view path,
-                                    Format format = {});
+                                    Format format = {},
+                                    std::span<const CommandRow* const> above = {});
 [[nodiscard]] std::string help_command_help(std::string_view path, Format format = {});
 [[nodiscard]] std::string version_text(const CommandRow& root);
 
@@ -29,7 +32,9 @@ namespace cmdline::detail {
 // The values an argument takes where its kind does not say them all, as
 // clap shows them: "[possible values: text, json]", "[1-100]"; else empty.
 [[nodiscard]] std::string values_note(const ArgRow& arg);
-// Both notes, as a help row ends.
+// The variable an argument's value may come from: "[env: NOTES_FILE]".
+[[nodiscard]] std::string environment_note(const ArgRow& arg);
+// The three notes, as a help row ends: the variable, the default, the values.
 [[nodiscard]] std::string notes(const ArgRow& arg);
 [[nodiscard]] std::string described(const ArgRow& arg);
 

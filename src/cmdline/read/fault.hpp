@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ enum class Problem : std::uint8_t {
   InvalidValue,            // word, arg, reason: what the argument takes
   InvalidUtf8,             // word, and arg unless the word stood for a subcommand
   MissingRequired,         // args
+  MissingNeeded,           // arg: the one given, other: the one it needs
+  MissingOneOf,            // args: the members of a group of which one is required
   // Not problems: a parse that ends in a display stops with one of these.
   HelpRequested,
   HelpWhenEmpty,
@@ -55,6 +58,11 @@ struct Fault {
   std::vector<std::string> names{};
   std::vector<const ArgRow*> args{};
   std::vector<Taken> taken{};
+  // Where the word came from when not from the line: the variable that
+  // gave it (the grammar's name), and the value read, which `word` views
+  // (held here, since the environment's copy does not outlive the read).
+  std::string_view variable{};
+  std::shared_ptr<const std::string> held{};
   // Where the word stood: after '--' (data, whatever it looks like), or
   // among the names after `help`, after a command that has no subcommands.
   bool after_double_dash = false;

@@ -31,6 +31,7 @@ void detail::MatchesBuilder::set(Matches& matches, const ArgRow& arg, Value&& va
   }
   entry->values.front() = std::move(value);
   entry->position = position;
+  entry->explicit_ = true;
 }
 
 void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::size_t position) {
@@ -45,6 +46,8 @@ void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::siz
                                   ? std::get<std::uint32_t>(value)
                                   : std::get<std::uint64_t>(value);
   value = counted(arg, times + 1);
+  if (!entry->explicit_) entry->position = position;
+  entry->explicit_ = true;
 }
 
 void detail::MatchesBuilder::keep(Matches& matches, const std::shared_ptr<const void>& table) {
@@ -99,6 +102,13 @@ void Matches::add(std::string_view id, Value&& value, std::size_t position, bool
   // their ids.
   for (Entry& entry : entries_) {
     if (arg != Entry::no_place ? entry.arg == arg : entry.id == id) {
+      // A value of the line takes the place of one its command filled in
+      // (a global option's default, given again after a subcommand).
+      if (explicit_ && !entry.explicit_) {
+        entry.values = Values{};
+        entry.position = position;
+        entry.explicit_ = true;
+      }
       entry.values.push_back(std::move(value));
       return;
     }

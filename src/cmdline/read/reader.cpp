@@ -104,7 +104,9 @@ const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
   return nullptr;
 }
 
-Reader::Reader(const CommandRow& root, std::span<const std::string_view> words) : words_(words) {
+Reader::Reader(const CommandRow& root, std::span<const std::string_view> words,
+               const Environment* environment)
+    : words_(words), environment_(environment) {
   open(root, 0, matches_);
 }
 
@@ -139,9 +141,29 @@ bool Reader::given(std::string_view id) const {
   return entry != nullptr && entry->explicit_;
 }
 
-bool Reader::given(const ArgRow& arg) const {
-  const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
+bool Reader::given(const ArgRow& arg) const { return given(arg, depth_ - 1); }
+
+bool Reader::given(const ArgRow& arg, std::size_t owner) const {
+  const Matches::Entry* entry = MatchesBuilder::find(*level(owner).matches, arg);
   return entry != nullptr && entry->explicit_;
+}
+
+FoundArg Reader::long_here(std::string_view name) const {
+  return find_here([&](const CommandRow& command) { return find_long(command, name); });
+}
+
+FoundArg Reader::short_here(char letter) const {
+  return find_here([&](const CommandRow& command) { return find_short(command, letter); });
+}
+
+std::vector<FoundArg> Reader::globals_above() const {
+  std::vector<FoundArg> out;
+  for (std::size_t i = 0; i + 1 < depth_; ++i) {
+    for (const ArgRow* arg : shown(*level(i).command).options) {
+      if (arg->global) out.push_back({arg, i});
+    }
+  }
+  return out;
 }
 
 std::optional<Stop> Reader::read_to(std::size_t end) {
@@ -162,7 +184,7 @@ std::optional<Stop> Reader::word(std::size_t at) {
   if (pending_ != nullptr) return value_of_pending(word, at);
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
   if (!options_ended()) note_other_reading(word, classified);
-  if (trailing_ != nullptr) return store(*trailing_, word, at);
+  if (trailing_ != nullptr) return store(*trailing_, depth_ - 1, word, at);
   switch (classified.kind) {
     case WordKind::EndOfOptions:
       double_dash_ = at;
@@ -191,7 +213,7 @@ std::optional<Stop> Reader::word(std::size_t at) {
 void Reader::note_other_reading(std::string_view word, const Word& classified) {
   if (maybe_misread_) return;
   if (trailing_ != nullptr) {
-    maybe_misread_ = classified.kind == WordKind::Long && find_long(command(), classified.name);
+    maybe_misread_ = classified.kind == WordKind::Long && long_here(classified.name).arg;
     return;
   }
   if (classified.kind != WordKind::Plain || free_positional() == nullptr) return;
@@ -244,7 +266,7 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
-  if (!classified.is_option() && !ends) return store(arg, word, at);
+  if (!classified.is_option() && !ends) return store(arg, pending_owner_, word, at);
   if (!ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
     Stop stop = unknown(unknown_part(word), at);
@@ -257,25 +279,27 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
 bool Reader::names_option(std::string_view word) const {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long) {
-    return find_long(command(), classified.name) != nullptr ||
-           find_negated(command(), classified.name) != nullptr;
+    return long_here(classified.name).arg != nullptr ||
+           find_here([&](const CommandRow& c) { return find_negated(c, classified.name); }).arg;
   }
-  return classified.kind == WordKind::Short && find_short(command(), classified.name.front());
+  return classified.kind == WordKind::Short && short_here(classified.name.front()).arg;
 }
 
 std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
-  const ArgRow* arg = find_long(command(), word.name);
-  if (arg != nullptr) {
+  const FoundArg found = long_here(word.name);
+  if (found.arg != nullptr) {
     // A name the option no longer goes by: the notices say which it does.
-    if (arg->long_name != word.name) maybe_misread_ = true;
-    return apply(*arg, word.value, at);
+    if (found.arg->long_name != word.name) maybe_misread_ = true;
+    return apply(*found.arg, found.level, word.value, at);
   }
   // "--no-reverse": the negatable flag off again, whatever came before.
-  if (const ArgRow* flag = find_negated(command(), word.name)) {
+  const FoundArg negated =
+      find_here([&](const CommandRow& c) { return find_negated(c, word.name); });
+  if (const ArgRow* flag = negated.arg) {
     if (word.value) {
       return stop({.problem = Problem::UnexpectedValue, .word = *word.value, .arg = flag}, at);
     }
-    MatchesBuilder::set(*top().matches, *flag, Value{false}, at);
+    MatchesBuilder::set(*level(negated.level).matches, *flag, Value{false}, at);
     top().any_explicit = true;
     return std::nullopt;
   }
@@ -302,7 +326,7 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   // a request for help.
   for (std::size_t i = 1; i < word.size();) {
     const std::size_t size = decode(word, i).size;
-    const ArgRow* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    const ArgRow* arg = size == 1 ? short_here(word[i]).arg : nullptr;
     if (arg == nullptr) return unknown(word, at);
     if (arg->takes_value()) break;
     i += size;
@@ -311,7 +335,8 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   while (i < word.size()) {
     const std::size_t size = decode(word, i).size;
     // Every letter up to a value was found above.
-    const ArgRow* arg = size == 1 ? find_short(command(), word[i]) : nullptr;
+    const FoundArg found = size == 1 ? short_here(word[i]) : FoundArg{};
+    const ArgRow* arg = found.arg;
     if (arg == nullptr) return unknown(word, at);
     i += size;
     if (arg->takes_value()) {
@@ -326,15 +351,15 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
         if (rest.front() == '=') rest.remove_prefix(1);
         inline_value = rest;
       }
-      return apply(*arg, inline_value, at);
+      return apply(*arg, found.level, inline_value, at);
     }
-    if (auto stop = apply(*arg, std::nullopt, at)) return stop;
+    if (auto stop = apply(*arg, found.level, std::nullopt, at)) return stop;
   }
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_view> inline_value,
-                                  std::size_t at) {
+std::optional<Stop> Reader::apply(const ArgRow& arg, std::size_t owner,
+                                  std::optional<std::string_view> inline_value, std::size_t at) {
   if (!arg.takes_value() && inline_value) {
     return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
   }
@@ -344,42 +369,46 @@ std::optional<Stop> Reader::apply(const ArgRow& arg, std::optional<std::string_v
     case Action::Version:
       return stop({.problem = Problem::VersionRequested}, at);
     case Action::SetTrue:
-      if (auto stop = repeated(arg, at)) return stop;
-      MatchesBuilder::set(*top().matches, arg, Value{true}, at);
+      if (auto stop = repeated(arg, owner, at)) return stop;
+      MatchesBuilder::set(*level(owner).matches, arg, Value{true}, at);
       top().any_explicit = true;
       return std::nullopt;
     case Action::Count:
-      MatchesBuilder::count(*top().matches, arg, at);
+      MatchesBuilder::count(*level(owner).matches, arg, at);
       top().any_explicit = true;
       return std::nullopt;
     case Action::Store:
-      if (auto stop = repeated(arg, at)) return stop;
+      if (auto stop = repeated(arg, owner, at)) return stop;
       break;
     case Action::Append:
       break;
   }
-  if (inline_value) return store(arg, *inline_value, at);
+  if (inline_value) return store(arg, owner, *inline_value, at);
   pending_ = &arg;
+  pending_owner_ = owner;
   pending_at_ = at;
   return std::nullopt;
 }
 
-bool Reader::would_repeat(const ArgRow& arg) const {
+bool Reader::would_repeat(const ArgRow& arg) const { return would_repeat(arg, depth_ - 1); }
+
+bool Reader::would_repeat(const ArgRow& arg, std::size_t owner) const {
   // A list, a count and a negatable flag (the last of it given wins) may
   // come again.
   const bool again = arg.action == Action::Append || arg.action == Action::Count || arg.negatable;
-  return !again && given(arg);
+  return !again && given(arg, owner);
 }
 
-std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t at) const {
-  if (!would_repeat(arg)) return std::nullopt;
+std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t owner, std::size_t at) const {
+  if (!would_repeat(arg, owner)) return std::nullopt;
   return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
 }
 
-std::optional<Stop> Reader::store(const ArgRow& arg, std::string_view word, std::size_t at) {
+std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::string_view word,
+                                  std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
-  MatchesBuilder::add(*top().matches, arg, std::move(*value), at, true);
+  MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, true);
   top().any_explicit = true;
   return std::nullopt;
 }
@@ -387,7 +416,7 @@ std::optional<Stop> Reader::store(const ArgRow& arg, std::string_view word, std:
 std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
   const ArgRow* arg = free_positional();
   if (arg == nullptr) return no_positional_left(word, at);
-  if (auto stop = store(*arg, word, at)) return stop;
+  if (auto stop = store(*arg, depth_ - 1, word, at)) return stop;
   if (arg->action != Action::Append) {
     ++top().positionals;
   } else if (arg->trailing) {
@@ -448,8 +477,32 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
     return stop({.problem = Problem::MissingSubcommand, .names = std::move(subcommands)});
   }
   if (auto conflict = first_conflict()) return conflict;
+  if (auto refused = from_environment()) return refused;
   if (auto missing = missing_required()) return missing;
+  if (auto missing = missing_needed()) return missing;
   fill_defaults();
+  return std::nullopt;
+}
+
+// The values the environment gives the arguments the line left out, judged
+// as typed words are; set but empty is unset, as a shell's `NAME=` means.
+std::optional<Stop> Reader::from_environment() {
+  if (environment_ == nullptr || !*environment_) return std::nullopt;
+  Matches& matches = *top().matches;
+  for (const ArgRow& arg : command().args) {
+    if (arg.env.empty() || MatchesBuilder::find(matches, arg) != nullptr) continue;
+    std::optional<std::string> read = (*environment_)(arg.env.view());
+    if (!read || read->empty()) continue;
+    auto held = std::make_shared<const std::string>(std::move(*read));
+    auto value = convert(arg, *held);
+    if (!value) {
+      Fault fault = std::move(value.error());
+      fault.variable = arg.env.view();
+      fault.held = std::move(held);
+      return stop(std::move(fault));
+    }
+    MatchesBuilder::add(matches, arg, std::move(*value), 0, false);
+  }
   return std::nullopt;
 }
 
@@ -506,6 +559,36 @@ std::optional<Stop> Reader::missing_required() const {
   return stop(std::move(fault));
 }
 
+std::optional<Stop> Reader::missing_needed() const {
+  const CommandRow& command = this->command();
+  for (const ArgRow& arg : command.args) {
+    if (arg.needs.empty() || !given(arg)) continue;
+    const auto needed = std::ranges::find_if(
+        command.args, [&](const ArgRow& other) { return other.id == arg.needs; });
+    // The line or the environment gives it; a default is no answer.
+    if (MatchesBuilder::find(*top().matches, *needed) == nullptr) {
+      return stop({.problem = Problem::MissingNeeded, .arg = &arg, .other = &*needed});
+    }
+  }
+  if (command.group && command.group->required) {
+    const auto given_any = [&](const ArgRow& arg) {
+      return MatchesBuilder::find(*top().matches, arg) != nullptr &&
+             std::ranges::find(command.group->members, arg.id.view()) !=
+                 command.group->members.end();
+    };
+    if (std::ranges::none_of(command.args, given_any)) {
+      Fault fault{.problem = Problem::MissingOneOf};
+      for (const Text& member : command.group->members) {
+        for (const ArgRow& arg : command.args) {
+          if (arg.id == member) fault.args.push_back(&arg);
+        }
+      }
+      return stop(std::move(fault));
+    }
+  }
+  return std::nullopt;
+}
+
 void Reader::fill_defaults() {
   Matches& matches = *top().matches;
   for (const ArgRow& arg : command().args) {
@@ -548,8 +631,9 @@ Stop Reader::help(Problem problem, std::vector<Level> levels, bool of_help) cons
   return help;
 }
 
-std::expected<Matches, Stop> read(const CommandRow& root, std::span<const std::string_view> words) {
-  Reader reader(root, words);
+std::expected<Matches, Stop> read(const CommandRow& root, std::span<const std::string_view> words,
+                                  const Environment* environment) {
+  Reader reader(root, words, environment);
   if (auto stop = reader.read_to(words.size())) return std::unexpected(std::move(*stop));
   return reader.finish();
 }

@@ -104,7 +104,10 @@ struct OptionInData {
 // where the reading stands. A problem stops it: the Stop holds the facts.
 class Reader {
  public:
-  Reader(const CommandRow& root, std::span<const std::string_view> words);
+  // `environment`: where the variables the grammar names are read; null,
+  // none is set.
+  Reader(const CommandRow& root, std::span<const std::string_view> words,
+         const Environment* environment = nullptr);
   // The levels point into the matches the reader holds.
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -133,6 +136,14 @@ class Reader {
   // Whether giving `arg` now would repeat it where it may not be: given
   // already, and no list.
   [[nodiscard]] bool would_repeat(const ArgRow& arg) const;
+  [[nodiscard]] bool would_repeat(const ArgRow& arg, std::size_t owner) const;
+  // The option a long name or a letter finds here: the command's own, or a
+  // global one of a command above it.
+  [[nodiscard]] FoundArg long_here(std::string_view name) const;
+  [[nodiscard]] FoundArg short_here(char letter) const;
+  // The shown global options of the commands above the one read last,
+  // which it accepts too, the root's first.
+  [[nodiscard]] std::vector<FoundArg> globals_above() const;
   // Whether `arg`, given now, would conflict with an argument already given
   // to the command read last: the rule the end checks apply.
   [[nodiscard]] bool conflicts_with_given(const ArgRow& arg) const;
@@ -152,6 +163,16 @@ class Reader {
   [[nodiscard]] const Open& level(std::size_t index) const {
     return index < near_.size() ? near_[index] : far_[index - near_.size()];
   }
+  [[nodiscard]] Open& level(std::size_t index) {
+    return index < near_.size() ? near_[index] : far_[index - near_.size()];
+  }
+  // The option a name finds here: the command's own, or a global one above.
+  template <class Find>
+  [[nodiscard]] FoundArg find_here(Find&& find) const {
+    return find_at_depth(
+        depth_, [&](std::size_t i) -> const CommandRow& { return *level(i).command; }, find);
+  }
+
   [[nodiscard]] const Open& top() const { return *top_; }
   [[nodiscard]] Open& top() { return *top_; }
   void open(const CommandRow& command, std::size_t at, Matches& matches);
@@ -161,9 +182,13 @@ class Reader {
   std::optional<Stop> value_of_pending(std::string_view word, std::size_t at);
   std::optional<Stop> long_option(const Word& word, std::size_t at);
   std::optional<Stop> short_options(std::string_view word, std::size_t at);
-  std::optional<Stop> apply(const ArgRow& arg, std::optional<std::string_view> inline_value,
+  // `owner`: the level whose command declares the option (a global one's
+  // may lie above the command read last).
+  std::optional<Stop> apply(const ArgRow& arg, std::size_t owner,
+                            std::optional<std::string_view> inline_value, std::size_t at);
+  std::optional<Stop> store(const ArgRow& arg, std::size_t owner, std::string_view word,
                             std::size_t at);
-  std::optional<Stop> store(const ArgRow& arg, std::string_view word, std::size_t at);
+  [[nodiscard]] bool given(const ArgRow& arg, std::size_t owner) const;
   std::optional<Stop> positional(std::string_view word, std::size_t at);
   std::optional<Stop> descend(const CommandRow& sub, std::size_t at);
   std::optional<Stop> checks(bool has_subcommand);
@@ -174,12 +199,16 @@ class Reader {
   [[nodiscard]] Stop unknown(std::string_view shown, std::size_t at) const;
   [[nodiscard]] Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const;
   [[nodiscard]] Stop no_positional_left(std::string_view word, std::size_t at) const;
-  [[nodiscard]] std::optional<Stop> repeated(const ArgRow& arg, std::size_t at) const;
+  [[nodiscard]] std::optional<Stop> repeated(const ArgRow& arg, std::size_t owner,
+                                             std::size_t at) const;
   [[nodiscard]] std::optional<Stop> first_conflict() const;
+  [[nodiscard]] std::optional<Stop> from_environment();
   [[nodiscard]] std::optional<Stop> missing_required() const;
+  [[nodiscard]] std::optional<Stop> missing_needed() const;
   void fill_defaults();
 
   std::span<const std::string_view> words_;
+  const Environment* environment_ = nullptr;
   std::size_t next_ = 1;
   Matches matches_;  // the root's, and through them every level's
   // The commands opened, the root first: a line rarely goes deeper than a
@@ -189,6 +218,7 @@ class Reader {
   std::size_t depth_ = 0;
   Open* top_ = nullptr;  // the last opened, read at every word
   const ArgRow* pending_ = nullptr;
+  std::size_t pending_owner_ = 0;
   std::size_t pending_at_ = no_word;
   std::size_t double_dash_ = no_word;
   const ArgRow* trailing_ = nullptr;
@@ -200,6 +230,7 @@ class Reader {
 // The whole line read: matches, or where and why it stopped. Computes no
 // tips and lays out no help, so that a suggested line is checked cheaply.
 [[nodiscard]] std::expected<Matches, Stop> read(const CommandRow& root,
-                                                std::span<const std::string_view> words);
+                                                std::span<const std::string_view> words,
+                                                const Environment* environment = nullptr);
 
 }  // namespace cmdline::detail

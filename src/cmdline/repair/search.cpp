@@ -131,6 +131,8 @@ Correction joined(const Candidate& candidate, Correction rest) {
 bool incomplete(const Stop& stop, std::size_t words) {
   if (stop.fault.problem == Problem::ValueRequired) return stop.at + 1 == words;
   return stop.at == no_word && (stop.fault.problem == Problem::MissingRequired ||
+                                stop.fault.problem == Problem::MissingNeeded ||
+                                stop.fault.problem == Problem::MissingOneOf ||
                                 stop.fault.problem == Problem::MissingSubcommand ||
                                 stop.fault.problem == Problem::HelpWhenEmpty);
 }

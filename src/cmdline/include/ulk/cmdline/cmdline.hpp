@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,6 +72,19 @@ struct Arg {
   // A long name it was once given, still accepted, with a warning that
   // names long_name in its place; never shown, never offered.
   std::string_view deprecated_name{};
+  // An option of this command that every command below it accepts too,
+  // before or after their own words; its value is this command's
+  // (Matches of the command that declares it), wherever it was given.
+  bool global = false;
+  // A variable whose value stands for the option's when the line gives
+  // none: the line beats it, it beats the default, and it is judged as a
+  // typed word would be.
+  std::string_view env{};
+  // An id of the same command that must be given too when this one is.
+  std::string_view needs{};
+  // The heading help, the manual and the reference list the option under;
+  // empty: "Options".
+  std::string_view heading{};
   // The name of a value completer that the program registers (see
   // complete.hpp): it offers this argument's values at a Tab. Paths
   // complete as files without one.
@@ -93,6 +107,8 @@ struct ArgGroup {
   std::string_view id;
   // false: at most one member may be given; two are an argument conflict.
   bool multiple = true;
+  // true: at least one member must be given.
+  bool required = false;
   std::span<const std::string_view> members{};
 };
 
@@ -239,6 +255,9 @@ struct Error {
   // The same arguments by their ids in the grammar, for a caller that
   // maps them back (a structured call names them by id).
   std::vector<std::string> argument_ids;
+  // The variable the value at fault came from, where it did not come from
+  // the line (Arg::env); empty otherwise.
+  std::string variable;
   std::vector<std::string> similar;
   // A tip's checked correction: the edits, and the whole corrected line,
   // program name first, which parses with the same grammar. Empty: none.
@@ -538,11 +557,20 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 
 // ----------------------------------------------------------------- parsing --
 
+// Where a parse reads the variables a grammar names (Arg::env): a name's
+// value, none where it is unset. Console::environment is one.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+
 // `words[0]` is the program name; only its last path component is shown. A
 // help outcome comes laid out plain at 100 columns, and with its
 // `help_path`, so that `display_text` can lay it out for another format.
 [[nodiscard]] std::expected<Matches, Error> parse(const Grammar& grammar,
                                                   std::span<const std::string_view> words);
+// The same, an argument that the line leaves out taking its variable's value
+// from `environment`.
+[[nodiscard]] std::expected<Matches, Error> parse(const Grammar& grammar,
+                                                  std::span<const std::string_view> words,
+                                                  const Environment& environment);
 
 // --------------------------------------------------------------- help text --
 

@@ -58,6 +58,24 @@ template <class AnyArg>
   return value && *value >= least && *value <= most;
 }
 
+// A variable's name as shells write it: letters, digits and '_', not
+// beginning with a digit.
+[[nodiscard]] constexpr bool is_variable_name(std::string_view name) {
+  if (name.empty() || (name.front() >= '0' && name.front() <= '9')) return false;
+  for (char c : name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!letter && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
+[[nodiscard]] constexpr bool has_arg(const Command& command, std::string_view id) {
+  for (const Arg& arg : command.args) {
+    if (arg.id == id) return true;
+  }
+  return false;
+}
+
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
                                                               const Arg& arg) {
   auto fault = [&](std::string_view what) { return GrammarFault{command.name, what, arg.id}; };
@@ -131,15 +149,64 @@ template <class AnyArg>
   }
   if (arg.conflicts_with == arg.id && !arg.id.empty())
     return fault("an argument conflicts with itself");
-  if (!arg.conflicts_with.empty()) {
-    bool found = false;
-    for (const Arg& other : command.args) found = found || other.id == arg.conflicts_with;
-    if (!found) return fault("a conflict names an unknown argument");
+  if (!arg.conflicts_with.empty() && !has_arg(command, arg.conflicts_with)) {
+    return fault("a conflict names an unknown argument");
+  }
+  if (!arg.needs.empty()) {
+    if (arg.needs == arg.id) return fault("an argument needs itself");
+    if (!has_arg(command, arg.needs)) return fault("a requirement names an unknown argument");
+  }
+  if (!arg.env.empty()) {
+    if (!is_variable_name(arg.env)) return fault("a variable's name is not letters, digits and _");
+    if (!arg.takes_value()) return fault("a variable feeds only an argument that takes a value");
+  }
+  if (!arg.heading.empty() && arg.is_positional()) return fault("a positional has a heading");
+  if (arg.global) {
+    if (arg.is_positional()) return fault("a global argument must be an option");
+    if (arg.required) return fault("a global option cannot be required");
+    // Its value may come after a subcommand's words, once this command's
+    // checks are done: nothing here can depend on it.
+    if (!arg.conflicts_with.empty() || !arg.needs.empty()) {
+      return fault("a global option is bound to another argument");
+    }
+    for (const Arg& other : command.args) {
+      if (other.conflicts_with == arg.id || other.needs == arg.id) {
+        return fault("a global option is bound to another argument");
+      }
+    }
+    if (command.group) {
+      for (std::string_view member : command.group->members) {
+        if (member == arg.id) return fault("a global option is bound to another argument");
+      }
+    }
   }
   return std::nullopt;
 }
 
-[[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command) {
+// The commands that lead to the one checked, nearest first: whose global
+// options it accepts too.
+struct Above {
+  const Command* command = nullptr;
+  const Above* up = nullptr;
+};
+
+// The global option of a command above whose name `arg` takes, if any.
+[[nodiscard]] constexpr const Arg* global_named_like(const Above* above, const Arg& arg) {
+  for (; above != nullptr; above = above->up) {
+    for (const Arg& global : above->command->args) {
+      if (!global.global) continue;
+      const bool long_clash = !arg.long_name.empty() && (arg.long_name == global.long_name ||
+                                                         arg.long_name == global.deprecated_name);
+      if (long_clash || (arg.short_name != '\0' && arg.short_name == global.short_name)) {
+        return &global;
+      }
+    }
+  }
+  return nullptr;
+}
+
+[[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command,
+                                                                  const Above* above = nullptr) {
   auto fault = [&](std::string_view what, std::string_view detail) {
     return GrammarFault{command.name, what, detail};
   };
@@ -150,6 +217,9 @@ template <class AnyArg>
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     if (auto f = arg_fault(command, arg)) return f;
+    if (global_named_like(above, arg) != nullptr) {
+      return fault("an option takes the name of a global option above", arg.id);
+    }
     for (std::size_t j = 0; j < i; ++j) {
       const Arg& other = command.args[j];
       if (other.id == arg.id) return fault("two arguments share an id", arg.id);
@@ -199,6 +269,9 @@ template <class AnyArg>
       for (const Arg& arg : command.args) found = found || arg.id == member;
       if (!found) return fault("a group member names no argument", member);
     }
+    if (command.group->required && command.group->members.empty()) {
+      return fault("a required group has no members", command.group->id);
+    }
   }
   if (command.subcommand_required && command.subcommands.empty()) {
     return fault("a subcommand is required but none exists", "");
@@ -216,7 +289,8 @@ template <class AnyArg>
         return fault("two subcommands share a name or alias", sub.name);
       }
     }
-    if (auto f = command_fault(sub)) return f;
+    const Above here{.command = &command, .up = above};
+    if (auto f = command_fault(sub, &here)) return f;
   }
   return std::nullopt;
 }

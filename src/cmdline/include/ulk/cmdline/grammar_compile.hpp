@@ -13,7 +13,8 @@ namespace detail {
 
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
-                 arg.conflicts_with.size() + arg.completer.size() + arg.deprecated_name.size();
+                 arg.conflicts_with.size() + arg.completer.size() + arg.deprecated_name.size() +
+                 arg.env.size() + arg.needs.size() + arg.heading.size();
   if (arg.default_value) sizes.chars += arg.default_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
@@ -160,9 +161,13 @@ struct TableWriter {
     row.trailing = written.trailing;
     row.hidden = written.hidden;
     row.negatable = written.negatable;
+    row.global = written.global;
     text(s, row.help, at + offsetof(ArgRow, help), written.help);
     text(s, row.long_name, at + offsetof(ArgRow, long_name), written.long_name);
     text(s, row.deprecated_name, at + offsetof(ArgRow, deprecated_name), written.deprecated_name);
+    text(s, row.env, at + offsetof(ArgRow, env), written.env);
+    text(s, row.needs, at + offsetof(ArgRow, needs), written.needs);
+    text(s, row.heading, at + offsetof(ArgRow, heading), written.heading);
     if (written.default_value) {
       row.default_value.present_ = true;
       text(s, row.default_value.text_,
@@ -195,6 +200,7 @@ struct TableWriter {
       const std::size_t group_at = s.layout.groups + g * sizeof(GroupRow);
       text(s, group.id, group_at + offsetof(GroupRow, id), written.group->id);
       group.multiple = written.group->multiple;
+      group.required = written.group->required;
       texts(s, group.members, group_at + offsetof(GroupRow, members), written.group->members);
       rows(row.group.row_, at + offsetof(CommandRow, group) + offsetof(OptionalRow<GroupRow>, row_),
            group_at, 1);

@@ -152,6 +152,7 @@ class Rows {
 struct GroupRow {
   Text id;
   bool multiple = true;
+  bool required = false;
   Rows<Text> members;
 };
 
@@ -185,9 +186,13 @@ struct ArgRow {
   bool trailing = false;
   bool hidden = false;
   bool negatable = false;
+  bool global = false;
   Text help;
   Text long_name;
   Text deprecated_name;
+  Text env;
+  Text needs;
+  Text heading;
   OptionalText default_value;
   Text conflicts_with;
   Text completer;

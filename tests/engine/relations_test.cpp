@@ -1,0 +1,266 @@
+// Options that reach beyond their own word: a global option, accepted below
+// its command wherever it stands; a value from the environment; an
+// argument that needs another, and a group of which one is required; and
+// options grouped under headings. Each is read the same by the parse, help,
+// the manual, the reference, Tab and the documents.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
+#include "ulk/cmdline/generate.hpp"
+
+namespace {
+
+using cmdline::Action;
+using cmdline::ValueKind;
+
+constexpr cmdline::Arg root_args[] = {
+    {.id = "verbose",
+     .kind = ValueKind::U64,
+     .action = Action::Count,
+     .help = "Says more",
+     .long_name = "verbose",
+     .short_name = 'v',
+     .global = true},
+    {.id = "file",
+     .value_name = "FILE",
+     .help = "The notes file",
+     .long_name = "file",
+     .default_value = "notes.txt",
+     .global = true,
+     .env = "NOTES_FILE"},
+};
+constexpr cmdline::Arg add_args[] = {
+    {.id = "text", .required = true},
+    {.id = "tag", .long_name = "tag"},
+    {.id = "priority",
+     .value_name = "N",
+     .kind = ValueKind::U32,
+     .long_name = "priority",
+     .needs = "tag",
+     .range = {.min = 1, .max = 5}},
+};
+constexpr cmdline::Arg list_args[] = {
+    {.id = "limit",
+     .kind = ValueKind::U32,
+     .help = "Shows at most this many",
+     .long_name = "limit",
+     .default_value = "10",
+     .env = "NOTES_LIMIT",
+     .heading = "Output"},
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+};
+constexpr std::string_view sync_members[] = {"remote", "local"};
+constexpr cmdline::Arg sync_args[] = {
+    {.id = "remote", .long_name = "remote"},
+    {.id = "local", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "local"},
+};
+constexpr cmdline::Command subs[] = {
+    {.name = "add", .args = add_args},
+    {.name = "list", .args = list_args},
+    {.name = "sync",
+     .group = cmdline::ArgGroup{.id = "where", .required = true, .members = sync_members},
+     .args = sync_args},
+};
+constexpr cmdline::Command root{
+    .name = "notes", .version = "1", .args = root_args, .subcommands = subs};
+static_assert(cmdline::sound_grammar<root>);
+constexpr const auto& grammar = cmdline::compiled<root>;
+
+using Words = std::vector<std::string_view>;
+
+cmdline::Environment environment(std::map<std::string, std::string, std::less<>> variables) {
+  return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+    const auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  };
+}
+
+TEST(Globals, AreTheirCommandsWhereverTheyStand) {
+  struct Row {
+    Words words;
+    std::uint64_t verbose;
+    std::string file;
+  };
+  const Row rows[] = {
+      {{"notes", "list"}, 0, "notes.txt"},
+      {{"notes", "-v", "list"}, 1, "notes.txt"},
+      {{"notes", "list", "-vv"}, 2, "notes.txt"},
+      {{"notes", "-v", "list", "--all", "--verbose"}, 2, "notes.txt"},
+      {{"notes", "list", "--file", "a.txt"}, 0, "a.txt"},
+      {{"notes", "--file=b.txt", "add", "x", "-v"}, 1, "b.txt"},
+  };
+  for (const Row& row : rows) {
+    auto matches = cmdline::parse(grammar, row.words);
+    ASSERT_TRUE(matches) << row.words.back() << ": " << matches.error().message;
+    EXPECT_EQ(matches->take_one<std::uint64_t>("verbose"), row.verbose) << row.words.back();
+    EXPECT_EQ(matches->take_one<std::string>("file"), row.file) << row.words.back();
+  }
+  // Given twice, above and below, is given twice.
+  const auto twice = cmdline::parse(grammar, Words{"notes", "--file", "a", "list", "--file", "b"});
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.error().message, "the argument '--file <FILE>' cannot be used multiple times");
+  // A subcommand's option is not its parent's.
+  EXPECT_FALSE(cmdline::parse(grammar, Words{"notes", "--all", "list"}));
+}
+
+TEST(Globals, HelpTabAndTheManualListThemBelow) {
+  const Words path{"list"};
+  const std::string help = cmdline::help_text(grammar, path, "notes");
+  EXPECT_NE(help.find("\nGlobal options:\n  -v, --verbose      Says more\n"), std::string::npos)
+      << help;
+  const std::string top = cmdline::help_text(grammar, {}, "notes");
+  EXPECT_EQ(top.find("Global options"), std::string::npos) << top;
+  // Tab offers them below, and not again once given.
+  const auto offered = [](Words words) {
+    std::vector<std::string> out;
+    for (const auto& c : cmdline::complete(grammar, words, words.size() - 1)) out.push_back(c.word);
+    return out;
+  };
+  EXPECT_EQ(offered({"notes", "list", "--f"}), std::vector<std::string>{"--file"});
+  EXPECT_EQ(offered({"notes", "--file", "a", "list", "--f"}), std::vector<std::string>{});
+  EXPECT_EQ(offered({"notes", "add", "x", "--verb"}), std::vector<std::string>{"--verbose"});
+  std::string page;
+  for (const cmdline::ManPage& man : cmdline::man_pages(grammar, {})) {
+    if (man.file == "notes-list.1") page = man.text;
+  }
+  EXPECT_NE(page.find(".SH \"GLOBAL OPTIONS\"\n.TP\n\\fB\\-v\\fR, \\fB\\-\\-verbose\\fR"),
+            std::string::npos)
+      << page;
+  const std::string reference = cmdline::markdown_reference(grammar);
+  EXPECT_NE(reference.find("Global options:\n\n| option |"), std::string::npos);
+}
+
+TEST(Globals, TheGrammarCheckKeepsThemUnambiguous) {
+  struct Row {
+    cmdline::Arg above;
+    cmdline::Arg below;
+    std::string_view fault;
+  };
+  const Row rows[] = {
+      {{.id = "v", .long_name = "verbose", .global = true},
+       {.id = "w", .long_name = "verbose"},
+       "an option takes the name of a global option above"},
+      {{.id = "v", .short_name = 'v', .global = true},
+       {.id = "w", .short_name = 'v'},
+       "an option takes the name of a global option above"},
+      {{.id = "v", .global = true}, {.id = "w"}, "a global argument must be an option"},
+      {{.id = "v", .required = true, .long_name = "v", .global = true},
+       {.id = "w"},
+       "a global option cannot be required"},
+      {{.id = "v", .long_name = "v", .global = true, .needs = "v2"},
+       {.id = "w"},
+       "a requirement names an unknown argument"},
+  };
+  for (const Row& row : rows) {
+    const cmdline::Arg above[] = {row.above};
+    const cmdline::Arg below[] = {row.below};
+    const cmdline::Command sub[] = {{.name = "sub", .args = below}};
+    const cmdline::Command top{.name = "top", .args = above, .subcommands = sub};
+    const auto fault = cmdline::first_grammar_fault(top);
+    ASSERT_TRUE(fault) << row.fault;
+    EXPECT_EQ(fault->what, row.fault);
+  }
+}
+
+TEST(Environment, TheLineBeatsTheVariableAndTheVariableTheDefault) {
+  const auto env = environment({{"NOTES_FILE", "env.txt"}, {"NOTES_LIMIT", "3"}});
+  auto from_env = cmdline::parse(grammar, Words{"notes", "list"}, env);
+  ASSERT_TRUE(from_env);
+  EXPECT_EQ(from_env->take_one<std::string>("file"), "env.txt");
+  EXPECT_EQ(from_env->subcommand_matches()->take_one<std::uint32_t>("limit"), 3U);
+  auto from_line =
+      cmdline::parse(grammar, Words{"notes", "list", "--file", "a", "--limit", "7"}, env);
+  ASSERT_TRUE(from_line);
+  EXPECT_EQ(from_line->take_one<std::string>("file"), "a");
+  EXPECT_EQ(from_line->subcommand_matches()->take_one<std::uint32_t>("limit"), 7U);
+  // Set but empty is unset; no environment, the default.
+  auto empty = cmdline::parse(grammar, Words{"notes", "list"}, environment({{"NOTES_FILE", ""}}));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->take_one<std::string>("file"), "notes.txt");
+}
+
+TEST(Environment, AVariablesValueIsJudgedAsATypedWordAndNamed) {
+  const auto parsed =
+      cmdline::parse(grammar, Words{"notes", "list"}, environment({{"NOTES_LIMIT", "many\x1b"}}));
+  ASSERT_FALSE(parsed);
+  const cmdline::Error& error = parsed.error();
+  EXPECT_EQ(error.kind, cmdline::ErrorKind::ValueValidation);
+  EXPECT_EQ(error.message,
+            "invalid value 'many\\u{1b}' for '--limit <LIMIT>' (from NOTES_LIMIT): a whole number "
+            "is expected, in digits, a '+' before them allowed");
+  EXPECT_EQ(error.variable, "NOTES_LIMIT");
+  EXPECT_EQ(error.word, "many\x1b");
+  const std::string json = cmdline::error_json(error);
+  EXPECT_NE(json.find(R"("variable":"NOTES_LIMIT")"), std::string::npos) << json;
+}
+
+TEST(Environment, HelpAndTheManualNameTheVariable) {
+  const Words path{"list"};
+  const std::string help = cmdline::help_text(grammar, path, "notes");
+  EXPECT_NE(help.find("Shows at most this many [env: NOTES_LIMIT] [default: 10]"),
+            std::string::npos)
+      << help;
+  std::string page;
+  for (const cmdline::ManPage& man : cmdline::man_pages(grammar, {})) {
+    if (man.file == "notes-list.1") page = man.text;
+  }
+  EXPECT_NE(page.find(".SH ENVIRONMENT\n.TP\n\\fBNOTES_LIMIT\\fR\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\\fBNOTES_FILE\\fR"), std::string::npos) << page;
+}
+
+TEST(Requirements, AnArgumentThatNeedsAnotherAndAGroupOfWhichOneIsRequired) {
+  struct Row {
+    Words words;
+    std::string message;  // empty: parses
+  };
+  const Row rows[] = {
+      {{"notes", "add", "x", "--priority", "2", "--tag", "home"}, ""},
+      {{"notes", "add", "x", "--tag", "home"}, ""},
+      {{"notes", "add", "x", "--priority", "2"},
+       "the argument '--priority <N>' requires '--tag <TAG>', which was not provided"},
+      {{"notes", "sync", "--local"}, ""},
+      {{"notes", "sync"},
+       "one of the following arguments is required, and none was provided:\n  --remote "
+       "<REMOTE>\n  --local"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = cmdline::parse(grammar, row.words);
+    if (row.message.empty()) {
+      EXPECT_TRUE(parsed) << parsed.error().message;
+      continue;
+    }
+    ASSERT_FALSE(parsed) << row.message;
+    EXPECT_EQ(parsed.error().kind, cmdline::ErrorKind::MissingRequiredArgument);
+    EXPECT_EQ(parsed.error().message, row.message);
+    EXPECT_FALSE(parsed.error().argument_ids.empty());
+  }
+  const auto needed = cmdline::parse(grammar, Words{"notes", "add", "x", "--priority", "2"});
+  EXPECT_EQ(needed.error().argument_ids, (std::vector<std::string>{"priority", "tag"}));
+}
+
+TEST(Headings, GroupOptionsInHelpTheManualAndTheReference) {
+  const Words path{"list"};
+  const std::string help = cmdline::help_text(grammar, path, "notes");
+  const auto options = help.find("\nOptions:\n");
+  const auto output = help.find("\nOutput:\n      --limit <LIMIT>");
+  const auto globals = help.find("\nGlobal options:\n");
+  ASSERT_NE(options, std::string::npos) << help;
+  ASSERT_NE(output, std::string::npos) << help;
+  EXPECT_LT(options, output);
+  EXPECT_LT(output, globals);
+  std::string page;
+  for (const cmdline::ManPage& man : cmdline::man_pages(grammar, {})) {
+    if (man.file == "notes-list.1") page = man.text;
+  }
+  EXPECT_NE(page.find(".SH OUTPUT\n.TP\n\\fB\\-\\-limit\\fR"), std::string::npos) << page;
+  EXPECT_NE(cmdline::markdown_reference(grammar).find("Output:\n\n| option |"), std::string::npos);
+}
+
+}  // namespace
