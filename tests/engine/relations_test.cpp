@@ -264,3 +264,74 @@ TEST(Headings, GroupOptionsInHelpTheManualAndTheReference) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string line_of(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+TEST(Data, TheDocumentsCarryEachRelation) {
+  const std::string document = *cmdline::grammar_json(grammar, {});
+  for (const std::string_view key : {R"("global": true)", R"("env": "NOTES_FILE")", R"("needs": [)",
+                                     R"("heading": "Output")", R"("one_required": [)"}) {
+    EXPECT_NE(document.find(key), std::string::npos) << key;
+  }
+  // A call of a command below takes the global options' keys, and says
+  // what needs what and which one of a group is required.
+  const Words list{"list"};
+  const std::string schema = *cmdline::call_schema(grammar, list);
+  EXPECT_NE(schema.find(R"("verbose": {)"), std::string::npos) << schema;
+  EXPECT_NE(schema.find(R"("file": {)"), std::string::npos) << schema;
+  const Words add{"add"};
+  EXPECT_NE(cmdline::call_schema(grammar, add)->find(R"("if": {)"), std::string::npos);
+  const Words sync{"sync"};
+  EXPECT_NE(cmdline::call_schema(grammar, sync)->find(R"("anyOf": [)"), std::string::npos);
+  EXPECT_NE(cmdline::tool_list(grammar).find(R"("file": {)"), std::string::npos);
+}
+
+TEST(Data, ACallSetsAGlobalAndALineGivesItBack) {
+  const Words list{"list"};
+  const auto words = cmdline::call_words(
+      grammar, list, std::string_view(R"({"verbose": 2, "file": "x.txt"})"), "notes");
+  ASSERT_TRUE(words) << words.error().message;
+  EXPECT_EQ(line_of(*words), "notes list --verbose --verbose --file=x.txt");
+  const std::vector<std::string_view> line(words->begin(), words->end());
+  auto matches = cmdline::parse(grammar, line);
+  ASSERT_TRUE(matches);
+  EXPECT_EQ(matches->take_one<std::string>("file"), "x.txt");
+  const auto call = cmdline::call_of(grammar, Words{"notes", "-v", "list", "--file", "a"});
+  ASSERT_TRUE(call);
+  EXPECT_EQ(cmdline::to_json(call->arguments), R"({"verbose":1,"file":"a"})");
+  // An unknown key lists the globals' too.
+  const auto unknown =
+      cmdline::call_words(grammar, list, std::string_view(R"({"fil": "x"})"), "notes");
+  ASSERT_FALSE(unknown);
+  EXPECT_NE(unknown.error().message.find("'file'"), std::string::npos) << unknown.error().message;
+}
+
+TEST(Data, ACallsRequirementErrorsSpeakOfKeys) {
+  struct Row {
+    std::string_view command;
+    std::string_view arguments;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"add", R"({"text": "x", "priority": 2})",
+       "the key 'priority' requires the key 'tag', which was not given"},
+      {"sync", "{}", "one of the keys 'remote' or 'local' is required, and none was given"},
+  };
+  for (const Row& row : rows) {
+    const Words path{row.command};
+    const auto words = cmdline::call_words(grammar, path, row.arguments, "notes");
+    ASSERT_TRUE(words);
+    const std::vector<std::string_view> line(words->begin(), words->end());
+    const auto parsed = cmdline::parse(grammar, line);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(cmdline::call_error(grammar, path, parsed.error()).message, row.message);
+  }
+}
+
+}  // namespace

@@ -119,10 +119,31 @@ check "and runs as it says" eval \
    test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --format ' | tr '\\0' ' ')\" = ' text json ' &&
    ! '$prefix/notes' add --bogus x 2>/dev/null &&
    ! '$prefix/notes' list --limit 0 2>limit.err && grep -q 'a whole number from 1 to 100 is expected' limit.err"
+check "its global options, variable, requirement and heading work as it says" eval \
+  "cd '$prefix/notes-run' &&
+   test \"\$('$prefix/notes' -v add tea --file other.txt)\" = 'noted: tea (in other.txt)' &&
+   test \"\$('$prefix/notes' --file=other.txt list -v | tail -n 1)\" = '1 of 1 in other.txt' &&
+   test \"\$(NOTES_FILE=other.txt '$prefix/notes' list)\" = tea &&
+   test \"\$(NOTES_FILE=other.txt '$prefix/notes' list --file notes.txt --limit 1)\" = 'buy milk [home]' &&
+   ! '$prefix/notes' add x --priority 2 2>needs.err &&
+   grep -q \"'--priority <N>' requires '--tag <TAG>'\" needs.err &&
+   test \"\$('$prefix/notes' add x --priority 2 --tag work --file p.txt)\" = 'noted: x [work] !2' &&
+   '$prefix/notes' list --help | grep -q '^Output:' &&
+   '$prefix/notes' list --help | grep -q '^Global options:' &&
+   '$prefix/notes' --help | grep -q 'env: NOTES_FILE' &&
+   test \"\$(NOTES_COMPLETE=bash '$prefix/notes' -- 'notes list --fi' | tr '\\0' ' ')\" = ' --file ' &&
+   NOTES_GRAMMAR=json '$prefix/notes' | grep -q '\"env\": \"NOTES_FILE\"' &&
+   NOTES_GRAMMAR=schema '$prefix/notes' add | grep -q '\"file\": {' &&
+   NOTES_GRAMMAR=tools '$prefix/notes' | grep -q '\"verbose\": {' &&
+   NOTES_GRAMMAR=man '$prefix/notes' list | grep -q '^.SH \"GLOBAL OPTIONS\"'"
 check "its commands are MCP tools that run it" eval \
   "cd '$prefix/notes-run' &&
    printf '%s\n' '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"add\",\"arguments\":{\"text\":\"eggs\"}}}' |
    NOTES_MCP=stdio '$prefix/notes' | grep -q 'noted: eggs' && grep -qx eggs notes.txt"
+check "and an MCP call sets a global option" eval \
+  "cd '$prefix/notes-run' &&
+   printf '%s\n' '{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"add\",\"arguments\":{\"text\":\"jam\",\"file\":\"mcp.txt\",\"verbose\":1}}}' |
+   NOTES_MCP=stdio '$prefix/notes' | grep -q 'noted: jam (in mcp.txt)' && grep -qx jam mcp.txt"
 
 # And with CMake, as the README shows it: its manual pages written by the
 # program and installed under man1 of its own prefix.

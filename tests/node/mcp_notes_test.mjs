@@ -70,6 +70,21 @@ try {
                    { name: "list", arguments: { format: "json" } });
   const fixed = await client.callTool(slip.structuredContent.corrected_call);
   assert.deepEqual(fixed.structuredContent, all.structuredContent);
+
+  // Every tool takes the global options' keys; a call that sets one is the
+  // line that gives it after the command's words.
+  for (const tool of tools) {
+    assert.equal(tool.inputSchema.properties.file.default, "notes.txt");
+    assert.equal(tool.inputSchema.properties.verbose.type[0], "integer");
+  }
+  const elsewhere = await client.callTool(
+    { name: "add", arguments: { text: "jam", file: "other.txt", verbose: 1 } });
+  assert.equal(elsewhere.content[0].text, "noted: jam (in other.txt)");
+  assert.equal(readFileSync(join(cwd, "other.txt"), "utf8"), "jam\n");
+  const needs = await client.callTool({ name: "add", arguments: { text: "x", priority: 2 } });
+  assert.equal(needs.isError, true);
+  assert.equal(needs.structuredContent.message,
+               "the key 'priority' requires the key 'tag', which was not given");
   await client.close();
 
   // Raw lines the client never sends: each older protocol version comes

@@ -7,6 +7,7 @@
 #include "data/shown_path.hpp"
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
+#include "output/error_layout.hpp"
 #include "output/errors.hpp"
 #include "output/style.hpp"
 #include "read/reader.hpp"
@@ -242,10 +243,18 @@ Error unknown_key(const CommandRow& root, const detail::CommandAt& at, const Jso
   message.text("unexpected key ").word(key).text("; the keys of ");
   message.quoted(detail::full_name(root, at.path), Emphasis::Literal).text(" are ");
   std::vector<detail::Name> keys;
-  for (const ArgRow& arg : at.command->args) {
-    if (arg.hidden) continue;
+  const auto listed = [&](const ArgRow& arg) {
     message.text(keys.empty() ? "" : ", ").quoted(arg.id, Emphasis::Valid);
     keys.push_back({.name = arg.id, .shown = true});
+  };
+  for (const ArgRow& arg : at.command->args) {
+    if (!arg.hidden) listed(arg);
+  }
+  // Then the global options above, as the schema lists them.
+  for (const ArgRow* arg : detail::call_keys(root, *at.command, at.path)) {
+    if (std::ranges::none_of(keys, [&](const detail::Name& one) { return one.name == arg->id; })) {
+      listed(*arg);
+    }
   }
   if (keys.empty()) message.text("none");
   const std::vector<std::string_view> near = detail::slipped(key, keys);
@@ -282,11 +291,11 @@ std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar
   if (arguments.type != Type::Object) return std::unexpected(not_an_object(root, *at, ""));
   Builder builder(root, *at);
   std::vector<std::string_view> seen;
+  const std::vector<const ArgRow*> keys = detail::call_keys(root, *at->command, at->path);
   for (const JsonMember& member : arguments.members) {
-    const ArgRow* arg = nullptr;
-    for (const ArgRow& candidate : at->command->args) {
-      if (!candidate.hidden && candidate.id == member.key) arg = &candidate;
-    }
+    const auto found =
+        std::ranges::find_if(keys, [&](const ArgRow* key) { return key->id == member.key; });
+    const ArgRow* arg = found == keys.end() ? nullptr : *found;
     if (arg == nullptr) {
       return std::unexpected(unknown_key(root, *at, arguments, member.key, program));
     }
@@ -326,16 +335,23 @@ namespace {
 // error its facts did not make (a hand-made one), or one naming another
 // command's.
 std::optional<std::vector<const ArgRow*>> called_arguments(const Error& error,
-                                                           const CommandRow& command) {
+                                                           const CommandRow& root,
+                                                           const detail::CommandAt& at) {
   if (error.argument_ids.empty() || error.argument_ids.size() != error.arguments.size()) {
     return std::nullopt;
   }
+  const std::vector<const ArgRow*> keys = detail::call_keys(root, *at.command, at.path);
   std::vector<const ArgRow*> args;
   for (const std::string& id : error.argument_ids) {
     const auto arg =
-        std::ranges::find_if(command.args, [&](const ArgRow& one) { return one.id == id; });
-    if (arg == command.args.end()) return std::nullopt;
-    args.push_back(&*arg);
+        std::ranges::find_if(at.command->args, [&](const ArgRow& one) { return one.id == id; });
+    if (arg != at.command->args.end()) {
+      args.push_back(&*arg);
+      continue;
+    }
+    const auto key = std::ranges::find_if(keys, [&](const ArgRow* one) { return one->id == id; });
+    if (key == keys.end()) return std::nullopt;
+    args.push_back(*key);
   }
   return args;
 }
@@ -370,9 +386,31 @@ bool said_in_keys(detail::Message& message, const Error& error,
       message.text(takes(*args[0]));
       return true;
     case ErrorKind::MissingRequiredArgument:
-      keys("the required key ", "the required keys ");
-      message.text(args.size() == 1 ? " was not given" : " were not given");
-      return true;
+      switch (detail::ErrorLayout::requirement(error)) {
+        case detail::Requirement::Required:
+          keys("the required key ", "the required keys ");
+          message.text(args.size() == 1 ? " was not given" : " were not given");
+          return true;
+        case detail::Requirement::Needed:
+          if (args.size() != 2) return false;
+          message.text("the key ")
+              .quoted(args[0]->id, Emphasis::Literal)
+              .text(" requires the key ")
+              .quoted(args[1]->id, Emphasis::Literal)
+              .text(", which was not given");
+          return true;
+        case detail::Requirement::OneOf:
+          message.text(args.size() == 1 ? "the key " : "one of the keys ");
+          for (std::size_t i = 0; i < args.size(); ++i) {
+            message.text(i == 0                 ? ""
+                         : i + 1 == args.size() ? " or "
+                                                : ", ")
+                .quoted(args[i]->id, Emphasis::Literal);
+          }
+          message.text(" is required, and none was given");
+          return true;
+      }
+      return false;
     case ErrorKind::ArgumentConflict:
       if (args.size() == 1) {
         message.text("the key ").quoted(args[0]->id, Emphasis::Literal).text(" is given twice");
@@ -393,7 +431,7 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
   const CommandRow& root = grammar.root();
   auto at = detail::shown_command_at(root, path);
   if (!at) return error;
-  const auto args = called_arguments(error, *at->command);
+  const auto args = called_arguments(error, root, *at);
   if (!args) return error;
   detail::Message message;
   if (!said_in_keys(message, error, *args)) return error;
@@ -418,18 +456,13 @@ std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_
   Call call;
   const CommandRow* command = &root;
   Matches current = std::move(*matches);
-  while (auto sub = current.take_subcommand()) {
-    const CommandRow* next = detail::find_subcommand(*command, sub->first);
-    if (next == nullptr) return std::nullopt;
-    command = next;
-    call.path.push_back(std::string(next->name));
-    current = std::move(sub->second);
-  }
+  // The keys given on the line: the command's own, and the global options
+  // of the commands above, whose matches hold them.
   JsonWriter out(call.arguments);
   out.begin_object();
-  for (const ArgRow& arg : command->args) {
-    const Matches::Entry* entry = current.find(arg.id);
-    if (arg.hidden || entry == nullptr || !entry->explicit_) continue;
+  const auto write = [&](const ArgRow& arg, const Matches& level) {
+    const Matches::Entry* entry = level.find(arg.id);
+    if (arg.hidden || entry == nullptr || !entry->explicit_) return;
     if (arg.action == Action::Append) {
       out.key(arg.id);
       out.begin_array();
@@ -439,7 +472,18 @@ std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_
       out.key(arg.id);
       detail::write_value(out, entry->values.front());
     }
+  };
+  while (auto sub = current.take_subcommand()) {
+    for (const ArgRow& arg : command->args) {
+      if (arg.global) write(arg, current);
+    }
+    const CommandRow* next = detail::find_subcommand(*command, sub->first);
+    if (next == nullptr) return std::nullopt;
+    command = next;
+    call.path.push_back(std::string(next->name));
+    current = std::move(sub->second);
   }
+  for (const ArgRow& arg : command->args) write(arg, current);
   out.end_object();
   return call;
 }

@@ -36,9 +36,6 @@ std::string_view kind_word(ValueKind kind) {
 bool is_number(const ArgRow& arg) {
   return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
 }
-bool is_builtin(const ArgRow& arg) {
-  return arg.action == Action::Help || arg.action == Action::Version;
-}
 // A positional that takes several words, or an option given several times.
 bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
 
@@ -102,6 +99,24 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
     out.string("--" + std::string(arg.deprecated_name));
     out.end_array();
   }
+  if (arg.global) {
+    out.key("global");
+    out.boolean(true);
+  }
+  if (!arg.env.empty()) {
+    out.key("env");
+    out.string(arg.env);
+  }
+  if (!arg.needs.empty()) {
+    out.key("needs");
+    out.begin_array();
+    out.string(arg.needs);
+    out.end_array();
+  }
+  if (!arg.heading.empty()) {
+    out.key("heading");
+    out.string(arg.heading);
+  }
   out.key("list");
   out.boolean(takes_many(arg) && arg.is_positional());
   out.key("trailing");
@@ -148,6 +163,12 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
     out.key("aliases");
     out.begin_array();
     out.string(command.alias);
+    out.end_array();
+  }
+  if (command.group && command.group->required) {
+    out.key("one_required");
+    out.begin_array();
+    for (const Text& member : command.group->members) out.string(member);
     out.end_array();
   }
   out.key("usage");
@@ -259,15 +280,26 @@ void given(JsonWriter& out) {
   out.end_object();
 }
 
+// An object that has `key`, given.
+void given_key(JsonWriter& out, std::string_view key) {
+  out.begin_object();
+  out.key("required");
+  out.begin_array();
+  out.string(key);
+  out.end_array();
+  out.key("properties");
+  out.begin_object();
+  out.key(key);
+  given(out);
+  out.end_object();
+  out.end_object();
+}
+
 }  // namespace
 
 void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const CommandRow& command,
                                std::span<const std::string_view> path, bool with_dialect) {
-  const detail::Shown view = detail::shown(command);
-  std::vector<const ArgRow*> args(view.positionals.begin(), view.positionals.end());
-  for (const ArgRow* option : view.options) {
-    if (!is_builtin(*option)) args.push_back(option);
-  }
+  const std::vector<const ArgRow*> args = detail::call_keys(root, command, path);
   out.begin_object();
   if (with_dialect) {
     out.key("$schema");
@@ -310,15 +342,17 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
   }
   out.key("additionalProperties");
   out.boolean(false);
-  bool exclusions = false;
+  bool relations = false;
+  const auto relation = [&] {
+    if (relations) return;
+    out.key("allOf");
+    out.begin_array();
+    relations = true;
+  };
   for (const ArgRow* arg : args) {
     for (const std::string_view other : conflicts_of(command, *arg)) {
       if (other < arg->id) continue;  // each pair once
-      if (!exclusions) {
-        out.key("allOf");
-        out.begin_array();
-        exclusions = true;
-      }
+      relation();
       out.begin_object();
       out.key("not");
       out.begin_object();
@@ -338,7 +372,28 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
       out.end_object();
     }
   }
-  if (exclusions) out.end_array();
+  // An argument that needs another: given, the other is given too.
+  for (const ArgRow* arg : args) {
+    if (arg->needs.empty()) continue;
+    relation();
+    out.begin_object();
+    out.key("if");
+    given_key(out, arg->id);
+    out.key("then");
+    given_key(out, arg->needs);
+    out.end_object();
+  }
+  // A group of which one is required: one of its members given.
+  if (command.group && command.group->required) {
+    relation();
+    out.begin_object();
+    out.key("anyOf");
+    out.begin_array();
+    for (const Text& member : command.group->members) given_key(out, member);
+    out.end_array();
+    out.end_object();
+  }
+  if (relations) out.end_array();
   out.end_object();
 }
 

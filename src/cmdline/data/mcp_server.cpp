@@ -336,7 +336,7 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
   auto words = call_words(root, names, request.arguments, root.name);
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
-  auto matches = parse(root, line);
+  auto matches = parse(root, line, server.environment);
   if (!matches) {
     return reply(id, "result", error_result(root, call_error(root, names, matches.error())));
   }
@@ -427,9 +427,11 @@ std::ptrdiff_t read_some(char* buffer, std::size_t size) {
 
 }  // namespace
 
-int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& server) {
+int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& given) {
   const CommandRow& root = grammar.root();
   try {
+    McpServer server = given;
+    if (!server.environment) server.environment = console.environment;
     std::string pending;
     std::array<char, 65536> buffer{};
     std::size_t scanned = 0;

@@ -31,4 +31,23 @@ std::expected<CommandAt, Error> shown_command_at(const CommandRow& root,
   return at;
 }
 
+std::vector<const ArgRow*> call_keys(const CommandRow& root, const CommandRow& command,
+                                     std::span<const std::string_view> path) {
+  const Shown view = shown(command);
+  std::vector<const ArgRow*> args(view.positionals.begin(), view.positionals.end());
+  const auto builtin = [](const ArgRow& arg) {
+    return arg.action == Action::Help || arg.action == Action::Version;
+  };
+  for (const ArgRow* option : view.options) {
+    if (!builtin(*option)) args.push_back(option);
+  }
+  const std::vector<const CommandRow*> along = commands_along(root, path);
+  for (std::size_t i = 0; i + 1 < along.size(); ++i) {
+    for (const ArgRow* option : shown(*along[i]).options) {
+      if (option->global) args.push_back(option);
+    }
+  }
+  return args;
+}
+
 }  // namespace cmdline::detail

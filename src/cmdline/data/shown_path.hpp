@@ -22,4 +22,11 @@ struct CommandAt {
 [[nodiscard]] std::expected<CommandAt, Error> shown_command_at(
     const CommandRow& root, std::span<const std::string_view> path);
 
+// The arguments a call of `command` (named by `path` below `root`) takes
+// by key, in the order its schema lists them: its shown positionals, its
+// own shown options, then the global options of the commands above it.
+[[nodiscard]] std::vector<const ArgRow*> call_keys(const CommandRow& root,
+                                                   const CommandRow& command,
+                                                   std::span<const std::string_view> path);
+
 }  // namespace cmdline::detail

@@ -3,6 +3,7 @@
 // it here; a program reads only the facts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,16 @@
 
 namespace cmdline::detail {
 
+// Which requirement an error of a missing argument says was not met.
+enum class Requirement : std::uint8_t { Required, Needed, OneOf };
+
 struct ErrorLayout {
+  static void requirement(Error& error, Requirement requirement) {
+    error.requirement_ = static_cast<std::uint8_t>(requirement);
+  }
+  static Requirement requirement(const Error& error) {
+    return static_cast<Requirement>(error.requirement_);
+  }
   static std::vector<Span>& message_spans(Error& error) { return error.message_spans_; }
   static const std::vector<Span>& message_spans(const Error& error) { return error.message_spans_; }
   static std::string& usage(Error& error) { return error.usage_; }

@@ -333,6 +333,8 @@ Error error_of(const Fault& fault) {
   }
   for (const ArgRow* arg : fault.args) concerned(*arg);
   if (!error.arguments.empty()) error.argument = error.arguments.front();
+  if (fault.problem == Problem::MissingNeeded) Layout::requirement(error, Requirement::Needed);
+  if (fault.problem == Problem::MissingOneOf) Layout::requirement(error, Requirement::OneOf);
   // A value error says everything in its first line.
   Layout::show_usage(error) =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidValue;

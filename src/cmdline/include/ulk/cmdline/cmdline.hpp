@@ -287,6 +287,9 @@ struct Error {
   std::vector<Span> usage_spans_;
   bool show_usage_ = true;
   std::vector<std::string> help_path_;
+  // Which requirement a missing-argument error is of: required ones (0),
+  // one that another needs (1), one of a group (2).
+  std::uint8_t requirement_ = 0;
 };
 
 [[nodiscard]] Error raw_error(ErrorKind kind, std::string message);

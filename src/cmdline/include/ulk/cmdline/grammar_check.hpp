@@ -197,7 +197,9 @@ struct Above {
       if (!global.global) continue;
       const bool long_clash = !arg.long_name.empty() && (arg.long_name == global.long_name ||
                                                          arg.long_name == global.deprecated_name);
-      if (long_clash || (arg.short_name != '\0' && arg.short_name == global.short_name)) {
+      // A call names it by its id, beside the command's own.
+      if (long_clash || arg.id == global.id ||
+          (arg.short_name != '\0' && arg.short_name == global.short_name)) {
         return &global;
       }
     }

@@ -148,6 +148,8 @@ struct parsed_value<Parse> {
 // value (`Matches&` in), or reads the words itself (the words in); either
 // gives the value or an Error (help is laid out again for the stream it
 // goes to). The value comes back, or the status to return from main.
+// The engine's read takes the values of the variables the grammar names
+// from `console`'s environment.
 // Notices are looked for only where the read saw a word with another
 // reading; a `parse` of the words that gives no Matches has each line
 // looked at again for them.
@@ -174,7 +176,7 @@ template <class Parse>
       return std::unexpected(show(console, root, requests, error));
     };
     if constexpr (std::is_invocable_v<Parse&, Matches&>) {
-      auto matches = cmdline::parse(grammar, words);
+      auto matches = cmdline::parse(grammar, words, console.environment);
       if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
       if (matches->maybe_misread()) show_notices(console, root, requests, words);
