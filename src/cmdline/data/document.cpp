@@ -165,6 +165,12 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
     out.string(command.alias);
     out.end_array();
   }
+  if (command.group && command.group->together) {
+    out.key("together");
+    out.begin_array();
+    for (const Text& member : command.group->members) out.string(member);
+    out.end_array();
+  }
   if (command.group && command.group->required) {
     out.key("one_required");
     out.begin_array();
@@ -382,6 +388,23 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
     out.key("then");
     given_key(out, arg->needs);
     out.end_object();
+  }
+  // A group given together: any member given, every member is.
+  if (command.group && command.group->together) {
+    for (const Text& member : command.group->members) {
+      relation();
+      out.begin_object();
+      out.key("if");
+      given_key(out, member);
+      out.key("then");
+      out.begin_object();
+      out.key("allOf");
+      out.begin_array();
+      for (const Text& other : command.group->members) given_key(out, other);
+      out.end_array();
+      out.end_object();
+      out.end_object();
+    }
   }
   // A group of which one is required: one of its members given.
   if (command.group && command.group->required) {

@@ -570,6 +570,23 @@ std::optional<Stop> Reader::missing_needed() const {
       return stop({.problem = Problem::MissingNeeded, .arg = &arg, .other = &*needed});
     }
   }
+  if (command.group && command.group->together) {
+    // The first member given, and the first left out, as the line has them.
+    const ArgRow* given_member = nullptr;
+    const ArgRow* missing_member = nullptr;
+    for (const Text& member : command.group->members) {
+      const auto arg = std::ranges::find_if(
+          command.args, [&](const ArgRow& one) { return one.id == member.view(); });
+      if (arg == command.args.end()) continue;
+      const bool present = MatchesBuilder::find(*top().matches, *arg) != nullptr;
+      if (present && given(*arg) && given_member == nullptr) given_member = &*arg;
+      if (!present && missing_member == nullptr) missing_member = &*arg;
+    }
+    if (given_member != nullptr && missing_member != nullptr) {
+      return stop(
+          {.problem = Problem::MissingNeeded, .arg = given_member, .other = missing_member});
+    }
+  }
   if (command.group && command.group->required) {
     const auto given_any = [&](const ArgRow& arg) {
       return MatchesBuilder::find(*top().matches, arg) != nullptr &&

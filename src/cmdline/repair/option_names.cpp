@@ -39,14 +39,26 @@ bool exact_anywhere(const Search& s, const Named& option) {
 }
 
 // Every long name of the command, hidden ones too (a slip of a hidden
-// name leads nowhere), and the built-ins.
+// name leads nowhere), the built-ins, and the global options above it.
 std::vector<Name> long_names(const Search& s) {
   std::vector<Name> names;
   for (const ArgRow& arg : s.command().args) {
     if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
   }
   for (const ArgRow& arg : builtin::options_of(s.command())) names.push_back({arg.long_name, true});
+  const std::span<const Level> levels = s.stop().levels;
+  for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+    for (const ArgRow& arg : levels[i].command->args) {
+      if (arg.global && !arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
+    }
+  }
   return names;
+}
+
+// The option a long name finds where the line stopped: the command's own,
+// or a global one of a command above it.
+const ArgRow* long_here(const Search& s, std::string_view name) {
+  return find_along(s.stop().levels, [&](const CommandRow& c) { return find_long(c, name); }).arg;
 }
 
 // The word replaced by `arg`, its "=value" kept.
@@ -76,10 +88,10 @@ bool one_dash_long(Search& s) {
   if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
   const std::string_view name = split_value(typed.substr(1)).name;
   if (name.size() < 2) return false;
-  const ArgRow* arg = find_long(s.command(), name);
+  const ArgRow* arg = long_here(s, name);
   if (arg == nullptr) {
     const std::vector<std::string_view> near = slipped(name, long_names(s));
-    if (near.size() == 1) arg = find_long(s.command(), near.front());
+    if (near.size() == 1) arg = long_here(s, near.front());
   }
   if (arg == nullptr || arg->hidden) return false;
   offer_near_option(s, *arg, name);
@@ -233,7 +245,7 @@ bool similar_option(Search& s, const Named& option) {
     return true;
   }
   const std::vector<std::string_view> near = slipped(option.name, long_names(s));
-  if (near.size() == 1) offer_near_option(s, *find_long(s.command(), near.front()), option.name);
+  if (near.size() == 1) offer_near_option(s, *long_here(s, near.front()), option.name);
   // Several as near: none is offered, and the word is still no data.
   return !near.empty();
 }

@@ -65,7 +65,10 @@ struct Arg {
   char short_name = '\0';
   std::optional<std::string_view> default_value{};
   std::string_view conflicts_with{};  // an id of the same command; binds both ways
-  bool trailing = false;              // from its first word on, every word is its value
+  // More ids it cannot be given with, each binding both ways as
+  // conflicts_with does.
+  std::span<const std::string_view> conflicts_with_all{};
+  bool trailing = false;  // from its first word on, every word is its value
   bool hidden = false;
   // A flag that "--no-NAME" turns off again: the last of the two given wins.
   bool negatable = false;
@@ -109,6 +112,8 @@ struct ArgGroup {
   bool multiple = true;
   // true: at least one member must be given.
   bool required = false;
+  // true: a member given needs every other member too.
+  bool together = false;
   std::span<const std::string_view> members{};
 };
 

@@ -152,6 +152,10 @@ template <class AnyArg>
   if (!arg.conflicts_with.empty() && !has_arg(command, arg.conflicts_with)) {
     return fault("a conflict names an unknown argument");
   }
+  for (std::string_view other : arg.conflicts_with_all) {
+    if (other == arg.id) return fault("an argument conflicts with itself");
+    if (!has_arg(command, other)) return fault("a conflict names an unknown argument");
+  }
   if (!arg.needs.empty()) {
     if (arg.needs == arg.id) return fault("an argument needs itself");
     if (!has_arg(command, arg.needs)) return fault("a requirement names an unknown argument");
@@ -166,13 +170,13 @@ template <class AnyArg>
     if (arg.required) return fault("a global option cannot be required");
     // Its value may come after a subcommand's words, once this command's
     // checks are done: nothing here can depend on it.
-    if (!arg.conflicts_with.empty() || !arg.needs.empty()) {
+    if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty() || !arg.needs.empty()) {
       return fault("a global option is bound to another argument");
     }
     for (const Arg& other : command.args) {
-      if (other.conflicts_with == arg.id || other.needs == arg.id) {
-        return fault("a global option is bound to another argument");
-      }
+      bool binds_it = other.conflicts_with == arg.id || other.needs == arg.id;
+      for (std::string_view id : other.conflicts_with_all) binds_it = binds_it || id == arg.id;
+      if (binds_it) return fault("a global option is bound to another argument");
     }
     if (command.group) {
       for (std::string_view member : command.group->members) {
@@ -273,6 +277,9 @@ struct Above {
     }
     if (command.group->required && command.group->members.empty()) {
       return fault("a required group has no members", command.group->id);
+    }
+    if (command.group->together && !command.group->multiple) {
+      return fault("a group is given together and one at most", command.group->id);
     }
   }
   if (command.subcommand_required && command.subcommands.empty()) {

@@ -38,6 +38,12 @@ template <class AnyCommand>
 [[nodiscard]] constexpr bool binds(const Command& command, const Arg& a, const Arg& b) {
   if (a.id == b.id) return false;
   if (a.conflicts_with == b.id || b.conflicts_with == a.id) return true;
+  for (std::string_view id : a.conflicts_with_all) {
+    if (id == b.id) return true;
+  }
+  for (std::string_view id : b.conflicts_with_all) {
+    if (id == a.id) return true;
+  }
   if (!command.group || command.group->multiple) return false;
   bool a_member = false;
   bool b_member = false;
@@ -51,7 +57,7 @@ template <class AnyCommand>
 [[nodiscard]] constexpr bool binds_any(const Command& command) {
   if (command.group && !command.group->multiple) return true;
   for (const Arg& arg : command.args) {
-    if (!arg.conflicts_with.empty()) return true;
+    if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty()) return true;
   }
   return false;
 }
@@ -201,6 +207,7 @@ struct TableWriter {
       text(s, group.id, group_at + offsetof(GroupRow, id), written.group->id);
       group.multiple = written.group->multiple;
       group.required = written.group->required;
+      group.together = written.group->together;
       texts(s, group.members, group_at + offsetof(GroupRow, members), written.group->members);
       rows(row.group.row_, at + offsetof(CommandRow, group) + offsetof(OptionalRow<GroupRow>, row_),
            group_at, 1);

@@ -153,6 +153,7 @@ struct GroupRow {
   Text id;
   bool multiple = true;
   bool required = false;
+  bool together = false;
   Rows<Text> members;
 };
 
