@@ -144,13 +144,13 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
 
 std::expected<Matches, Error> parse(const Grammar& grammar,
                                     std::span<const std::string_view> words) {
-  return parse(grammar, words, Environment{});
+  return parse(grammar, words, ParseContext{});
 }
 
 std::expected<Matches, Error> parse(const Grammar& grammar, std::span<const std::string_view> words,
-                                    const Environment& environment) {
+                                    const ParseContext& context) {
   const CommandRow& root = grammar.root();
-  auto matches = detail::read(root, words, &environment);
+  auto matches = detail::read(root, words, &context);
   if (matches) {
     if (grammar.storage()) detail::MatchesBuilder::keep(*matches, grammar.storage());
     return std::move(*matches);

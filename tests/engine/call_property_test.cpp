@@ -39,12 +39,13 @@ void make(Grammar& grammar, std::mt19937& random) {
     return std::uniform_int_distribution<int>(0, 99)(random) < percent;
   };
   std::vector<Arg> args;
-  const ValueKind kinds[] = {ValueKind::Text, ValueKind::U64, ValueKind::U32, ValueKind::Path};
+  const ValueKind kinds[] = {ValueKind::Text, ValueKind::U64, ValueKind::U32,
+                             ValueKind::Path, ValueKind::I64, ValueKind::F64};
   const int positionals = std::uniform_int_distribution<int>(0, 3)(random);
   bool optional_seen = false;
   for (int i = 0; i < positionals; ++i) {
     Arg arg{.id = grammar.keep("p" + std::to_string(i))};
-    arg.kind = kinds[random() % 4];
+    arg.kind = kinds[random() % std::size(kinds)];
     arg.required = !optional_seen && chance(60);
     optional_seen = optional_seen || !arg.required;
     args.push_back(arg);
@@ -59,7 +60,7 @@ void make(Grammar& grammar, std::mt19937& random) {
   for (int i = 0; i < options; ++i) {
     Arg arg{.id = grammar.keep("o" + std::to_string(i))};
     const int sort = std::uniform_int_distribution<int>(0, 3)(random);
-    arg.kind = sort == 0 ? ValueKind::Flag : kinds[random() % 4];
+    arg.kind = sort == 0 ? ValueKind::Flag : kinds[random() % std::size(kinds)];
     arg.action = sort == 0 ? Action::SetTrue : sort == 1 ? Action::Append : Action::Store;
     // Short only, long only, or both: letters that no built-in takes.
     const char letter = static_cast<char>('a' + i);
@@ -87,6 +88,11 @@ Json value_for(const Arg& arg, std::mt19937& random) {
     case ValueKind::U64:
     case ValueKind::U32:
       return random() % 1000;
+    case ValueKind::I64:
+      return static_cast<int>(random() % 2001) - 1000;  // below zero as often as not
+    case ValueKind::F64:
+      // Eighths read back exactly, whatever the digits.
+      return (static_cast<double>(random() % 2001) - 1000) / 8;
     case ValueKind::Path: {
       const std::string& text = texts[random() % std::size(texts)];
       return text.empty() ? "p" : text;  // an empty path names nothing

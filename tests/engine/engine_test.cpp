@@ -76,6 +76,8 @@ std::string show(const cmdline::Value& value) {
     std::string operator()(const std::filesystem::path& path) const {
       return "path:" + path.native();
     }
+    std::string operator()(std::int64_t number) const { return std::to_string(number) + "i64"; }
+    std::string operator()(double number) const { return std::to_string(number) + "f64"; }
   } visitor;
   return std::visit(visitor, value);
 }

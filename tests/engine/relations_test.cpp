@@ -88,12 +88,13 @@ constexpr const auto& grammar = cmdline::compiled<root>;
 
 using Words = std::vector<std::string_view>;
 
-cmdline::Environment environment(std::map<std::string, std::string, std::less<>> variables) {
-  return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+cmdline::ParseContext environment(std::map<std::string, std::string, std::less<>> variables) {
+  return {.environment = [variables = std::move(variables)](
+                             std::string_view name) -> std::optional<std::string> {
     const auto found = variables.find(name);
     if (found == variables.end()) return std::nullopt;
     return found->second;
-  };
+  }};
 }
 
 TEST(Globals, AreTheirCommandsWhereverTheyStand) {

@@ -126,6 +126,39 @@ constexpr Command same_names[] = {{.name = "run", .hidden_alias = "go"}, {.name 
 constexpr Command shared_name{.name = "p", .subcommands = same_names};
 static_assert(cmdline::sound_grammar<shared_name>);
 
+// Global options, variables, requirements and the number kinds.
+// expect: a global argument must be an option | p | everywhere
+FAULTY(global_positional, {.id = "everywhere", .global = true});
+// expect: a variable name holds more than letters, digits and _ | p | file
+FAULTY(bad_variable, {.id = "file", .long_name = "file", .env = "NOTES-FILE"});
+// expect: a variable feeds only an argument that takes a value | p | all
+FAULTY(variable_flag, {.id = "all",
+                       .kind = ValueKind::Flag,
+                       .action = Action::SetTrue,
+                       .long_name = "all",
+                       .env = "ALL"});
+// expect: a requirement names an unknown argument | p | priority
+FAULTY(needs_nothing, {.id = "priority", .long_name = "priority", .needs = "tag"});
+// expect: a numeric default is outside its range | p | offset
+FAULTY(signed_default, {.id = "offset",
+                        .kind = ValueKind::I64,
+                        .long_name = "offset",
+                        .default_value = "-9",
+                        .signed_range = {.min = -5, .max = 5}});
+// expect: a numeric default is not a decimal number | p | ratio
+FAULTY(decimal_default,
+       {.id = "ratio", .kind = ValueKind::F64, .long_name = "ratio", .default_value = "nan"});
+// expect: a decimal range is given to an argument not f64 | p | count
+FAULTY(decimal_range_on_text,
+       {.id = "count", .long_name = "count", .decimal_range = {.min = 0, .max = 1}});
+
+// expect: an option takes the name of a global option above | sub | quiet
+constexpr Arg global_args[] = {{.id = "verbose", .long_name = "verbose", .global = true}};
+constexpr Arg clashing_args[] = {{.id = "quiet", .long_name = "verbose"}};
+constexpr Command clashing_sub[] = {{.name = "sub", .args = clashing_args}};
+constexpr Command global_clash{.name = "p", .args = global_args, .subcommands = clashing_sub};
+static_assert(cmdline::sound_grammar<global_clash>);
+
 // A fault deep in the tree names the command it is in.
 // expect: a range is empty | leaf | depth
 constexpr Arg depth_args[] = {

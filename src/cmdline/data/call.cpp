@@ -54,8 +54,11 @@ std::string takes(const ArgRow& arg) {
       break;
     case ValueKind::U64:
     case ValueKind::U32:
-      one = "an integer from " + std::to_string(detail::smallest_number(arg)) + " to " +
-            std::to_string(detail::largest_number(arg));
+    case ValueKind::I64:
+      one = "an integer from " + detail::bounds_text(arg, " to ");
+      break;
+    case ValueKind::F64:
+      one = detail::narrows(arg) ? "a number from " + detail::bounds_text(arg, " to ") : "a number";
       break;
     case ValueKind::Text:
       one = arg.choices.empty() ? "a string" : "one of the strings " + detail::choices_list(arg);
@@ -146,6 +149,17 @@ class Builder {
         // A number, as the schema says (digits in a string are refused); the
         // parser judges it, with the words the command line gets.
         if (value.type == Type::Number) return whole_digits(value.text);
+        break;
+      case ValueKind::I64:
+        // A minus is the number's own here, kept as written.
+        if (value.type == Type::Number) {
+          const bool negative = value.text.starts_with('-');
+          const std::string digits = whole_digits(negative ? value.text.substr(1) : value.text);
+          return negative ? "-" + digits : digits;
+        }
+        break;
+      case ValueKind::F64:
+        if (value.type == Type::Number) return value.text;
         break;
       case ValueKind::Text:
       case ValueKind::Path:
@@ -383,7 +397,12 @@ bool said_in_keys(detail::Message& message, const Error& error,
             .quoted(args[0]->id, Emphasis::Literal)
             .text(": ");
       }
-      message.text(takes(*args[0]));
+      // A program's own check says why in its words; else what the kind takes.
+      if (const std::string& own = detail::ErrorLayout::own_reason(error); !own.empty()) {
+        message.text(own);
+      } else {
+        message.text(takes(*args[0]));
+      }
       return true;
     case ErrorKind::MissingRequiredArgument:
       switch (detail::ErrorLayout::requirement(error)) {

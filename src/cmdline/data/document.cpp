@@ -1,6 +1,7 @@
 // The grammar as data: the versioned document and a call's JSON Schema,
 // each read from the shown view, as help is.
 #include <algorithm>
+#include <cmath>
 
 #include "data/json_writer.hpp"
 #include "data/shown_path.hpp"
@@ -29,12 +30,42 @@ std::string_view kind_word(ValueKind kind) {
       return "u32";
     case ValueKind::Path:
       return "path";
+    case ValueKind::I64:
+      return "i64";
+    case ValueKind::F64:
+      return "f64";
   }
   return "text";
 }
 
 bool is_number(const ArgRow& arg) {
   return arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
+}
+
+// A number's bounds as "minimum" and "maximum": every whole number's, and a
+// decimal one's where it has them (JSON has no infinity).
+void write_bounds(JsonWriter& out, const ArgRow& arg) {
+  if (is_number(arg)) {
+    out.key("minimum");
+    out.number(detail::smallest_number(arg));
+    out.key("maximum");
+    out.number(detail::largest_number(arg));
+  } else if (arg.kind == ValueKind::I64) {
+    out.key("minimum");
+    out.number(detail::signed_range_of(arg).min);
+    out.key("maximum");
+    out.number(detail::signed_range_of(arg).max);
+  } else if (arg.kind == ValueKind::F64) {
+    const DecimalRange range = detail::decimal_range_of(arg);
+    if (std::isfinite(range.min)) {
+      out.key("minimum");
+      out.number(range.min);
+    }
+    if (std::isfinite(range.max)) {
+      out.key("maximum");
+      out.number(range.max);
+    }
+  }
 }
 // A positional that takes several words, or an option given several times.
 bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
@@ -61,12 +92,7 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   } else {
     out.null();
   }
-  if (is_number(arg)) {
-    out.key("minimum");
-    out.number(detail::smallest_number(arg));
-    out.key("maximum");
-    out.number(detail::largest_number(arg));
-  }
+  write_bounds(out, arg);
   if (!arg.choices.empty()) {
     out.key("choices");
     out.begin_array();
@@ -211,7 +237,10 @@ std::string_view json_type(const ArgRow& arg, bool item = false) {
       return "boolean";
     case ValueKind::U64:
     case ValueKind::U32:
+    case ValueKind::I64:
       return "integer";
+    case ValueKind::F64:
+      return "number";
     case ValueKind::Path:
     case ValueKind::Text:
       break;
@@ -229,12 +258,8 @@ void one_value_schema(JsonWriter& out, const ArgRow& arg, bool or_null) {
     if (or_null) out.null();
     out.end_array();
   }
-  if (is_number(arg)) {
-    out.key("minimum");
-    out.number(detail::smallest_number(arg));
-    out.key("maximum");
-    out.number(detail::largest_number(arg));
-  } else if (arg.kind == ValueKind::Path) {
+  write_bounds(out, arg);
+  if (arg.kind == ValueKind::Path) {
     out.key("minLength");
     out.number(1);  // an empty path names nothing
   }

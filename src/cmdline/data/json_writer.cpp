@@ -1,6 +1,9 @@
 #include "data/json_writer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -155,6 +158,22 @@ void JsonWriter::number(std::int64_t value) {
   *out_ += std::to_string(value);
 }
 
+void JsonWriter::number(double value) {
+  if (!std::isfinite(value)) {
+    null();
+    return;
+  }
+  std::array<char, 32> buffer{};
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  std::string digits(buffer.data(), written.ptr);
+  if (tree_ != nullptr) {
+    place(Json::number_written(std::move(digits)));
+    return;
+  }
+  item();
+  *out_ += digits;
+}
+
 void JsonWriter::value(const Json& value) {
   if (tree_ != nullptr) {
     place(value);
@@ -231,6 +250,8 @@ void write_value(JsonWriter& out, const Value& value) {
           out.string(one);
         } else if constexpr (std::is_same_v<T, bool>) {
           out.boolean(one);
+        } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
+          out.number(one);
         } else {
           out.number(static_cast<std::uint64_t>(one));
         }

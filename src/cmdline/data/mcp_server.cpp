@@ -336,7 +336,7 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
   auto words = call_words(root, names, request.arguments, root.name);
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
-  auto matches = parse(root, line, server.environment);
+  auto matches = parse(root, line, server.context);
   if (!matches) {
     return reply(id, "result", error_result(root, call_error(root, names, matches.error())));
   }
@@ -431,7 +431,7 @@ int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& g
   const CommandRow& root = grammar.root();
   try {
     McpServer server = given;
-    if (!server.environment) server.environment = console.environment;
+    if (!server.context.environment) server.context.environment = console.environment;
     std::string pending;
     std::array<char, 65536> buffer{};
     std::size_t scanned = 0;

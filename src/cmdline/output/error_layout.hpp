@@ -21,6 +21,8 @@ struct ErrorLayout {
   static Requirement requirement(const Error& error) {
     return static_cast<Requirement>(error.requirement_);
   }
+  static std::string& own_reason(Error& error) { return error.own_reason_; }
+  static const std::string& own_reason(const Error& error) { return error.own_reason_; }
   static std::vector<Span>& message_spans(Error& error) { return error.message_spans_; }
   static const std::vector<Span>& message_spans(const Error& error) { return error.message_spans_; }
   static std::string& usage(Error& error) { return error.usage_; }

@@ -335,6 +335,7 @@ Error error_of(const Fault& fault) {
   if (!error.arguments.empty()) error.argument = error.arguments.front();
   if (fault.problem == Problem::MissingNeeded) Layout::requirement(error, Requirement::Needed);
   if (fault.problem == Problem::MissingOneOf) Layout::requirement(error, Requirement::OneOf);
+  if (fault.own_check) Layout::own_reason(error) = fault.reason;
   // A value error says everything in its first line.
   Layout::show_usage(error) =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidValue;

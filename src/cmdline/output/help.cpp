@@ -132,9 +132,10 @@ std::string default_note(const ArgRow& arg) {
 
 std::string values_note(const ArgRow& arg) {
   if (!arg.choices.empty()) return "[possible values: " + choices_list(arg) + "]";
-  if (!arg.range.narrows()) return {};
-  return "[" + std::to_string(smallest_number(arg)) + "-" + std::to_string(largest_number(arg)) +
-         "]";
+  if (!narrows(arg)) return {};
+  // A bound below zero would read as a dash: signed and decimal ranges say "to".
+  const bool unsigned_kind = arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
+  return "[" + bounds_text(arg, unsigned_kind ? "-" : " to ") + "]";
 }
 
 std::string environment_note(const ArgRow& arg) {

@@ -54,6 +54,8 @@ struct Fault {
   const ArgRow* arg = nullptr;
   const ArgRow* other = nullptr;
   std::string reason{};
+  // The reason is the program's own check's (Arg::check), not the kind's.
+  bool own_check = false;
   std::string_view command{};
   std::vector<std::string> names{};
   std::vector<const ArgRow*> args{};

@@ -143,6 +143,10 @@ std::size_t alternative_of_kind(ValueKind kind) {
       return detail::alternative_of<std::uint32_t>;
     case ValueKind::Path:
       return detail::alternative_of<std::filesystem::path>;
+    case ValueKind::I64:
+      return detail::alternative_of<std::int64_t>;
+    case ValueKind::F64:
+      return detail::alternative_of<double>;
   }
   return detail::alternative_of<std::string>;
 }

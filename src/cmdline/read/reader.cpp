@@ -105,8 +105,8 @@ const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
 }
 
 Reader::Reader(const CommandRow& root, std::span<const std::string_view> words,
-               const Environment* environment)
-    : words_(words), environment_(environment) {
+               const ParseContext* context)
+    : words_(words), context_(context) {
   open(root, 0, matches_);
 }
 
@@ -185,6 +185,12 @@ std::optional<Stop> Reader::word(std::size_t at) {
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
   if (!options_ended()) note_other_reading(word, classified);
   if (trailing_ != nullptr) return store(*trailing_, depth_ - 1, word, at);
+  // "-5" where the positional next takes one: a number, not letters.
+  if (classified.kind == WordKind::Short && reads_as_negative_number(word) &&
+      free_positional() != nullptr && takes_negative(*free_positional()) &&
+      !short_here(word[1]).arg) {
+    return positional(word, at);
+  }
   switch (classified.kind) {
     case WordKind::EndOfOptions:
       double_dash_ = at;
@@ -266,7 +272,12 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
-  if (!classified.is_option() && !ends) return store(arg, pending_owner_, word, at);
+  // "--offset -5": a number below zero, where one is taken, is the value.
+  const bool negative = takes_negative(arg) && reads_as_negative_number(word) &&
+                        !(classified.kind == WordKind::Short && names_option(word));
+  if ((!classified.is_option() && !ends) || negative) {
+    return store(arg, pending_owner_, word, at);
+  }
   if (!ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
     Stop stop = unknown(unknown_part(word), at);
@@ -408,6 +419,7 @@ std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::str
                                   std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
+  if (auto refused = checked(arg, word, checks())) return stop(std::move(*refused), at);
   MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, true);
   top().any_explicit = true;
   return std::nullopt;
@@ -487,14 +499,18 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
 // The values the environment gives the arguments the line left out, judged
 // as typed words are; set but empty is unset, as a shell's `NAME=` means.
 std::optional<Stop> Reader::from_environment() {
-  if (environment_ == nullptr || !*environment_) return std::nullopt;
+  if (context_ == nullptr || !context_->environment) return std::nullopt;
   Matches& matches = *top().matches;
   for (const ArgRow& arg : command().args) {
     if (arg.env.empty() || MatchesBuilder::find(matches, arg) != nullptr) continue;
-    std::optional<std::string> read = (*environment_)(arg.env.view());
+    std::optional<std::string> read = context_->environment(arg.env.view());
     if (!read || read->empty()) continue;
     auto held = std::make_shared<const std::string>(std::move(*read));
     auto value = convert(arg, *held);
+    if (value) {
+      if (auto refused = checked(arg, *held, checks()))
+        value = std::unexpected(std::move(*refused));
+    }
     if (!value) {
       Fault fault = std::move(value.error());
       fault.variable = arg.env.view();
@@ -649,8 +665,8 @@ Stop Reader::help(Problem problem, std::vector<Level> levels, bool of_help) cons
 }
 
 std::expected<Matches, Stop> read(const CommandRow& root, std::span<const std::string_view> words,
-                                  const Environment* environment) {
-  Reader reader(root, words, environment);
+                                  const ParseContext* context) {
+  Reader reader(root, words, context);
   if (auto stop = reader.read_to(words.size())) return std::unexpected(std::move(*stop));
   return reader.finish();
 }

@@ -104,10 +104,10 @@ struct OptionInData {
 // where the reading stands. A problem stops it: the Stop holds the facts.
 class Reader {
  public:
-  // `environment`: where the variables the grammar names are read; null,
-  // none is set.
+  // `context`: where the variables the grammar names are read, and the
+  // program's checks; null: no variable is set, and no check given.
   Reader(const CommandRow& root, std::span<const std::string_view> words,
-         const Environment* environment = nullptr);
+         const ParseContext* context = nullptr);
   // The levels point into the matches the reader holds.
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
@@ -203,12 +203,15 @@ class Reader {
                                              std::size_t at) const;
   [[nodiscard]] std::optional<Stop> first_conflict() const;
   [[nodiscard]] std::optional<Stop> from_environment();
+  [[nodiscard]] std::span<const NamedCheck> checks() const {
+    return context_ == nullptr ? std::span<const NamedCheck>() : context_->checks;
+  }
   [[nodiscard]] std::optional<Stop> missing_required() const;
   [[nodiscard]] std::optional<Stop> missing_needed() const;
   void fill_defaults();
 
   std::span<const std::string_view> words_;
-  const Environment* environment_ = nullptr;
+  const ParseContext* context_ = nullptr;
   std::size_t next_ = 1;
   Matches matches_;  // the root's, and through them every level's
   // The commands opened, the root first: a line rarely goes deeper than a
@@ -231,6 +234,6 @@ class Reader {
 // tips and lays out no help, so that a suggested line is checked cheaply.
 [[nodiscard]] std::expected<Matches, Stop> read(const CommandRow& root,
                                                 std::span<const std::string_view> words,
-                                                const Environment* environment = nullptr);
+                                                const ParseContext* context = nullptr);
 
 }  // namespace cmdline::detail

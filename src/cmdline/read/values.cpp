@@ -2,6 +2,9 @@
 #include "read/values.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -20,17 +23,26 @@ std::string choices_list(const ArgRow& arg) {
 
 namespace {
 
-// Decimal digits, with a leading '+' tolerated, as the mainstream parsers
-// read numbers: no base prefixes, no separators, no blanks, no minus sign.
-std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) {
-  const auto refused = [&](std::string_view problem, bool past_bound = false) {
+// A number refused: what was wrong with it, if anything beyond its form,
+// then what the argument takes (with its bounds once the word went past
+// one).
+struct Refusal {
+  const ArgRow& arg;
+  std::string_view word;
+  std::unexpected<Fault> operator()(std::string_view problem, bool past_bound = false) const {
     std::string reason(problem);
     if (!reason.empty()) reason += "; ";
     return std::unexpected(Fault{.problem = Problem::InvalidValue,
                                  .word = word,
                                  .arg = &arg,
                                  .reason = reason + expected_number(arg, past_bound)});
-  };
+  }
+};
+
+// Decimal digits, with a leading '+' tolerated, as the mainstream parsers
+// read numbers: no base prefixes, no separators, no blanks, no minus sign.
+std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) {
+  const Refusal refused{arg, word};
   // Zero too: an unsigned number has no sign to give.
   if (is_negative_number(word)) return refused("negative numbers are not accepted");
   const std::string_view digits = word.starts_with('+') ? word.substr(1) : word;
@@ -43,9 +55,80 @@ std::expected<Value, Fault> to_number(const ArgRow& arg, std::string_view word) 
   return Value{number};
 }
 
+std::expected<Value, Fault> to_signed(const ArgRow& arg, std::string_view word) {
+  const SignedRange range = signed_range_of(arg);
+  const Refusal refused{arg, word};
+  const std::string_view digits =
+      word.starts_with('+') || word.starts_with('-') ? word.substr(1) : word;
+  if (!is_decimal(digits)) return refused("");
+  const std::optional<std::int64_t> number = signed_value(word);
+  const bool negative = word.starts_with('-');
+  if (!number || *number < range.min || *number > range.max) {
+    return refused(negative && (!number || *number < range.min) ? "the number is too small"
+                                                                : "the number is too large",
+                   true);
+  }
+  return Value{*number};
+}
+
+std::expected<Value, Fault> to_decimal(const ArgRow& arg, std::string_view word) {
+  const DecimalRange range = decimal_range_of(arg);
+  const Refusal refused{arg, word};
+  if (!is_decimal_number(word)) return refused("");
+  // from_chars takes no '+', and reads what is_decimal_number vouched for.
+  const std::string_view unsigned_part = word.starts_with('+') ? word.substr(1) : word;
+  double number = 0;
+  const auto [end, error] =
+      std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), number);
+  if (error == std::errc::result_out_of_range) {
+    // from_chars leaves the number as it was: which way it went is read
+    // from the digits. Too small to tell from zero is zero; too large is
+    // refused.
+    const double near = approximate_decimal(word);
+    if (std::abs(near) < 1) {
+      number = 0;
+    } else {
+      return refused(near < 0 ? "the number is too small" : "the number is too large", true);
+    }
+  }
+  if (number < range.min) return refused("the number is too small", true);
+  if (number > range.max) return refused("the number is too large", true);
+  return Value{number};
+}
+
+// A bound as messages write it: the shortest digits that read back as it.
+std::string decimal_text(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
 }  // namespace
 
+std::string bounds_text(const ArgRow& arg, std::string_view between) {
+  switch (arg.kind) {
+    case ValueKind::I64:
+      return std::to_string(signed_range_of(arg).min) + std::string(between) +
+             std::to_string(signed_range_of(arg).max);
+    case ValueKind::F64:
+      return decimal_text(decimal_range_of(arg).min) + std::string(between) +
+             decimal_text(decimal_range_of(arg).max);
+    default:
+      return std::to_string(smallest_number(arg)) + std::string(between) +
+             std::to_string(largest_number(arg));
+  }
+}
+
 std::string expected_number(const ArgRow& arg, bool past_bound) {
+  if (arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64) {
+    const bool whole = arg.kind == ValueKind::I64;
+    const std::string what = whole ? "a whole number" : "a decimal number";
+    const std::string how = whole ? " is expected, in digits, a sign before them allowed"
+                                  : " is expected, such as 2, -0.5 or 1e3";
+    // An unbounded decimal's ends are no numbers to show.
+    const bool shown = narrows(arg) || (past_bound && whole);
+    return what + (shown ? " from " + bounds_text(arg, " to ") : "") + how;
+  }
   const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
   // The bounds mean something to a reader only where the grammar narrows
   // the kind's, or where the word went past them.
@@ -58,6 +141,39 @@ std::string expected_number(const ArgRow& arg, bool past_bound) {
 
 bool is_negative_number(std::string_view word) {
   return word.starts_with('-') && is_decimal(word.substr(1));
+}
+
+bool takes_negative(const ArgRow& arg) {
+  return arg.takes_value() && (arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64);
+}
+
+bool reads_as_negative_number(std::string_view word) {
+  return word.starts_with('-') && word.size() > 1 &&
+         ((word[1] >= '0' && word[1] <= '9') || word[1] == '.') && is_decimal_number(word);
+}
+
+std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
+                             std::span<const NamedCheck> checks) {
+  if (arg.check.empty()) return std::nullopt;
+  const auto named =
+      std::ranges::find_if(checks, [&](const NamedCheck& one) { return one.name == arg.check; });
+  // A check the grammar names but the program did not give refuses every
+  // value: what it was to keep out is never let in.
+  std::optional<std::string> reason =
+      named == checks.end() || !named->check
+          ? std::optional<std::string>("no check named '" + std::string(arg.check) +
+                                       "' was given to judge it")
+          : named->check(word);
+  if (!reason) return std::nullopt;
+  // A reason may quote the word, which is the user's: shown as every
+  // message shows one, so that nothing in it can act on a terminal.
+  std::string shown;
+  append_escaped(shown, *reason);
+  return Fault{.problem = Problem::InvalidValue,
+               .word = word,
+               .arg = &arg,
+               .reason = std::move(shown),
+               .own_check = true};
 }
 
 std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
@@ -76,6 +192,10 @@ std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
     case ValueKind::U64:
     case ValueKind::U32:
       return to_number(arg, word);
+    case ValueKind::I64:
+      return to_signed(arg, word);
+    case ValueKind::F64:
+      return to_decimal(arg, word);
     case ValueKind::Text:
       if (!arg.choices.empty() && std::ranges::find(arg.choices, word) == arg.choices.end()) {
         return std::unexpected(Fault{.problem = Problem::InvalidValue,

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <expected>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +26,16 @@ namespace cmdline::detail {
 // grammar narrows them or the word went `past_bound`.
 [[nodiscard]] std::string expected_number(const ArgRow& arg, bool past_bound = false);
 [[nodiscard]] bool is_negative_number(std::string_view word);
+// Whether an argument takes a number below zero (I64, F64), and whether a
+// word is one ("-5", "-0.5", "-.5", "-1e3"): the reader takes such a word as
+// that argument's value, not as a group of letters.
+[[nodiscard]] bool takes_negative(const ArgRow& arg);
+[[nodiscard]] bool reads_as_negative_number(std::string_view word);
+// A number argument's bounds, joined by `between`: "1-100", "-5 to 5".
+[[nodiscard]] std::string bounds_text(const ArgRow& arg, std::string_view between);
+// The program's own check of a word its kind accepted, by the name `arg`
+// gives: the fault when the check refuses it.
+[[nodiscard]] std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
+                                           std::span<const NamedCheck> checks);
 
 }  // namespace cmdline::detail

@@ -14,6 +14,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -31,7 +32,9 @@ namespace cmdline {
 
 // ---------------------------------------------------------------- grammar --
 
-enum class ValueKind : std::uint8_t { Text, Flag, U64, U32, Path };
+// I64: a whole number with its sign; F64: a decimal number ("0.5", "-2",
+// "1e3"), read as a double.
+enum class ValueKind : std::uint8_t { Text, Flag, U64, U32, Path, I64, F64 };
 
 enum class Action : std::uint8_t {
   Store,    // the word becomes the value
@@ -52,6 +55,21 @@ struct Range {
 
   // Whether it says more than "any number".
   [[nodiscard]] constexpr bool narrows() const { return min != 0 || max != UINT64_MAX; }
+};
+
+// The same for a signed number (I64) and a decimal one (F64).
+struct SignedRange {
+  std::int64_t min = INT64_MIN;
+  std::int64_t max = INT64_MAX;
+  [[nodiscard]] constexpr bool narrows() const { return min != INT64_MIN || max != INT64_MAX; }
+};
+struct DecimalRange {
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  [[nodiscard]] constexpr bool narrows() const {
+    return min != -std::numeric_limits<double>::infinity() ||
+           max != std::numeric_limits<double>::infinity();
+  }
 };
 
 struct Arg {
@@ -92,8 +110,15 @@ struct Arg {
   // complete.hpp): it offers this argument's values at a Tab. Paths
   // complete as files without one.
   std::string_view completer{};
-  // A number's range; by default all its kind holds.
+  // A number's range; by default all its kind holds. An I64 reads
+  // signed_range, an F64 decimal_range.
   Range range{};
+  SignedRange signed_range{};
+  DecimalRange decimal_range{};
+  // The name of the program's own check of a value (NamedCheck, given to
+  // parse in a ParseContext): run on each word the kind accepts, its reason
+  // refuses the word as the engine's own checks do.
+  std::string_view check{};
   // A text's only values, in the order help lists them; none: any text.
   // Tab offers them, and a slip of one is repaired to it.
   std::span<const std::string_view> choices{};
@@ -295,6 +320,8 @@ struct Error {
   // Which requirement a missing-argument error is of: required ones (0),
   // one that another needs (1), one of a group (2).
   std::uint8_t requirement_ = 0;
+  // The reason a program's own check gave, which a call says as it stands.
+  std::string own_reason_;
 };
 
 [[nodiscard]] Error raw_error(ErrorKind kind, std::string message);
@@ -370,7 +397,8 @@ void append_escaped(std::string& out, std::string_view bytes, char quote = '\0')
 
 // ---------------------------------------------------------------- matches --
 
-using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path>;
+using Value = std::variant<std::string, bool, std::uint64_t, std::uint32_t, std::filesystem::path,
+                           std::int64_t, double>;
 
 // The values an argument was given, in order. Most arguments hold one, and
 // that one is held in place: a line's values cost no allocation each, only
@@ -427,8 +455,8 @@ struct MatchesBuilder;
 template <class T, class... Types>
 consteval std::size_t alternative_in(const std::variant<Types...>* /*tag*/) {
   static_assert((std::is_same_v<T, Types> || ...),
-                "matches hold std::string, bool, std::uint64_t, std::uint32_t or "
-                "std::filesystem::path");
+                "matches hold std::string, bool, std::uint64_t, std::uint32_t, "
+                "std::filesystem::path, std::int64_t or double");
   std::size_t index = 0;
   (void)((std::is_same_v<T, Types> ? false : (++index, true)) && ...);
   return index;
@@ -569,16 +597,32 @@ std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
 // value, none where it is unset. Console::environment is one.
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
 
+// A program's own check of a value, by the name an argument gives
+// (Arg::check): the word in, and nothing when it will do, else the reason
+// it will not ("port 0 is reserved"), said as the engine says its own.
+struct NamedCheck {
+  std::string_view name;
+  std::function<std::optional<std::string>(std::string_view word)> check;
+};
+
+// What a parse reads beyond the words.
+struct ParseContext {
+  Environment environment{};
+  std::span<const NamedCheck> checks{};
+};
+
 // `words[0]` is the program name; only its last path component is shown. A
 // help outcome comes laid out plain at 100 columns, and with its
 // `help_path`, so that `display_text` can lay it out for another format.
 [[nodiscard]] std::expected<Matches, Error> parse(const Grammar& grammar,
                                                   std::span<const std::string_view> words);
 // The same, an argument that the line leaves out taking its variable's value
-// from `environment`.
+// from the context's environment, and each value judged by the program's
+// check that its argument names (one named but not given refuses every
+// value, so that nothing unchecked gets through).
 [[nodiscard]] std::expected<Matches, Error> parse(const Grammar& grammar,
                                                   std::span<const std::string_view> words,
-                                                  const Environment& environment);
+                                                  const ParseContext& context);
 
 // --------------------------------------------------------------- help text --
 

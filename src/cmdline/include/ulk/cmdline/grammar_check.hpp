@@ -2,7 +2,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace cmdline {
@@ -18,6 +20,50 @@ inline constexpr std::string_view negation_prefix = "no-";
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// A signed or a decimal argument's range, of a written argument or its row.
+[[nodiscard]] constexpr SignedRange signed_range_of(const Arg& arg) { return arg.signed_range; }
+[[nodiscard]] constexpr DecimalRange decimal_range_of(const Arg& arg) { return arg.decimal_range; }
+[[nodiscard]] inline SignedRange signed_range_of(const ArgRow& arg) {
+  return {.min = std::bit_cast<std::int64_t>(arg.range.min),
+          .max = std::bit_cast<std::int64_t>(arg.range.max)};
+}
+[[nodiscard]] inline DecimalRange decimal_range_of(const ArgRow& arg) {
+  return {.min = std::bit_cast<double>(arg.range.min), .max = std::bit_cast<double>(arg.range.max)};
+}
+
+// Whether an argument's range says more than "any number of its kind".
+template <class AnyArg>
+[[nodiscard]] constexpr bool narrows(const AnyArg& arg) {
+  if (arg.kind == ValueKind::I64) return signed_range_of(arg).narrows();
+  if (arg.kind == ValueKind::F64) return decimal_range_of(arg).narrows();
+  return arg.range.narrows();
+}
+
+// Whether `text` is a decimal number as the engine reads one: a sign, digits
+// with at most one point among or before them, and an exponent ("-0.5",
+// "+2", "1e3", ".5"); no "inf", "nan", hex or blanks.
+[[nodiscard]] constexpr bool is_decimal_number(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      ++digits;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == text.size()) return true;
+  if (text[i] != 'e' && text[i] != 'E') return false;
+  ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i < text.size() && is_decimal(text.substr(i));
 }
 
 // The least and the largest number a number argument takes: its range
@@ -49,6 +95,57 @@ template <class AnyArg>
     value = value * 10 + digit;
   }
   return value;
+}
+
+// A signed whole number, "-12" or "+3" or "7", when it is one in range of
+// an int64_t.
+[[nodiscard]] constexpr std::optional<std::int64_t> signed_value(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (!is_decimal(text)) return std::nullopt;
+  const std::optional<std::uint64_t> magnitude = decimal_value(text);
+  if (!magnitude) return std::nullopt;
+  const auto limit = static_cast<std::uint64_t>(INT64_MAX) + (negative ? 1U : 0U);
+  if (*magnitude > limit) return std::nullopt;
+  if (!negative) return static_cast<std::int64_t>(*magnitude);
+  return *magnitude == limit ? INT64_MIN : -static_cast<std::int64_t>(*magnitude);
+}
+
+// A decimal number's value, near enough to judge a default against its
+// range while the program compiles (is_decimal_number vouches for it).
+[[nodiscard]] constexpr double approximate_decimal(std::string_view text) {
+  double value = 0;
+  int scale = 0;
+  bool point = false;
+  bool negative = false;
+  std::size_t i = 0;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+      continue;
+    }
+    value = value * 10 + (text[i] - '0');
+    scale -= point ? 1 : 0;
+  }
+  if (i < text.size()) {
+    const std::optional<std::int64_t> exponent = signed_value(text.substr(i + 1));
+    // Past any double: the sign of the exponent says which way.
+    if (!exponent || *exponent > 400 || *exponent < -400) {
+      value = text.substr(i + 1).starts_with('-') || value == 0
+                  ? 0
+                  : std::numeric_limits<double>::infinity();
+      return negative ? -value : value;
+    }
+    scale += static_cast<int>(*exponent);
+  }
+  constexpr double past_any = std::numeric_limits<double>::infinity();
+  for (; scale > 0; --scale) {
+    if (value > 1e307) return negative ? -past_any : past_any;
+    value *= 10;
+  }
+  for (; scale < 0; ++scale) value /= 10;
+  return negative ? -value : value;
 }
 
 // Whether decimal `digits` lie in [least, most], however many there are.
@@ -124,6 +221,31 @@ template <class AnyArg>
     if (!number) return fault("a range is given to an argument that is not a number");
     if (smallest_number(arg) > largest_number(arg)) return fault("a range is empty");
   }
+  if (arg.signed_range.narrows()) {
+    if (arg.kind != ValueKind::I64) return fault("a signed range is given to an argument not i64");
+    if (arg.signed_range.min > arg.signed_range.max) return fault("a range is empty");
+  }
+  if (arg.decimal_range.narrows()) {
+    if (arg.kind != ValueKind::F64) return fault("a decimal range is given to an argument not f64");
+    // Not a number at either end is no range either.
+    if (!(arg.decimal_range.min <= arg.decimal_range.max)) return fault("a range is empty");
+  }
+  if (arg.default_value && arg.kind == ValueKind::I64) {
+    const std::optional<std::int64_t> value = signed_value(*arg.default_value);
+    if (!value) return fault("a numeric default is not a decimal number");
+    if (*value < arg.signed_range.min || *value > arg.signed_range.max) {
+      return fault("a numeric default is outside its range");
+    }
+  }
+  if (arg.default_value && arg.kind == ValueKind::F64) {
+    if (!is_decimal_number(*arg.default_value)) {
+      return fault("a numeric default is not a decimal number");
+    }
+    const double value = approximate_decimal(*arg.default_value);
+    if (value < arg.decimal_range.min || value > arg.decimal_range.max) {
+      return fault("a numeric default is outside its range");
+    }
+  }
   if (!arg.choices.empty()) {
     if (arg.kind != ValueKind::Text)
       return fault("choices are given to an argument that is not text");
@@ -161,7 +283,8 @@ template <class AnyArg>
     if (!has_arg(command, arg.needs)) return fault("a requirement names an unknown argument");
   }
   if (!arg.env.empty()) {
-    if (!is_variable_name(arg.env)) return fault("a variable's name is not letters, digits and _");
+    if (!is_variable_name(arg.env))
+      return fault("a variable name holds more than letters, digits and _");
     if (!arg.takes_value()) return fault("a variable feeds only an argument that takes a value");
   }
   if (!arg.heading.empty() && arg.is_positional()) return fault("a positional has a heading");

@@ -3,6 +3,7 @@
 // included by cmdline.hpp.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace detail {
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
                  arg.conflicts_with.size() + arg.completer.size() + arg.deprecated_name.size() +
-                 arg.env.size() + arg.needs.size() + arg.heading.size();
+                 arg.env.size() + arg.needs.size() + arg.heading.size() + arg.check.size();
   if (arg.default_value) sizes.chars += arg.default_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
@@ -94,6 +95,20 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   TableSizes sizes{.commands = 1};
   count_command(root, sizes);
   return sizes;
+}
+
+// A number's bounds as a row keeps them, in two words whatever its kind.
+[[nodiscard]] constexpr Range bounds_of(const Arg& arg) {
+  switch (arg.kind) {
+    case ValueKind::I64:
+      return {.min = std::bit_cast<std::uint64_t>(arg.signed_range.min),
+              .max = std::bit_cast<std::uint64_t>(arg.signed_range.max)};
+    case ValueKind::F64:
+      return {.min = std::bit_cast<std::uint64_t>(arg.decimal_range.min),
+              .max = std::bit_cast<std::uint64_t>(arg.decimal_range.max)};
+    default:
+      return arg.range;
+  }
 }
 
 // Called only where a command has more arguments than the table's 16-bit
@@ -182,7 +197,8 @@ struct TableWriter {
     }
     text(s, row.conflicts_with, at + offsetof(ArgRow, conflicts_with), written.conflicts_with);
     text(s, row.completer, at + offsetof(ArgRow, completer), written.completer);
-    row.range = written.range;
+    text(s, row.check, at + offsetof(ArgRow, check), written.check);
+    row.range = bounds_of(written);
     texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
   }
 

@@ -197,6 +197,9 @@ struct ArgRow {
   OptionalText default_value;
   Text conflicts_with;
   Text completer;
+  Text check;
+  // The bounds of a number: an unsigned one's as they are, a signed or a
+  // decimal one's bits (signed_range_of, decimal_range_of read them).
   Range range{};
   Rows<Text> choices;
 

@@ -110,6 +110,9 @@ class JsonWriter {
   void number(std::uint64_t value);
   void number(std::int64_t value);
   void number(int value) { number(static_cast<std::int64_t>(value)); }
+  // The shortest digits that read back as the same double; a value past
+  // every number (infinite, not a number) as null, which JSON has for it.
+  void number(double value);
   // A value as it stands (a number whose digits are not JSON as null).
   void value(const Json& value);
 

@@ -42,10 +42,11 @@ struct McpServer {
   // comes back in the call's terms, as a parse error does; the call then
   // failed for what it holds, not for what the command met.
   std::function<std::expected<ToolResult, Error>(Matches& call)> run;
-  // Where a call's left-out arguments read the variables the grammar names
-  // (Arg::env), as its command line would; serve_mcp reads the console's
-  // environment unless one is given here.
-  Environment environment{};
+  // What a call's command line is parsed with: the variables the grammar
+  // names (Arg::env), read as its command line would read them (serve_mcp
+  // reads the console's environment unless one is given here), and the
+  // program's own checks.
+  ParseContext context{};
 };
 
 // The answer to one message (a line without its newline), itself without

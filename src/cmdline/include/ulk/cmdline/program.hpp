@@ -176,7 +176,7 @@ template <class Parse>
       return std::unexpected(show(console, root, requests, error));
     };
     if constexpr (std::is_invocable_v<Parse&, Matches&>) {
-      auto matches = cmdline::parse(grammar, words, console.environment);
+      auto matches = cmdline::parse(grammar, words, {.environment = console.environment});
       if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
       if (matches->maybe_misread()) show_notices(console, root, requests, words);
