@@ -32,6 +32,7 @@ constexpr cmdline::Arg root_args[] = {
      .help = "The notes file",
      .long_name = "file",
      .default_value = "notes.txt",
+     .deprecated_name = "notes-file",
      .global = true,
      .env = "NOTES_FILE"},
 };
@@ -123,6 +124,13 @@ TEST(Globals, AreTheirCommandsWhereverTheyStand) {
   EXPECT_EQ(twice.error().message, "the argument '--file <FILE>' cannot be used multiple times");
   // A subcommand's option is not its parent's.
   EXPECT_FALSE(cmdline::parse(grammar, Words{"notes", "--all", "list"}));
+  // A name it no longer goes by is warned of below as above.
+  const Words old_name{"notes", "list", "--notes-file", "a"};
+  ASSERT_TRUE(cmdline::parse(grammar, old_name));
+  const auto said = cmdline::notices(grammar, old_name);
+  ASSERT_EQ(said.size(), 1U);
+  EXPECT_EQ(said.front().message, "'--notes-file' is deprecated; use '--file'");
+  EXPECT_EQ(said.front().corrected, (std::vector<std::string>{"notes", "list", "--file", "a"}));
 }
 
 TEST(Globals, HelpTabAndTheManualListThemBelow) {

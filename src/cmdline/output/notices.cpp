@@ -92,9 +92,9 @@ std::optional<Notice> unread_after_help(const Line& line, std::size_t at,
 // option's name taken into the list that began at `list_start`.
 std::optional<Found> option_in_list(const Line& line, std::size_t at, const detail::Word& word,
                                     std::size_t list_start) {
-  const CommandRow& command = line.reader.command();
+  // A global option's name is taken as the command's own are.
   const ArgRow* arg =
-      word.kind == detail::WordKind::Long ? detail::find_long(command, word.name) : nullptr;
+      word.kind == detail::WordKind::Long ? line.reader.long_here(word.name).arg : nullptr;
   if (arg == nullptr || arg->hidden) return std::nullopt;
   const std::size_t count =
       detail::takes_next_word(*arg, line.words[at]) && at + 1 < line.words.size() ? 2 : 1;
@@ -139,9 +139,8 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
 // "--max 5" where --max is a name --limit no longer goes by: said, with the
 // line that uses the name it goes by.
 std::optional<Found> deprecated_name(const Line& line, std::size_t at, const detail::Word& word) {
-  const ArgRow* arg = word.kind == detail::WordKind::Long
-                          ? detail::find_long(line.reader.command(), word.name)
-                          : nullptr;
+  const ArgRow* arg =
+      word.kind == detail::WordKind::Long ? line.reader.long_here(word.name).arg : nullptr;
   if (arg == nullptr || arg->long_name == word.name) return std::nullopt;
   const std::string_view typed = line.words[at];
   // The value, "=3" of "--max=3", kept as typed: split where the reader splits it.
