@@ -1,7 +1,10 @@
 // The engine's parse entry: the line read, else the error for where and why
 // the reading stopped, with the tips the repair search checked, or the help
 // or version the line asked for.
+#include <algorithm>
+
 #include "grammar/names.hpp"
+#include "grammar/shown.hpp"
 #include "output/error_layout.hpp"
 #include "output/errors.hpp"
 #include "output/help.hpp"
@@ -94,8 +97,12 @@ int status_for(std::span<const std::string_view> words, const Stop& stop) {
 }
 
 void add_usage(Error& error, const Stop& stop) {
-  StyledText usage = stop.help_usage ? help_command_usage(error.command)
-                                     : detail::usage(*stop.levels.back().command, error.command);
+  const auto above = std::span<const Level>(stop.levels).first(stop.levels.size() - 1);
+  const bool takes_globals = std::ranges::any_of(
+      above, [](const Level& level) { return has_shown_global(*level.command); });
+  StyledText usage = stop.help_usage
+                         ? help_command_usage(error.command)
+                         : detail::usage(*stop.levels.back().command, error.command, takes_globals);
   Layout::usage(error) = std::move(usage.text);
   Layout::usage_spans(error) = std::move(usage.spans);
 }

@@ -78,6 +78,7 @@ constexpr cmdline::Command subs[] = {
     {.name = "sync",
      .group = cmdline::ArgGroup{.id = "where", .required = true, .members = sync_members},
      .args = sync_args},
+    {.name = "plain"},
     {.name = "share",
      .group = cmdline::ArgGroup{.id = "login", .together = true, .members = share_members},
      .args = share_args},
@@ -140,6 +141,15 @@ TEST(Globals, HelpTabAndTheManualListThemBelow) {
       << help;
   const std::string top = cmdline::help_text(grammar, {}, "notes");
   EXPECT_EQ(top.find("Global options"), std::string::npos) << top;
+  // A command with no options of its own still takes the global ones.
+  const Words plain{"plain"};
+  EXPECT_NE(cmdline::help_text(grammar, plain, "notes").find("Usage: notes plain [OPTIONS]\n"),
+            std::string::npos);
+  const auto extra = cmdline::parse(grammar, Words{"notes", "plain", "x"});
+  ASSERT_FALSE(extra);
+  EXPECT_NE(cmdline::error_text(extra.error()).find("Usage: notes plain [OPTIONS]\n"),
+            std::string::npos)
+      << cmdline::error_text(extra.error());
   // Tab offers them below, and not again once given.
   const auto offered = [](Words words) {
     std::vector<std::string> out;
@@ -234,8 +244,8 @@ TEST(Environment, HelpAndTheManualNameTheVariable) {
   for (const cmdline::ManPage& man : cmdline::man_pages(grammar, {})) {
     if (man.file == "notes-list.1") page = man.text;
   }
-  EXPECT_NE(page.find(".SH ENVIRONMENT\n.TP\n\\fBNOTES_LIMIT\\fR\n"), std::string::npos) << page;
-  EXPECT_NE(page.find("\\fBNOTES_FILE\\fR"), std::string::npos) << page;
+  EXPECT_NE(page.find(".SH ENVIRONMENT\n.TP\n.B NOTES_LIMIT\n"), std::string::npos) << page;
+  EXPECT_NE(page.find(".B NOTES_FILE\n"), std::string::npos) << page;
 }
 
 TEST(Requirements, AnArgumentThatNeedsAnotherAndAGroupOfWhichOneIsRequired) {

@@ -204,7 +204,13 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
     out.end_array();
   }
   out.key("usage");
-  out.string(detail::usage(command, name).text);
+  const std::vector<const CommandRow*> along = detail::commands_along(root, path);
+  out.string(detail::usage(command, name,
+                           std::any_of(along.begin(), along.end() - 1,
+                                       [](const CommandRow* upper) {
+                                         return detail::has_shown_global(*upper);
+                                       }))
+                 .text);
   out.key("subcommand_required");
   out.boolean(command.subcommand_required);
   out.key("subcommands");

@@ -151,7 +151,8 @@ std::string variables(const CommandRow& command, std::span<const CommandRow* con
   for (const detail::OptionSection& options : detail::option_sections(command, above)) {
     for (const ArgRow* arg : options.options) {
       if (arg->env.empty()) continue;
-      section += ".TP\n" + bold(std::string(arg->env)) + "\n" +
+      // Written as the program's own variables are, below.
+      section += ".TP\n.B " + roff(arg->env) + "\n" +
                  filled("Stands for " + bold(detail::spelled(*arg)) +
                         " when the command line does not give it.") +
                  "\n";
@@ -182,7 +183,10 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
   out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
   out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(detail::first_sentence(command.about))) +
          "\n";
-  out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "").text)) + "\n";
+  const bool takes_globals = std::ranges::any_of(
+      above, [](const CommandRow* upper) { return detail::has_shown_global(*upper); });
+  out +=
+      ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "", takes_globals).text)) + "\n";
   out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
   if (builtin::has_help_command(command)) {
     out += filled("Each command below has a page of its own; " + bold(path + " help") + " " +

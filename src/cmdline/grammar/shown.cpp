@@ -34,6 +34,10 @@ std::vector<OptionSection> option_sections(const CommandRow& command,
   return sections;
 }
 
+bool has_shown_global(const CommandRow& command) {
+  return std::ranges::any_of(shown(command).options, [](const ArgRow* arg) { return arg->global; });
+}
+
 std::vector<const CommandRow*> commands_along(const CommandRow& root,
                                               std::span<const std::string_view> path) {
   std::vector<const CommandRow*> along{&root};

@@ -119,6 +119,18 @@ struct OptionSection {
 [[nodiscard]] std::vector<OptionSection> option_sections(
     const CommandRow& command, std::span<const CommandRow* const> above = {});
 
+// Whether `command` has a shown global option, which every command below
+// it takes too.
+[[nodiscard]] bool has_shown_global(const CommandRow& command);
+// Whether a command below `above` (the commands that lead to it) takes
+// global options of theirs.
+[[nodiscard]] inline bool takes_globals(std::span<const CommandRow* const> above) {
+  for (const CommandRow* upper : above) {
+    if (has_shown_global(*upper)) return true;
+  }
+  return false;
+}
+
 // The commands from `root` to the one `path` names, the root first, `help`
 // and unknown names left out: a command's last is itself.
 [[nodiscard]] std::vector<const CommandRow*> commands_along(const CommandRow& root,

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "grammar/names.hpp"
+#include "grammar/shown.hpp"
 #include "output/error_layout.hpp"
 #include "output/help.hpp"
 #include "output/style.hpp"
@@ -409,9 +410,11 @@ Error format_error(Error error, const Grammar& grammar, std::span<const std::str
   // As far as the path names commands, each by its own name.
   const CommandRow* command = &root;
   std::vector<std::string_view> names;
+  bool takes_globals = false;
   for (const std::string_view name : path) {
     const CommandRow* sub = detail::find_subcommand(*command, name);
     if (sub == nullptr) break;
+    takes_globals = takes_globals || detail::has_shown_global(*command);
     command = sub;
     names.push_back(sub->name);
   }
@@ -419,7 +422,7 @@ Error format_error(Error error, const Grammar& grammar, std::span<const std::str
   if (error.command.empty()) error.command = shown;
   if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {
-    StyledText usage = detail::usage(*command, shown);
+    StyledText usage = detail::usage(*command, shown, takes_globals);
     Layout::usage(error) = std::move(usage.text);
     Layout::usage_spans(error) = std::move(usage.spans);
   }

@@ -160,7 +160,7 @@ std::string described(const ArgRow& arg) {
   return text + note;
 }
 
-StyledText usage(const CommandRow& command, std::string_view path) {
+StyledText usage(const CommandRow& command, std::string_view path, bool takes_globals) {
   Message out;
   out.emphasised(path, Emphasis::Literal);
   // What the shown view holds, less the built-ins, which every command has.
@@ -168,8 +168,9 @@ StyledText usage(const CommandRow& command, std::string_view path) {
   const auto own = [](const ArgRow* arg) {
     return arg->action != Action::Help && arg->action != Action::Version;
   };
-  if (std::ranges::any_of(view.options,
-                          [&](const ArgRow* arg) { return own(arg) && !arg->required; })) {
+  if (takes_globals || std::ranges::any_of(view.options, [&](const ArgRow* arg) {
+        return own(arg) && !arg->required;
+      })) {
     out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
   }
   for (const ArgRow* arg : view.options) {
@@ -207,7 +208,11 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
   }
-  out += usage_line(usage(command, path), paint, format.width);
+  out += usage_line(
+      usage(command, path,
+            std::ranges::any_of(above,
+                                [](const CommandRow* upper) { return has_shown_global(*upper); })),
+      paint, format.width);
 
   const Shown view = shown(command);
   std::vector<Row> commands;

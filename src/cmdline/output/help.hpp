@@ -11,7 +11,10 @@
 namespace cmdline::detail {
 
 // The usage without its "Usage: " heading; `path` is the command's full name.
-[[nodiscard]] StyledText usage(const CommandRow& command, std::string_view path);
+// `takes_globals`: a command above has global options, which make
+// "[OPTIONS]" true of it whatever its own.
+[[nodiscard]] StyledText usage(const CommandRow& command, std::string_view path,
+                               bool takes_globals = false);
 [[nodiscard]] StyledText help_command_usage(std::string_view path);
 // "Usage: " and the usage broken between words to fit `width`, a line:
 // help and errors both lay it out so.
