@@ -205,12 +205,8 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
   }
   out.key("usage");
   const std::vector<const CommandRow*> along = detail::commands_along(root, path);
-  out.string(detail::usage(command, name,
-                           std::any_of(along.begin(), along.end() - 1,
-                                       [](const CommandRow* upper) {
-                                         return detail::has_shown_global(*upper);
-                                       }))
-                 .text);
+  const std::span<const CommandRow* const> above(along.data(), along.size() - 1);
+  out.string(detail::usage(command, name, detail::takes_globals(above)).text);
   out.key("subcommand_required");
   out.boolean(command.subcommand_required);
   out.key("subcommands");

@@ -183,10 +183,8 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
   out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
   out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(detail::first_sentence(command.about))) +
          "\n";
-  const bool takes_globals = std::ranges::any_of(
-      above, [](const CommandRow* upper) { return detail::has_shown_global(*upper); });
-  out +=
-      ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "", takes_globals).text)) + "\n";
+  const bool globals = detail::takes_globals(above);
+  out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "", globals).text)) + "\n";
   out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
   if (builtin::has_help_command(command)) {
     out += filled("Each command below has a page of its own; " + bold(path + " help") + " " +

@@ -116,9 +116,7 @@ void add_command(std::string& out, std::vector<const CommandRow*>& above, const 
                  const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
   if (!command.about.empty()) out += text(command.about, false) + "\n\n";
-  const bool takes_globals = std::ranges::any_of(
-      above, [](const CommandRow* upper) { return detail::has_shown_global(*upper); });
-  out += "Usage: " + code(detail::usage(command, path, takes_globals).text) + "\n";
+  out += "Usage: " + code(detail::usage(command, path, detail::takes_globals(above)).text) + "\n";
 
   const detail::Shown view = detail::shown(command);
   if (!command.subcommands.empty()) {

@@ -208,11 +208,7 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
   }
-  out += usage_line(
-      usage(command, path,
-            std::ranges::any_of(above,
-                                [](const CommandRow* upper) { return has_shown_global(*upper); })),
-      paint, format.width);
+  out += usage_line(usage(command, path, takes_globals(above)), paint, format.width);
 
   const Shown view = shown(command);
   std::vector<Row> commands;
