@@ -499,7 +499,9 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
 // The values the environment gives the arguments the line left out, judged
 // as typed words are; set but empty is unset, as a shell's `NAME=` means.
 std::optional<Stop> Reader::from_environment() {
-  if (context_ == nullptr || !context_->environment) return std::nullopt;
+  if (!command().reads_variables || context_ == nullptr || !context_->environment) {
+    return std::nullopt;
+  }
   Matches& matches = *top().matches;
   for (const ArgRow& arg : command().args) {
     if (arg.env.empty() || MatchesBuilder::find(matches, arg) != nullptr) continue;
@@ -577,6 +579,7 @@ std::optional<Stop> Reader::missing_required() const {
 
 std::optional<Stop> Reader::missing_needed() const {
   const CommandRow& command = this->command();
+  if (!command.needs_checked) return std::nullopt;  // most commands: nothing to look for
   for (const ArgRow& arg : command.args) {
     if (arg.needs.empty() || !given(arg)) continue;
     const auto needed = std::ranges::find_if(

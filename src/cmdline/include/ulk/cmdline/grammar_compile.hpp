@@ -216,6 +216,11 @@ struct TableWriter {
     row.subcommand_required = written.subcommand_required;
     row.help_when_empty = written.help_when_empty;
     row.usage_status = written.usage_status;
+    row.needs_checked = written.group && (written.group->required || written.group->together);
+    for (const Arg& arg : written.args) {
+      row.needs_checked = row.needs_checked || !arg.needs.empty();
+      row.reads_variables = row.reads_variables || !arg.env.empty();
+    }
     if (written.group) {
       const std::size_t g = s.used.groups++;
       GroupRow& group = s.out.group(g);

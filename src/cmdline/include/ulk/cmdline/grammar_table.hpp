@@ -229,6 +229,11 @@ struct CommandRow {
   bool hidden = false;
   bool subcommand_required = false;
   bool help_when_empty = false;
+  // Decided once, so that the end checks of a command without them cost
+  // nothing: an argument needs another or its group needs members given,
+  // and an argument reads a variable.
+  bool needs_checked = false;
+  bool reads_variables = false;
   std::uint8_t usage_status = 0;
   OptionalRow<GroupRow> group;
   Rows<ArgRow> args;
