@@ -419,7 +419,9 @@ std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::str
                                   std::size_t at) {
   auto value = convert(arg, word);
   if (!value) return stop(std::move(value.error()), at);
-  if (auto refused = checked(arg, word, checks())) return stop(std::move(*refused), at);
+  if (!arg.check.empty()) {
+    if (auto refused = checked(arg, word, checks())) return stop(std::move(*refused), at);
+  }
   MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, true);
   top().any_explicit = true;
   return std::nullopt;
