@@ -218,8 +218,19 @@ Value counted(const ArgRow& arg, std::uint64_t times) {
 }
 
 Value default_of(const ArgRow& arg) {
-  const auto value = convert(arg, arg.default_value.value_or(""));
-  return value ? *value : Value{std::string(arg.default_value.value_or(""))};
+  const std::string_view written = arg.default_value.value_or("");
+  const auto value = convert(arg, written);
+  if (value) return *value;
+  // A decimal default's range is judged only near enough while the program
+  // compiles: one a hair past a bound is still the number it says, so that
+  // the program reads a double as its kind promises.
+  if (arg.kind == ValueKind::F64) {
+    const std::string_view digits = written.starts_with('+') ? written.substr(1) : written;
+    double number = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return Value{number};
+  }
+  return Value{std::string(written)};
 }
 
 }  // namespace cmdline::detail
