@@ -35,11 +35,8 @@ std::vector<const ArgRow*> call_keys(const CommandRow& root, const CommandRow& c
                                      std::span<const std::string_view> path) {
   const Shown view = shown(command);
   std::vector<const ArgRow*> args(view.positionals.begin(), view.positionals.end());
-  const auto builtin = [](const ArgRow& arg) {
-    return arg.action == Action::Help || arg.action == Action::Version;
-  };
   for (const ArgRow* option : view.options) {
-    if (!builtin(*option)) args.push_back(option);
+    if (!option->is_builtin()) args.push_back(option);
   }
   const std::vector<const CommandRow*> along = commands_along(root, path);
   for (std::size_t i = 0; i + 1 < along.size(); ++i) {

@@ -165,9 +165,7 @@ StyledText usage(const CommandRow& command, std::string_view path, bool takes_gl
   out.emphasised(path, Emphasis::Literal);
   // What the shown view holds, less the built-ins, which every command has.
   const Shown view = shown(command);
-  const auto own = [](const ArgRow* arg) {
-    return arg->action != Action::Help && arg->action != Action::Version;
-  };
+  const auto own = [](const ArgRow* arg) { return !arg->is_builtin(); };
   if (takes_globals || std::ranges::any_of(view.options, [&](const ArgRow* arg) {
         return own(arg) && !arg->required;
       })) {

@@ -116,10 +116,7 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
   const detail::OptionInData named = detail::option_in_data(command, line.words[at]);
   const auto& [arg, prose, split] = named;
   // Help and the version are asked for, never meant in place of data.
-  if (!named.fits() || arg->hidden || arg->action == Action::Help ||
-      arg->action == Action::Version) {
-    return std::nullopt;
-  }
+  if (!named.fits() || arg->hidden || arg->is_builtin()) return std::nullopt;
   const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
   Message message;
   message.word(line.words[at])

@@ -80,9 +80,7 @@ const ArgRow* builtin_named(const CommandRow& command, std::string_view word) {
   } else if (classified.kind == WordKind::Short && classified.name.size() == 1) {
     arg = find_short(command, classified.name.front());
   }
-  const bool builtin =
-      arg != nullptr && (arg->action == Action::Help || arg->action == Action::Version);
-  return builtin ? arg : nullptr;
+  return arg != nullptr && arg->is_builtin() ? arg : nullptr;
 }
 
 bool names_display(const CommandRow& root, std::string_view word) {

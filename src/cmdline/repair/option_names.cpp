@@ -68,7 +68,7 @@ void offer_option(Search& s, const ArgRow& arg, std::string spelling = {}) {
   s.offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
                          {RepairKind::ReplaceWord, s.stop().at},
                          replaced(s.words(), s.stop().at, 1, {typed}), s.stop().at,
-                         arg.action == Action::Help || arg.action == Action::Version));
+                         arg.is_builtin()));
 }
 
 // `arg` for a name typed near it; only its name, with no line to run, where
@@ -157,7 +157,7 @@ void option_of_parent(Search& s, const Named& option) {
     Candidate candidate = make_candidate(
         make_tip(Hint::OptionOfParent, names_of(std::string(option.shown), s.path(level))),
         {RepairKind::MoveWord, s.stop().at}, {}, 0);
-    if (arg->action == Action::Help || arg->action == Action::Version) {
+    if (arg->is_builtin()) {
       candidate.repair.kind = RepairKind::ReplaceLine;
       candidate.words.assign(s.words().begin(),
                              s.words().begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
@@ -282,7 +282,7 @@ void repair_option_without_dashes(Search& s, bool with_parents) {
                 : make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
           {RepairKind::ReplaceWord, s.stop().at},
           replaced(s.words(), s.stop().at, 1, {s.made(spelling + std::string(value))}), s.stop().at,
-          found->action == Action::Help || found->action == Action::Version));
+          found->is_builtin()));
       return;
     }
     if (!with_parents) return;

@@ -129,6 +129,10 @@ struct Arg {
   [[nodiscard]] constexpr bool takes_value() const {
     return action == Action::Store || action == Action::Append;
   }
+  // Help or the version: asked for, never a value of the command's own.
+  [[nodiscard]] constexpr bool is_builtin() const {
+    return action == Action::Help || action == Action::Version;
+  }
 };
 
 struct ArgGroup {

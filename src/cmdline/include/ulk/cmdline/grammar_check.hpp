@@ -190,7 +190,7 @@ template <class AnyArg>
   if (arg.action == Action::SetTrue && (arg.required || arg.default_value)) {
     return fault("a flag can be neither required nor defaulted");
   }
-  if (arg.action == Action::Help || arg.action == Action::Version) {
+  if (arg.is_builtin()) {
     return fault("help and version are built in");
   }
   if (!arg.deprecated_name.empty() && arg.long_name.empty()) {

@@ -207,6 +207,9 @@ struct ArgRow {
   [[nodiscard]] bool takes_value() const {
     return action == Action::Store || action == Action::Append;
   }
+  [[nodiscard]] bool is_builtin() const {
+    return action == Action::Help || action == Action::Version;
+  }
 };
 
 // What `Command` says, in the table, and what it has without declaring it:
