@@ -357,10 +357,8 @@ std::optional<std::vector<const ArgRow*>> called_arguments(const Error& error,
   const std::vector<const ArgRow*> keys = detail::call_keys(root, *at.command, at.path);
   std::vector<const ArgRow*> args;
   for (const std::string& id : error.argument_ids) {
-    const auto arg =
-        std::ranges::find_if(at.command->args, [&](const ArgRow& one) { return one.id == id; });
-    if (arg != at.command->args.end()) {
-      args.push_back(&*arg);
+    if (const ArgRow* arg = detail::find_arg(*at.command, id)) {
+      args.push_back(arg);
       continue;
     }
     const auto key = std::ranges::find_if(keys, [&](const ArgRow* one) { return one->id == id; });

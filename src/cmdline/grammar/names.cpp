@@ -85,6 +85,12 @@ const ArgRow* find_short(const CommandRow& command, char letter) {
   return nullptr;
 }
 
+const ArgRow* find_arg(const CommandRow& command, std::string_view id) {
+  const auto found =
+      std::ranges::find_if(command.args, [&](const ArgRow& arg) { return arg.id == id; });
+  return found == command.args.end() ? nullptr : &*found;
+}
+
 const CommandRow* find_subcommand(const CommandRow& command, std::string_view word) {
   const auto found = std::ranges::find_if(
       command.subcommands, [&](const CommandRow& sub) { return sub.answers_to(word); });

@@ -47,10 +47,13 @@ struct Level {
 [[nodiscard]] std::string full_name(const CommandRow& root, std::span<const std::string_view> path);
 // The option of `command` (hidden ones and the built-ins included) that a
 // long name without its dashes, or a short letter, names; null for none.
-// The negatable flag of `command` that "no-NAME" turns off; null for none.
-[[nodiscard]] const ArgRow* find_negated(const CommandRow& command, std::string_view name);
 [[nodiscard]] const ArgRow* find_long(const CommandRow& command, std::string_view name);
 [[nodiscard]] const ArgRow* find_short(const CommandRow& command, char letter);
+// The negatable flag of `command` that "no-NAME" turns off; null for none.
+[[nodiscard]] const ArgRow* find_negated(const CommandRow& command, std::string_view name);
+// The argument of `command` whose id is `id` (hidden ones included, the
+// built-ins not); null for none.
+[[nodiscard]] const ArgRow* find_arg(const CommandRow& command, std::string_view id);
 
 // An option found where a reading stands, and the level (the root 0) of the
 // command that declares it, whose matches take its value.

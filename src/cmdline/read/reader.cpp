@@ -154,6 +154,10 @@ FoundArg Reader::short_here(char letter) const {
   return find_here([&](const CommandRow& command) { return find_short(command, letter); });
 }
 
+FoundArg Reader::negated_here(std::string_view name) const {
+  return find_here([&](const CommandRow& command) { return find_negated(command, name); });
+}
+
 std::vector<FoundArg> Reader::globals_above() const {
   std::vector<FoundArg> out;
   for (std::size_t i = 0; i + 1 < depth_; ++i) {
@@ -270,9 +274,10 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
-  // "--offset -5": a number below zero, where one is taken, is the value.
-  const bool negative = takes_negative(arg) && reads_as_negative_number(word) &&
-                        !(classified.kind == WordKind::Short && names_option(word));
+  // "--offset -5": a number below zero, where one is taken, is the value
+  // (unless its letters name an option).
+  const bool negative =
+      takes_negative(arg) && reads_as_negative_number(word) && !names_option(word);
   if ((!classified.is_option() && !ends) || negative) {
     return store(arg, pending_owner_, word, at);
   }
@@ -289,7 +294,7 @@ bool Reader::names_option(std::string_view word) const {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long) {
     return long_here(classified.name).arg != nullptr ||
-           find_here([&](const CommandRow& c) { return find_negated(c, classified.name); }).arg;
+           negated_here(classified.name).arg != nullptr;
   }
   return classified.kind == WordKind::Short && short_here(classified.name.front()).arg;
 }
@@ -302,8 +307,7 @@ std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
     return apply(*found.arg, found.level, word.value, at);
   }
   // "--no-reverse": the negatable flag off again, whatever came before.
-  const FoundArg negated =
-      find_here([&](const CommandRow& c) { return find_negated(c, word.name); });
+  const FoundArg negated = negated_here(word.name);
   if (const ArgRow* flag = negated.arg) {
     if (word.value) {
       return stop({.problem = Problem::UnexpectedValue, .word = *word.value, .arg = flag}, at);
@@ -580,47 +584,35 @@ std::optional<Stop> Reader::missing_required() const {
 std::optional<Stop> Reader::missing_needed() const {
   const CommandRow& command = this->command();
   if (!command.needs_checked) return std::nullopt;  // most commands: nothing to look for
+  // Given by the line or the environment; a default is no answer.
+  const auto present = [&](const ArgRow& arg) {
+    return MatchesBuilder::find(*top().matches, arg) != nullptr;
+  };
   for (const ArgRow& arg : command.args) {
     if (arg.needs.empty() || !given(arg)) continue;
-    const auto needed = std::ranges::find_if(
-        command.args, [&](const ArgRow& other) { return other.id == arg.needs; });
-    // The line or the environment gives it; a default is no answer.
-    if (MatchesBuilder::find(*top().matches, *needed) == nullptr) {
-      return stop({.problem = Problem::MissingNeeded, .arg = &arg, .other = &*needed});
+    const ArgRow& needed = *find_arg(command, arg.needs);  // the grammar check vouches for it
+    if (!present(needed)) {
+      return stop({.problem = Problem::MissingNeeded, .arg = &arg, .other = &needed});
     }
   }
-  if (command.group && command.group->together) {
+  if (!command.group) return std::nullopt;
+  // The group's members, as its grammar lists them (the check vouches for each).
+  std::vector<const ArgRow*> members;
+  for (const Text& member : command.group->members) members.push_back(find_arg(command, member));
+  if (command.group->together) {
     // The first member given, and the first left out, as the line has them.
-    const ArgRow* given_member = nullptr;
-    const ArgRow* missing_member = nullptr;
-    for (const Text& member : command.group->members) {
-      const auto arg = std::ranges::find_if(
-          command.args, [&](const ArgRow& one) { return one.id == member.view(); });
-      if (arg == command.args.end()) continue;
-      const bool present = MatchesBuilder::find(*top().matches, *arg) != nullptr;
-      if (present && given(*arg) && given_member == nullptr) given_member = &*arg;
-      if (!present && missing_member == nullptr) missing_member = &*arg;
-    }
-    if (given_member != nullptr && missing_member != nullptr) {
+    const auto given_member =
+        std::ranges::find_if(members, [&](const ArgRow* arg) { return given(*arg); });
+    const auto missing_member =
+        std::ranges::find_if(members, [&](const ArgRow* arg) { return !present(*arg); });
+    if (given_member != members.end() && missing_member != members.end()) {
       return stop(
-          {.problem = Problem::MissingNeeded, .arg = given_member, .other = missing_member});
+          {.problem = Problem::MissingNeeded, .arg = *given_member, .other = *missing_member});
     }
   }
-  if (command.group && command.group->required) {
-    const auto given_any = [&](const ArgRow& arg) {
-      return MatchesBuilder::find(*top().matches, arg) != nullptr &&
-             std::ranges::find(command.group->members, arg.id.view()) !=
-                 command.group->members.end();
-    };
-    if (std::ranges::none_of(command.args, given_any)) {
-      Fault fault{.problem = Problem::MissingOneOf};
-      for (const Text& member : command.group->members) {
-        for (const ArgRow& arg : command.args) {
-          if (arg.id == member) fault.args.push_back(&arg);
-        }
-      }
-      return stop(std::move(fault));
-    }
+  if (command.group->required &&
+      std::ranges::none_of(members, [&](const ArgRow* arg) { return present(*arg); })) {
+    return stop({.problem = Problem::MissingOneOf, .args = std::move(members)});
   }
   return std::nullopt;
 }

@@ -141,6 +141,8 @@ class Reader {
   // global one of a command above it.
   [[nodiscard]] FoundArg long_here(std::string_view name) const;
   [[nodiscard]] FoundArg short_here(char letter) const;
+  // The negatable flag "no-NAME" turns off here.
+  [[nodiscard]] FoundArg negated_here(std::string_view name) const;
   // The shown global options of the commands above the one read last,
   // which it accepts too, the root's first.
   [[nodiscard]] std::vector<FoundArg> globals_above() const;

@@ -148,8 +148,7 @@ bool takes_negative(const ArgRow& arg) {
 }
 
 bool reads_as_negative_number(std::string_view word) {
-  return word.starts_with('-') && word.size() > 1 &&
-         ((word[1] >= '0' && word[1] <= '9') || word[1] == '.') && is_decimal_number(word);
+  return word.starts_with('-') && is_decimal_number(word);
 }
 
 std::optional<Fault> checked(const ArgRow& arg, std::string_view word,

@@ -394,9 +394,7 @@ struct Above {
   }
   if (command.group) {
     for (std::string_view member : command.group->members) {
-      bool found = false;
-      for (const Arg& arg : command.args) found = found || arg.id == member;
-      if (!found) return fault("a group member names no argument", member);
+      if (!has_arg(command, member)) return fault("a group member names no argument", member);
     }
     if (command.group->required && command.group->members.empty()) {
       return fault("a required group has no members", command.group->id);
