@@ -1,14 +1,13 @@
 #include "data/json_writer.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <variant>
 
 #include "data/json_reader.hpp"
+#include "text/text.hpp"
 
 namespace cmdline::detail {
 
@@ -163,9 +162,7 @@ void JsonWriter::number(double value) {
     null();
     return;
   }
-  std::array<char, 32> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  std::string digits(buffer.data(), written.ptr);
+  std::string digits = detail::decimal_text(value);
   if (tree_ != nullptr) {
     place(Json::number_written(std::move(digits)));
     return;

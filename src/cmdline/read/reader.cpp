@@ -419,11 +419,8 @@ std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t owner, std::
 
 std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::string_view word,
                                   std::size_t at) {
-  auto value = convert(arg, word);
+  auto value = judged(arg, word, checks());
   if (!value) return stop(std::move(value.error()), at);
-  if (!arg.check.empty()) {
-    if (auto refused = checked(arg, word, checks())) return stop(std::move(*refused), at);
-  }
   MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, true);
   top().any_explicit = true;
   return std::nullopt;
@@ -512,11 +509,7 @@ std::optional<Stop> Reader::from_environment() {
     std::optional<std::string> read = context_->environment(arg.env.view());
     if (!read || read->empty()) continue;
     auto held = std::make_shared<const std::string>(std::move(*read));
-    auto value = convert(arg, *held);
-    if (value) {
-      if (auto refused = checked(arg, *held, checks()))
-        value = std::unexpected(std::move(*refused));
-    }
+    auto value = judged(arg, *held, checks());
     if (!value) {
       Fault fault = std::move(value.error());
       fault.variable = arg.env.view();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "text/text.hpp"
 #include "text/utf8.hpp"
 
 namespace cmdline::detail {
@@ -71,36 +72,33 @@ std::expected<Value, Fault> to_signed(const ArgRow& arg, std::string_view word) 
   return Value{*number};
 }
 
+// The double a decimal number (is_decimal_number vouches for it) stands
+// for: one too small to tell from zero is zero; none past the largest
+// double either way.
+std::optional<double> decimal_of(std::string_view word) {
+  // from_chars takes no '+'.
+  const std::string_view digits = word.starts_with('+') ? word.substr(1) : word;
+  double number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc::result_out_of_range) return number;
+  // from_chars leaves the number as it was: which way it went is read from
+  // the digits.
+  if (std::abs(approximate_decimal(word)) < 1) return 0.0;
+  return std::nullopt;
+}
+
 std::expected<Value, Fault> to_decimal(const ArgRow& arg, std::string_view word) {
   const DecimalRange range = decimal_range_of(arg);
   const Refusal refused{arg, word};
   if (!is_decimal_number(word)) return refused("");
-  // from_chars takes no '+', and reads what is_decimal_number vouched for.
-  const std::string_view unsigned_part = word.starts_with('+') ? word.substr(1) : word;
-  double number = 0;
-  const auto [end, error] =
-      std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), number);
-  if (error == std::errc::result_out_of_range) {
-    // from_chars leaves the number as it was: which way it went is read
-    // from the digits. Too small to tell from zero is zero; too large is
-    // refused.
-    const double near = approximate_decimal(word);
-    if (std::abs(near) < 1) {
-      number = 0;
-    } else {
-      return refused(near < 0 ? "the number is too small" : "the number is too large", true);
-    }
+  const std::optional<double> number = decimal_of(word);
+  if (!number) {
+    return refused(word.starts_with('-') ? "the number is too small" : "the number is too large",
+                   true);
   }
-  if (number < range.min) return refused("the number is too small", true);
-  if (number > range.max) return refused("the number is too large", true);
-  return Value{number};
-}
-
-// A bound as messages write it: the shortest digits that read back as it.
-std::string decimal_text(double value) {
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  if (*number < range.min) return refused("the number is too small", true);
+  if (*number > range.max) return refused("the number is too large", true);
+  return Value{*number};
 }
 
 }  // namespace
@@ -133,10 +131,8 @@ std::string expected_number(const ArgRow& arg, bool past_bound) {
   // The bounds mean something to a reader only where the grammar narrows
   // the kind's, or where the word went past them.
   const bool narrowed = smallest_number(arg) > 0 || largest_number(arg) < kind_max;
-  if (!narrowed && !past_bound)
-    return "a whole number is expected, in digits, a '+' before them allowed";
-  return "a whole number from " + std::to_string(smallest_number(arg)) + " to " +
-         std::to_string(largest_number(arg)) + " is expected, in digits, a '+' before them allowed";
+  const std::string bounds = narrowed || past_bound ? " from " + bounds_text(arg, " to ") : "";
+  return "a whole number" + bounds + " is expected, in digits, a '+' before them allowed";
 }
 
 bool is_negative_number(std::string_view word) {
@@ -151,9 +147,12 @@ bool reads_as_negative_number(std::string_view word) {
   return word.starts_with('-') && is_decimal_number(word);
 }
 
+namespace {
+
+// The program's own check of a word its kind accepted, by the name `arg`
+// gives: the fault when the check refuses it.
 std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
                              std::span<const NamedCheck> checks) {
-  if (arg.check.empty()) return std::nullopt;
   const auto named =
       std::ranges::find_if(checks, [&](const NamedCheck& one) { return one.name == arg.check; });
   // A check the grammar names but the program did not give refuses every
@@ -173,6 +172,16 @@ std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
                .arg = &arg,
                .reason = std::move(shown),
                .own_check = true};
+}
+
+}  // namespace
+
+std::expected<Value, Fault> judged(const ArgRow& arg, std::string_view word,
+                                   std::span<const NamedCheck> checks) {
+  auto value = convert(arg, word);
+  if (!value || arg.check.empty()) return value;
+  if (auto refused = checked(arg, word, checks)) return std::unexpected(std::move(*refused));
+  return value;
 }
 
 std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
@@ -223,12 +232,7 @@ Value default_of(const ArgRow& arg) {
   // A decimal default's range is judged only near enough while the program
   // compiles: one a hair past a bound is still the number it says, so that
   // the program reads a double as its kind promises.
-  if (arg.kind == ValueKind::F64) {
-    const std::string_view digits = written.starts_with('+') ? written.substr(1) : written;
-    double number = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    return Value{number};
-  }
+  if (arg.kind == ValueKind::F64) return Value{decimal_of(written).value_or(0.0)};
   return Value{std::string(written)};
 }
 

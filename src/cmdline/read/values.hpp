@@ -33,9 +33,9 @@ namespace cmdline::detail {
 [[nodiscard]] bool reads_as_negative_number(std::string_view word);
 // A number argument's bounds, joined by `between`: "1-100", "-5 to 5".
 [[nodiscard]] std::string bounds_text(const ArgRow& arg, std::string_view between);
-// The program's own check of a word its kind accepted, by the name `arg`
-// gives: the fault when the check refuses it.
-[[nodiscard]] std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
-                                           std::span<const NamedCheck> checks);
+// A word as its argument takes it: in its kind (convert), then judged by
+// the program's own check that the argument names, if it names one.
+[[nodiscard]] std::expected<Value, Fault> judged(const ArgRow& arg, std::string_view word,
+                                                 std::span<const NamedCheck> checks);
 
 }  // namespace cmdline::detail

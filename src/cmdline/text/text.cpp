@@ -7,6 +7,8 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 #include "text/utf8.hpp"
 
@@ -322,6 +324,12 @@ bool is_line_of(std::string_view list, std::string_view word) {
     list.remove_prefix(end + 1);
   }
   return false;
+}
+
+std::string decimal_text(double value) {
+  std::array<char, 32> buffer{};  // the shortest form of a double is at most 24
+  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), written.ptr);
 }
 
 }  // namespace detail

@@ -92,6 +92,10 @@ void append_byte_escape(std::string& out, unsigned char byte);
 }
 [[nodiscard]] std::string ascii_upper(std::string_view text);
 
+// A double as messages and documents write it: the shortest digits that
+// read back as the same number ("0.25", "1e+300").
+[[nodiscard]] std::string decimal_text(double value);
+
 // Whether `word` is one of the lines of `list`, each ended by a newline: a
 // constant list kept as one text, since a table of views would be pointers
 // that each start of the program relocates.
