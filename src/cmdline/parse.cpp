@@ -98,11 +98,9 @@ int status_for(std::span<const std::string_view> words, const Stop& stop) {
 
 void add_usage(Error& error, const Stop& stop) {
   const auto above = std::span<const Level>(stop.levels).first(stop.levels.size() - 1);
-  const bool takes_globals = std::ranges::any_of(
-      above, [](const Level& level) { return has_shown_global(*level.command); });
-  StyledText usage = stop.help_usage
-                         ? help_command_usage(error.command)
-                         : detail::usage(*stop.levels.back().command, error.command, takes_globals);
+  StyledText usage = stop.help_usage ? help_command_usage(error.command)
+                                     : detail::usage(*stop.levels.back().command, error.command,
+                                                     takes_globals(above));
   Layout::usage(error) = std::move(usage.text);
   Layout::usage_spans(error) = std::move(usage.spans);
 }

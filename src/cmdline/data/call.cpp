@@ -265,11 +265,7 @@ Error unknown_key(const CommandRow& root, const detail::CommandAt& at, const Jso
     if (!arg.hidden) listed(arg);
   }
   // Then the global options above, as the schema lists them.
-  for (const ArgRow* arg : detail::call_keys(root, *at.command, at.path)) {
-    if (std::ranges::none_of(keys, [&](const detail::Name& one) { return one.name == arg->id; })) {
-      listed(*arg);
-    }
-  }
+  for (const ArgRow* arg : detail::global_keys(root, at.path)) listed(*arg);
   if (keys.empty()) message.text("none");
   const std::vector<std::string_view> near = detail::slipped(key, keys);
   Error error = call_terms(root, at.path, ErrorKind::UnknownArgument, message);

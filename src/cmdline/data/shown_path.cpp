@@ -38,13 +38,15 @@ std::vector<const ArgRow*> call_keys(const CommandRow& root, const CommandRow& c
   for (const ArgRow* option : view.options) {
     if (!option->is_builtin()) args.push_back(option);
   }
-  const std::vector<const CommandRow*> along = commands_along(root, path);
-  for (std::size_t i = 0; i + 1 < along.size(); ++i) {
-    for (const ArgRow* option : shown(*along[i]).options) {
-      if (option->global) args.push_back(option);
-    }
-  }
+  const std::vector<const ArgRow*> globals = global_keys(root, path);
+  args.insert(args.end(), globals.begin(), globals.end());
   return args;
+}
+
+std::vector<const ArgRow*> global_keys(const CommandRow& root,
+                                       std::span<const std::string_view> path) {
+  const std::vector<const CommandRow*> along = commands_along(root, path);
+  return shown_globals(std::span(along).first(along.size() - 1));
 }
 
 }  // namespace cmdline::detail

@@ -28,5 +28,8 @@ struct CommandAt {
 [[nodiscard]] std::vector<const ArgRow*> call_keys(const CommandRow& root,
                                                    const CommandRow& command,
                                                    std::span<const std::string_view> path);
+// Those last ones alone: the global options above the command `path` names.
+[[nodiscard]] std::vector<const ArgRow*> global_keys(const CommandRow& root,
+                                                     std::span<const std::string_view> path);
 
 }  // namespace cmdline::detail

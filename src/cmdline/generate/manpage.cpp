@@ -112,30 +112,27 @@ void add_arguments(std::string& out, const detail::Shown& view) {
 }
 
 void add_option(std::string& out, const ArgRow* arg) {
-  {
-    std::string names;
-    for (const detail::Cell& part : detail::option_cell(*arg)) {
-      switch (part.part) {
-        case detail::CellPart::Name:
-          names += bold(part.text);
-          break;
-        case detail::CellPart::Value:
-          names += italic(part.text);
-          break;
-        case detail::CellPart::Separator:
-          names += part.text;
-          break;
-      }
+  std::string names;
+  for (const detail::Cell& part : detail::option_cell(*arg)) {
+    switch (part.part) {
+      case detail::CellPart::Name:
+        names += bold(part.text);
+        break;
+      case detail::CellPart::Value:
+        names += italic(part.text);
+        break;
+      case detail::CellPart::Separator:
+        names += part.text;
+        break;
     }
-    out += ".TP\n" + names + "\n" + described(*arg);
   }
+  out += ".TP\n" + names + "\n" + described(*arg);
 }
 
 // OPTIONS, then a section for each heading the grammar names (upper-cased,
 // as a page's sections are), then GLOBAL OPTIONS.
-void add_options(std::string& out, const CommandRow& command,
-                 std::span<const CommandRow* const> above) {
-  for (const detail::OptionSection& section : detail::option_sections(command, above)) {
+void add_options(std::string& out, const std::vector<detail::OptionSection>& sections) {
+  for (const detail::OptionSection& section : sections) {
     // Quoted only where it has a blank: ".SH OPTIONS", ".SH \"GLOBAL OPTIONS\"".
     const std::string heading = detail::ascii_upper(std::string(section.heading));
     out += ".SH " +
@@ -146,9 +143,9 @@ void add_options(std::string& out, const CommandRow& command,
 }
 
 // The variables its arguments read, with the options they stand for.
-std::string variables(const CommandRow& command, std::span<const CommandRow* const> above) {
+std::string variables(const std::vector<detail::OptionSection>& sections) {
   std::string section;
-  for (const detail::OptionSection& options : detail::option_sections(command, above)) {
+  for (const detail::OptionSection& options : sections) {
     for (const ArgRow* arg : options.options) {
       if (arg->env.empty()) continue;
       // Written as the program's own variables are, below.
@@ -204,10 +201,11 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
     }
   }
   add_arguments(out, view);
-  add_options(out, command, above);
+  const std::vector<detail::OptionSection> options = detail::option_sections(command, above);
+  add_options(out, options);
   add_section(out, "EXIT STATUS", sections.exit_status);
   // The program's own variables (the root's page) after its arguments'.
-  std::string environment = variables(command, above);
+  std::string environment = variables(options);
   if (is_root) {
     std::string own(sections.environment);
     if (!own.empty() && !own.ends_with('\n')) own += '\n';

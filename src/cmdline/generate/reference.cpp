@@ -102,15 +102,8 @@ std::string default_cell(const ArgRow& arg) {
   return code(*arg.default_value);
 }
 
-// The help text, and the values taken where the kind does not say them.
-std::string description(const ArgRow& arg) {
-  std::string notes = detail::environment_note(arg);
-  const std::string values = detail::values_note(arg);
-  if (!notes.empty() && !values.empty()) notes += ' ';
-  notes += values;
-  if (notes.empty()) return text(arg.help);
-  return text(std::string(arg.help) + (arg.help.empty() ? "" : " ") + notes);
-}
+// The help text and its notes, less the default, which has a column.
+std::string description(const ArgRow& arg) { return text(detail::described(arg, false)); }
 
 void add_command(std::string& out, std::vector<const CommandRow*>& above, const CommandRow& command,
                  const std::string& path) {

@@ -23,19 +23,33 @@ std::vector<OptionSection> option_sections(const CommandRow& command,
     }
     section->options.push_back(arg);
   }
-  OptionSection globals{.heading = global_options_heading, .options = {}};
-  for (const CommandRow* upper : above) {
-    for (const ArgRow* arg : shown(*upper).options) {
-      if (arg->global) globals.options.push_back(arg);
-    }
-  }
-  sections.push_back(std::move(globals));
+  sections.push_back({.heading = global_options_heading, .options = shown_globals(above)});
   std::erase_if(sections, [](const OptionSection& section) { return section.options.empty(); });
   return sections;
 }
 
+std::vector<const ArgRow*> shown_globals(std::span<const CommandRow* const> above) {
+  std::vector<const ArgRow*> globals;
+  for (const CommandRow* upper : above) {
+    for (const ArgRow* arg : shown(*upper).options) {
+      if (arg->global) globals.push_back(arg);
+    }
+  }
+  return globals;
+}
+
 bool has_shown_global(const CommandRow& command) {
   return std::ranges::any_of(shown(command).options, [](const ArgRow* arg) { return arg->global; });
+}
+
+bool takes_globals(std::span<const CommandRow* const> above) {
+  return std::ranges::any_of(above,
+                             [](const CommandRow* upper) { return has_shown_global(*upper); });
+}
+
+bool takes_globals(std::span<const Level> above) {
+  return std::ranges::any_of(above,
+                             [](const Level& level) { return has_shown_global(*level.command); });
 }
 
 std::vector<const CommandRow*> commands_along(const CommandRow& root,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "grammar/names.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
@@ -119,17 +120,16 @@ struct OptionSection {
 [[nodiscard]] std::vector<OptionSection> option_sections(
     const CommandRow& command, std::span<const CommandRow* const> above = {});
 
+// The shown global options of `above` (the commands that lead to one, the
+// root first), which that one takes too, in that order.
+[[nodiscard]] std::vector<const ArgRow*> shown_globals(std::span<const CommandRow* const> above);
 // Whether `command` has a shown global option, which every command below
 // it takes too.
 [[nodiscard]] bool has_shown_global(const CommandRow& command);
-// Whether a command below `above` (the commands that lead to it) takes
-// global options of theirs.
-[[nodiscard]] inline bool takes_globals(std::span<const CommandRow* const> above) {
-  for (const CommandRow* upper : above) {
-    if (has_shown_global(*upper)) return true;
-  }
-  return false;
-}
+// Whether a command below `above` (the commands that lead to it, or the
+// levels of a reading) takes global options of theirs.
+[[nodiscard]] bool takes_globals(std::span<const CommandRow* const> above);
+[[nodiscard]] bool takes_globals(std::span<const Level> above);
 
 // The commands from `root` to the one `path` names, the root first, `help`
 // and unknown names left out: a command's last is itself.

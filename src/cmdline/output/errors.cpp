@@ -408,21 +408,16 @@ Error format_error(Error error, const Grammar& command) {
 Error format_error(Error error, const Grammar& grammar, std::span<const std::string_view> path) {
   const CommandRow& root = grammar.root();
   // As far as the path names commands, each by its own name.
-  const CommandRow* command = &root;
+  const std::vector<const CommandRow*> along = detail::commands_along(root, path);
+  const CommandRow* command = along.back();
   std::vector<std::string_view> names;
-  bool takes_globals = false;
-  for (const std::string_view name : path) {
-    const CommandRow* sub = detail::find_subcommand(*command, name);
-    if (sub == nullptr) break;
-    takes_globals = takes_globals || detail::has_shown_global(*command);
-    command = sub;
-    names.push_back(sub->name);
-  }
+  for (std::size_t i = 1; i < along.size(); ++i) names.push_back(along[i]->name);
   const std::string shown = detail::full_name(root, names);
   if (error.command.empty()) error.command = shown;
   if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {
-    StyledText usage = detail::usage(*command, shown, takes_globals);
+    StyledText usage = detail::usage(
+        *command, shown, detail::takes_globals(std::span(along).first(along.size() - 1)));
     Layout::usage(error) = std::move(usage.text);
     Layout::usage_spans(error) = std::move(usage.spans);
   }

@@ -143,9 +143,10 @@ std::string environment_note(const ArgRow& arg) {
   return "[env: " + std::string(arg.env) + "]";
 }
 
-std::string notes(const ArgRow& arg) {
+std::string notes(const ArgRow& arg, bool with_default) {
   std::string out;
-  for (const std::string& note : {environment_note(arg), default_note(arg), values_note(arg)}) {
+  for (const std::string& note :
+       {environment_note(arg), with_default ? default_note(arg) : "", values_note(arg)}) {
     if (note.empty()) continue;
     if (!out.empty()) out += ' ';
     out += note;
@@ -153,9 +154,9 @@ std::string notes(const ArgRow& arg) {
   return out;
 }
 
-std::string described(const ArgRow& arg) {
+std::string described(const ArgRow& arg, bool with_default) {
   std::string text(arg.help);
-  const std::string note = notes(arg);
+  const std::string note = notes(arg, with_default);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;
 }

@@ -37,8 +37,10 @@ namespace cmdline::detail {
 [[nodiscard]] std::string values_note(const ArgRow& arg);
 // The variable an argument's value may come from: "[env: NOTES_FILE]".
 [[nodiscard]] std::string environment_note(const ArgRow& arg);
-// The three notes, as a help row ends: the variable, the default, the values.
-[[nodiscard]] std::string notes(const ArgRow& arg);
-[[nodiscard]] std::string described(const ArgRow& arg);
+// The three notes, as a help row ends: the variable, the default, the
+// values; and the help text followed by them. `with_default` false: the
+// default left out, for an output that gives it a place of its own.
+[[nodiscard]] std::string notes(const ArgRow& arg, bool with_default = true);
+[[nodiscard]] std::string described(const ArgRow& arg, bool with_default = true);
 
 }  // namespace cmdline::detail
