@@ -2,6 +2,7 @@
 // each read from the shown view, as help is.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "data/json_writer.hpp"
 #include "data/shown_path.hpp"
@@ -191,18 +192,15 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
     out.string(command.alias);
     out.end_array();
   }
-  if (command.group && command.group->together) {
-    out.key("together");
+  // The group's members under the name of each rule it holds them to.
+  const auto members = [&](std::string_view rule) {
+    out.key(rule);
     out.begin_array();
     for (const Text& member : command.group->members) out.string(member);
     out.end_array();
-  }
-  if (command.group && command.group->required) {
-    out.key("one_required");
-    out.begin_array();
-    for (const Text& member : command.group->members) out.string(member);
-    out.end_array();
-  }
+  };
+  if (command.group && command.group->together) members("together");
+  if (command.group && command.group->required) members("one_required");
   out.key("usage");
   const std::vector<const CommandRow*> along = detail::commands_along(root, path);
   const std::span<const CommandRow* const> above(along.data(), along.size() - 1);
@@ -313,17 +311,19 @@ void given(JsonWriter& out) {
   out.end_object();
 }
 
-// An object that has `key`, given.
-void given_key(JsonWriter& out, std::string_view key) {
+// An object that has each of `keys`, given.
+void given_keys(JsonWriter& out, std::initializer_list<std::string_view> keys) {
   out.begin_object();
   out.key("required");
   out.begin_array();
-  out.string(key);
+  for (const std::string_view key : keys) out.string(key);
   out.end_array();
   out.key("properties");
   out.begin_object();
-  out.key(key);
-  given(out);
+  for (const std::string_view key : keys) {
+    out.key(key);
+    given(out);
+  }
   out.end_object();
   out.end_object();
 }
@@ -388,20 +388,7 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
       relation();
       out.begin_object();
       out.key("not");
-      out.begin_object();
-      out.key("required");
-      out.begin_array();
-      out.string(arg->id);
-      out.string(other);
-      out.end_array();
-      out.key("properties");
-      out.begin_object();
-      out.key(arg->id);
-      given(out);
-      out.key(other);
-      given(out);
-      out.end_object();
-      out.end_object();
+      given_keys(out, {arg->id.view(), other});
       out.end_object();
     }
   }
@@ -411,9 +398,9 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
     relation();
     out.begin_object();
     out.key("if");
-    given_key(out, arg->id);
+    given_keys(out, {arg->id.view()});
     out.key("then");
-    given_key(out, arg->needs);
+    given_keys(out, {arg->needs.view()});
     out.end_object();
   }
   // A group given together: any member given, every member is.
@@ -422,12 +409,12 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
       relation();
       out.begin_object();
       out.key("if");
-      given_key(out, member);
+      given_keys(out, {member.view()});
       out.key("then");
       out.begin_object();
       out.key("allOf");
       out.begin_array();
-      for (const Text& other : command.group->members) given_key(out, other);
+      for (const Text& other : command.group->members) given_keys(out, {other.view()});
       out.end_array();
       out.end_object();
       out.end_object();
@@ -439,7 +426,7 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
     out.begin_object();
     out.key("anyOf");
     out.begin_array();
-    for (const Text& member : command.group->members) given_key(out, member);
+    for (const Text& member : command.group->members) given_keys(out, {member.view()});
     out.end_array();
     out.end_object();
   }

@@ -3,7 +3,6 @@
 // it here; a program reads only the facts.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,16 +10,9 @@
 
 namespace cmdline::detail {
 
-// Which requirement an error of a missing argument says was not met.
-enum class Requirement : std::uint8_t { Required, Needed, OneOf };
-
 struct ErrorLayout {
-  static void requirement(Error& error, Requirement requirement) {
-    error.requirement_ = static_cast<std::uint8_t>(requirement);
-  }
-  static Requirement requirement(const Error& error) {
-    return static_cast<Requirement>(error.requirement_);
-  }
+  static Requirement& requirement(Error& error) { return error.requirement_; }
+  static Requirement requirement(const Error& error) { return error.requirement_; }
   static std::string& own_reason(Error& error) { return error.own_reason_; }
   static const std::string& own_reason(const Error& error) { return error.own_reason_; }
   static std::vector<Span>& message_spans(Error& error) { return error.message_spans_; }

@@ -231,11 +231,16 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
   }
 }
 
-void say_missing_required(Message& message, const Fault& fault) {
-  message.text("the following required arguments were not provided:");
-  for (const ArgRow* arg : fault.args) {
+// The arguments concerned, one a line below the sentence.
+void argument_lines(Message& message, const std::vector<const ArgRow*>& args) {
+  for (const ArgRow* arg : args) {
     message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
   }
+}
+
+void say_missing_required(Message& message, const Fault& fault) {
+  message.text("the following required arguments were not provided:");
+  argument_lines(message, fault.args);
 }
 
 void say_missing_needed(Message& message, const Fault& fault) {
@@ -248,9 +253,7 @@ void say_missing_needed(Message& message, const Fault& fault) {
 
 void say_missing_one_of(Message& message, const Fault& fault) {
   message.text("one of the following arguments is required, and none was provided:");
-  for (const ArgRow* arg : fault.args) {
-    message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
-  }
+  argument_lines(message, fault.args);
 }
 
 // Each problem's error kind and the sentence that tells it; a request for
@@ -334,8 +337,8 @@ Error error_of(const Fault& fault) {
   }
   for (const ArgRow* arg : fault.args) concerned(*arg);
   if (!error.arguments.empty()) error.argument = error.arguments.front();
-  if (fault.problem == Problem::MissingNeeded) Layout::requirement(error, Requirement::Needed);
-  if (fault.problem == Problem::MissingOneOf) Layout::requirement(error, Requirement::OneOf);
+  if (fault.problem == Problem::MissingNeeded) Layout::requirement(error) = Requirement::Needed;
+  if (fault.problem == Problem::MissingOneOf) Layout::requirement(error) = Requirement::OneOf;
   if (fault.own_check) Layout::own_reason(error) = fault.reason;
   // A value error says everything in its first line.
   Layout::show_usage(error) =

@@ -268,6 +268,9 @@ struct Repair {
 // required error lists the missing arguments on the lines below it).
 namespace detail {
 struct ErrorLayout;
+// Which requirement an error of a missing argument says was not met:
+// required ones, one that another needs, one of a group.
+enum class Requirement : std::uint8_t { Required, Needed, OneOf };
 }  // namespace detail
 
 struct Error {
@@ -321,9 +324,7 @@ struct Error {
   std::vector<Span> usage_spans_;
   bool show_usage_ = true;
   std::vector<std::string> help_path_;
-  // Which requirement a missing-argument error is of: required ones (0),
-  // one that another needs (1), one of a group (2).
-  std::uint8_t requirement_ = 0;
+  detail::Requirement requirement_ = detail::Requirement::Required;
   // The reason a program's own check gave, which a call says as it stands.
   std::string own_reason_;
 };
