@@ -47,24 +47,20 @@ Error display_of(const CommandRow& root, std::span<const std::string_view> words
   return error;
 }
 
-// The word in command position below `level`: the first data word after
-// the options that follow the word naming its command (an option's value
-// passed over), or the word right after '--' ("ulk -- hook-check" is meant
-// for the hook, though no command is read there).
+// The word in command position below the last of `levels`: the first data
+// word after the options that follow the word naming its command (each
+// option read as the reader reads it, its value passed over), or the word
+// right after '--' ("ulk -- hook-check" is meant for the hook, though no
+// command is read there).
 std::optional<std::string_view> command_word(std::span<const std::string_view> words,
-                                             const Level& level) {
-  const CommandRow& command = *level.command;
-  for (std::size_t at = level.at + 1; at < words.size(); ++at) {
+                                             std::span<const Level> levels) {
+  for (std::size_t at = levels.back().at + 1; at < words.size(); ++at) {
     const Word word = classify(words[at]);
     if (word.kind == WordKind::EndOfOptions) {
       return at + 1 < words.size() ? std::optional(words[at + 1]) : std::nullopt;
     }
     if (word.kind == WordKind::Plain) return words[at];
-    // A group of letters or an attached value takes no next word, which
-    // takes_next_word says of the word as written.
-    const ArgRow* arg = word.kind == WordKind::Long ? find_long(command, word.name)
-                                                    : find_short(command, word.name.front());
-    if (arg != nullptr && takes_next_word(*arg, words[at])) ++at;
+    at += option_words(levels, words[at]) - 1;
   }
   return std::nullopt;
 }
@@ -75,10 +71,10 @@ std::optional<std::string_view> command_word(std::span<const std::string_view> w
 // hook-chekc"). Its runner must get the status it reads rightly. A word
 // elsewhere ("ulk send --bogus hook-idle") is data, and says nothing.
 const CommandRow* command_with_status_named(std::span<const std::string_view> words,
-                                            const Level& level) {
-  const std::optional<std::string_view> word = command_word(words, level);
+                                            std::span<const Level> levels) {
+  const std::optional<std::string_view> word = command_word(words, levels);
   if (!word) return nullptr;
-  for (const CommandRow& sub : level.command->subcommands) {
+  for (const CommandRow& sub : levels.back().command->subcommands) {
     if (sub.usage_status != 0 && (sub.answers_to(*word) || is_slip(*word, sub.name))) return &sub;
   }
   return nullptr;
@@ -89,7 +85,7 @@ const CommandRow* command_with_status_named(std::span<const std::string_view> wo
 int status_for(std::span<const std::string_view> words, const Stop& stop) {
   const Level& level = stop.levels.back();
   if (level.command->usage_status == 0) {
-    if (const CommandRow* meant = command_with_status_named(words, level)) {
+    if (const CommandRow* meant = command_with_status_named(words, stop.levels)) {
       return usage_status(*meant);
     }
   }

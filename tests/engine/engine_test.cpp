@@ -213,7 +213,9 @@ TEST(Engine, ConflictsBindBothWaysAndNameTheArgumentsInCommandLineOrder) {
   });
 }
 
-TEST(Engine, AParentsOptionWithAValueIsMovedWithItsValue) {
+// Moved up, the option would mean what it means to the parent, where the
+// user put it after the command they meant: named, with no line to run.
+TEST(Engine, AParentsOptionIsNamedButNeverMovedUp) {
   static constexpr Arg top_args[] = {{.id = "config", .long_name = "config"}};
   static constexpr Arg go_args[] = {{.id = "target", .required = true}};
   static constexpr Command go[] = {{.name = "go", .args = go_args}};
@@ -224,8 +226,7 @@ TEST(Engine, AParentsOptionWithAValueIsMovedWithItsValue) {
   ASSERT_FALSE(matches.error().tips.empty());
   EXPECT_EQ(matches.error().tips[0].text,
             "'--config' is an argument of 'top', not of its subcommands");
-  EXPECT_EQ(matches.error().corrected,
-            (std::vector<std::string>{"top", "--config", "c.toml", "go", "x"}));
+  EXPECT_TRUE(matches.error().corrected.empty());
 }
 
 TEST(Engine, AnErrorAgainstASubcommandNamesItsFullPath) {

@@ -159,6 +159,53 @@ constexpr Command clashing_sub[] = {{.name = "sub", .args = clashing_args}};
 constexpr Command global_clash{.name = "p", .args = global_args, .subcommands = clashing_sub};
 static_assert(cmdline::sound_grammar<global_clash>);
 
+// Every spelling a line can give is compared: deprecated names and the
+// "no-" spellings of negatable flags, in a command and against globals.
+// expect: an option takes the name of a global option above | old | quiet
+constexpr Arg old_global_args[] = {{.id = "verbose", .long_name = "verbose", .global = true}};
+constexpr Arg old_clashing_args[] = {
+    {.id = "quiet", .long_name = "quiet", .deprecated_name = "verbose"}};
+constexpr Command old_clashing_sub[] = {{.name = "old", .args = old_clashing_args}};
+constexpr Command old_global_clash{
+    .name = "p", .args = old_global_args, .subcommands = old_clashing_sub};
+static_assert(cmdline::sound_grammar<old_global_clash>);
+// expect: an option takes the name of a global option above | neg | plain
+constexpr Arg negatable_global_args[] = {{.id = "color",
+                                          .kind = ValueKind::Flag,
+                                          .action = Action::SetTrue,
+                                          .long_name = "color",
+                                          .negatable = true,
+                                          .global = true}};
+constexpr Arg no_color_args[] = {{.id = "plain", .long_name = "no-color"}};
+constexpr Command no_color_sub[] = {{.name = "neg", .args = no_color_args}};
+constexpr Command negated_global_clash{
+    .name = "p", .args = negatable_global_args, .subcommands = no_color_sub};
+static_assert(cmdline::sound_grammar<negated_global_clash>);
+// expect: an option takes the name of a global option above | dep | plain
+constexpr Arg old_no_color_args[] = {
+    {.id = "plain", .long_name = "plain", .deprecated_name = "no-color"}};
+constexpr Command old_no_color_sub[] = {{.name = "dep", .args = old_no_color_args}};
+constexpr Command old_negated_global_clash{
+    .name = "p", .args = negatable_global_args, .subcommands = old_no_color_sub};
+static_assert(cmdline::sound_grammar<old_negated_global_clash>);
+// expect: a deprecated name reads as the negation of another argument | p | plain
+FAULTY(old_name_negates,
+       {.id = "color",
+        .kind = ValueKind::Flag,
+        .action = Action::SetTrue,
+        .long_name = "color",
+        .negatable = true},
+       {.id = "plain", .long_name = "plain", .deprecated_name = "no-color"});
+// expect: a deprecated name reads as the negation of another argument | p | bare
+FAULTY(negated_old_name,
+       {.id = "color",
+        .kind = ValueKind::Flag,
+        .action = Action::SetTrue,
+        .long_name = "color",
+        .negatable = true,
+        .deprecated_name = "colour"},
+       {.id = "bare", .long_name = "no-colour"});
+
 // A fault deep in the tree names the command it is in.
 // expect: a range is empty | leaf | depth
 constexpr Arg depth_args[] = {

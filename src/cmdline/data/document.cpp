@@ -357,10 +357,14 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
       out.key("description");
       out.string(help);
     }
-    // A default as the value it stands for: a number as a number, exactly.
+    // A default as the value it stands for: a number as a number, exactly;
+    // a list's as the list of one value the parse gives.
     if (arg->default_value) {
       out.key("default");
+      const bool list = arg->action == Action::Append;
+      if (list) out.begin_array();
       detail::write_value(out, detail::default_of(*arg));
+      if (list) out.end_array();
     }
     out.end_object();
   }

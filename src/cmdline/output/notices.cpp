@@ -135,18 +135,29 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
 
 // "--max 5" where --max is a name --limit no longer goes by: said, with the
 // line that uses the name it goes by.
+// "--no-forced" is said as "--forced" is, with the negation it goes by.
 std::optional<Found> deprecated_name(const Line& line, std::size_t at, const detail::Word& word) {
-  const ArgRow* arg =
-      word.kind == detail::WordKind::Long ? line.reader.long_here(word.name).arg : nullptr;
-  if (arg == nullptr || arg->long_name == word.name) return std::nullopt;
+  if (word.kind != detail::WordKind::Long) return std::nullopt;
+  const ArgRow* arg = line.reader.long_here(word.name).arg;
+  std::string uses;  // the spelling it goes by
+  if (arg != nullptr) {
+    if (arg->long_name == word.name) return std::nullopt;
+    uses = detail::long_spelling(*arg);
+  } else if ((arg = line.reader.negated_here(word.name).arg) != nullptr) {
+    if (detail::negated_spelling(*arg) == detail::option_spelling(line.words[at])) {
+      return std::nullopt;
+    }
+    uses = detail::negated_spelling(*arg);
+  } else {
+    return std::nullopt;
+  }
   const std::string_view typed = line.words[at];
   // The value, "=3" of "--max=3", kept as typed: split where the reader splits it.
-  const std::string spelling =
-      detail::long_spelling(*arg) + std::string(detail::split_value(typed.substr(2)).tail);
+  const std::string spelling = uses + std::string(detail::split_value(typed.substr(2)).tail);
   Message message;
   message.quoted(detail::option_spelling(typed), Emphasis::Invalid)
       .text(" is deprecated; use ")
-      .quoted(detail::long_spelling(*arg), Emphasis::Valid);
+      .quoted(uses, Emphasis::Valid);
   return Found{.notice = line.notice(
                    message, checked(line.root, detail::replaced(line.typed, at, 1, {spelling})),
                    NoticeKind::Deprecated, at, *arg)};

@@ -93,6 +93,27 @@ bool takes_next_word(const ArgRow& arg, std::string_view word) {
   return arg.takes_value() && word.size() == option_spelling(word).size();
 }
 
+std::size_t option_words(std::span<const Level> levels, std::string_view word) {
+  const Word classified = classify(word);
+  const auto found = [&](auto&& find) { return find_along(levels, find).arg; };
+  if (classified.kind == WordKind::Long) {
+    const ArgRow* arg =
+        found([&](const CommandRow& command) { return find_long(command, classified.name); });
+    return arg != nullptr && takes_next_word(*arg, word) ? 2 : 1;
+  }
+  if (classified.kind != WordKind::Short) return 1;
+  for (std::size_t i = 1; i < word.size();) {
+    const std::size_t size = decode(word, i).size;
+    const ArgRow* arg =
+        size == 1 ? found([&](const CommandRow& command) { return find_short(command, word[i]); })
+                  : nullptr;
+    if (arg == nullptr) return 1;
+    i += size;
+    if (arg->takes_value()) return i == word.size() ? 2 : 1;
+  }
+  return 1;
+}
+
 const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
   for (const ArgRow& arg : command.args) {
     if (!arg.is_positional()) continue;
@@ -134,16 +155,38 @@ const ArgRow* Reader::free_positional() const {
   return positional_at(command(), top().positionals);
 }
 
+namespace {
+
+// Whether the line gave `arg` a say: a flag turned off again with
+// "--no-NAME" is on the line, but the rules that look at what was given
+// (conflicts, needs, together, groups) read it as left out.
+bool in_effect(const ArgRow& arg, const Matches::Entry* entry) {
+  if (entry == nullptr || !entry->explicit_) return false;
+  if (!arg.negatable || entry->values.empty()) return true;
+  const bool* on = std::get_if<bool>(&entry->values.front());
+  return on == nullptr || *on;
+}
+
+// Whether the matches hold a value of `arg` that counts: from the line
+// (not turned off), the environment or a default filled in earlier.
+bool present_in(const Matches& matches, const ArgRow& arg) {
+  const Matches::Entry* entry = MatchesBuilder::find(matches, arg);
+  return entry != nullptr && (!entry->explicit_ || in_effect(arg, entry));
+}
+
+}  // namespace
+
 bool Reader::given(std::string_view id) const {
   const Matches::Entry* entry = top().matches->find(id);
-  return entry != nullptr && entry->explicit_;
+  if (entry == nullptr || !entry->explicit_) return false;
+  const ArgRow* arg = find_arg(command(), id);
+  return arg == nullptr || in_effect(*arg, entry);
 }
 
 bool Reader::given(const ArgRow& arg) const { return given(arg, depth_ - 1); }
 
 bool Reader::given(const ArgRow& arg, std::size_t owner) const {
-  const Matches::Entry* entry = MatchesBuilder::find(*level(owner).matches, arg);
-  return entry != nullptr && entry->explicit_;
+  return in_effect(arg, MatchesBuilder::find(*level(owner).matches, arg));
 }
 
 FoundArg Reader::long_here(std::string_view name) const {
@@ -309,6 +352,8 @@ std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
   // "--no-reverse": the negatable flag off again, whatever came before.
   const FoundArg negated = negated_here(word.name);
   if (const ArgRow* flag = negated.arg) {
+    // The negation of a name the flag no longer goes by: said as the name is.
+    if (word.name.substr(negation_prefix.size()) != flag->long_name) maybe_misread_ = true;
     if (word.value) {
       return stop({.problem = Problem::UnexpectedValue, .word = *word.value, .arg = flag}, at);
     }
@@ -343,6 +388,12 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
     if (arg == nullptr) return unknown(word, at);
     if (arg->takes_value()) break;
     i += size;
+    // "-d=true" for a flag: the option the user meant, given a value it
+    // does not take, as "--detach=true" is; never a word of data.
+    if (i < word.size() && word[i] == '=') {
+      return stop({.problem = Problem::UnexpectedValue, .word = word.substr(i + 1), .arg = arg},
+                  at);
+    }
   }
   std::size_t i = 1;
   while (i < word.size()) {
@@ -546,7 +597,7 @@ std::optional<Stop> Reader::first_conflict() const {
   std::vector<std::pair<std::size_t, const ArgRow*>> given;
   for (const ArgRow& arg : command.args) {
     const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
-    if (entry != nullptr && entry->explicit_) given.emplace_back(entry->position, &arg);
+    if (in_effect(arg, entry)) given.emplace_back(entry->position, &arg);
   }
   std::ranges::stable_sort(given, {}, &std::pair<std::size_t, const ArgRow*>::first);
   for (std::size_t later = 1; later < given.size(); ++later) {
@@ -578,9 +629,7 @@ std::optional<Stop> Reader::missing_needed() const {
   const CommandRow& command = this->command();
   if (!command.needs_checked) return std::nullopt;  // most commands: nothing to look for
   // Given by the line or the environment; a default is no answer.
-  const auto present = [&](const ArgRow& arg) {
-    return MatchesBuilder::find(*top().matches, arg) != nullptr;
-  };
+  const auto present = [&](const ArgRow& arg) { return present_in(*top().matches, arg); };
   for (const ArgRow& arg : command.args) {
     if (arg.needs.empty() || !given(arg)) continue;
     const ArgRow& needed = *find_arg(command, arg.needs);  // the grammar check vouches for it

@@ -92,6 +92,14 @@ struct OptionInData {
 // as its value: `arg` takes one and the word does not carry it.
 [[nodiscard]] bool takes_next_word(const ArgRow& arg, std::string_view word);
 
+// How many words an option word at `word` takes where `levels` stand (the
+// last the command it is read for), as the reader reads it: the command's
+// own options and the globals above, a group's letters up to the first that
+// takes a value, which takes the rest of the group or else the next word.
+// 2 where it takes the next word; 1 for any other word, one that names no
+// option included, since the reader stops there.
+[[nodiscard]] std::size_t option_words(std::span<const Level> levels, std::string_view word);
+
 // Whether the arguments `a` and `b` of `command` cannot both be given, as
 // its table says (detail::binds, decided when the grammar compiled). The end
 // checks, Tab and the grammar's data all ask this.

@@ -163,14 +163,13 @@ std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
                                        "' was given to judge it")
           : named->check(word);
   if (!reason) return std::nullopt;
-  // A reason may quote the word, which is the user's: shown as every
-  // message shows one, so that nothing in it can act on a terminal.
-  std::string shown;
-  append_escaped(shown, *reason);
+  // A reason may quote the word, which is the user's: escaped and cut as
+  // every message shows one, so that nothing in it can act on a terminal
+  // and a huge word quoted whole cannot flood it.
   return Fault{.problem = Problem::InvalidValue,
                .word = word,
                .arg = &arg,
-               .reason = std::move(shown),
+               .reason = bounded(*reason, shown_reason_limit).text,
                .own_check = true};
 }
 

@@ -38,20 +38,31 @@ bool exact_anywhere(const Search& s, const Named& option) {
                      [&](const CommandRow& c) { return find_long(c, option.name) != nullptr; });
 }
 
-// Every long name of the command, hidden ones too (a slip of a hidden
-// name leads nowhere), the built-ins, and the global options above it.
-std::vector<Name> long_names(const Search& s) {
-  std::vector<Name> names;
-  for (const ArgRow& arg : s.command().args) {
-    if (!arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
-  }
-  for (const ArgRow& arg : builtin::options_of(s.command())) names.push_back({arg.long_name, true});
+// Every long name a line can give the command, hidden ones too (a slip of
+// a hidden name leads nowhere), the "no-" names of its negatable flags, the
+// built-ins, and the same of the global options above it. `no-` names live
+// in `negations`, which the names point into.
+std::vector<Name> long_names(const Search& s, std::vector<std::string>& negations) {
+  std::vector<const ArgRow*> args;
+  for (const ArgRow& arg : s.command().args) args.push_back(&arg);
   const std::span<const Level> levels = s.stop().levels;
   for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
     for (const ArgRow& arg : levels[i].command->args) {
-      if (arg.global && !arg.long_name.empty()) names.push_back({arg.long_name, !arg.hidden});
+      if (arg.global) args.push_back(&arg);
     }
   }
+  negations.clear();
+  negations.reserve(args.size());
+  std::vector<Name> names;
+  for (const ArgRow* arg : args) {
+    if (arg->long_name.empty()) continue;
+    names.push_back({arg->long_name, !arg->hidden});
+    if (arg->negatable) {
+      negations.push_back(negated_spelling(*arg).substr(2));
+      names.push_back({negations.back(), !arg->hidden});
+    }
+  }
+  for (const ArgRow& arg : builtin::options_of(s.command())) names.push_back({arg.long_name, true});
   return names;
 }
 
@@ -59,6 +70,20 @@ std::vector<Name> long_names(const Search& s) {
 // or a global one of a command above it.
 const ArgRow* long_here(const Search& s, std::string_view name) {
   return find_along(s.stop().levels, [&](const CommandRow& c) { return find_long(c, name); }).arg;
+}
+
+// The same for a name a line can give, "no-NAME" of a negatable flag
+// included, and how it is spelled ("--no-cache").
+struct Spelled {
+  const ArgRow* arg = nullptr;
+  std::string spelling;
+};
+Spelled spelled_here(const Search& s, std::string_view name) {
+  if (const ArgRow* arg = long_here(s, name)) return {arg, long_spelling(*arg)};
+  const ArgRow* flag =
+      find_along(s.stop().levels, [&](const CommandRow& c) { return find_negated(c, name); }).arg;
+  if (flag == nullptr) return {};
+  return {flag, negated_spelling(*flag)};
 }
 
 // The word replaced by `arg`, its "=value" kept.
@@ -71,14 +96,15 @@ void offer_option(Search& s, const ArgRow& arg, std::string spelling = {}) {
                          arg.is_builtin()));
 }
 
-// `arg` for a name typed near it; only its name, with no line to run, where
-// the typed name is a word in its own right ("--there" for "--here").
-void offer_near_option(Search& s, const ArgRow& arg, std::string_view typed) {
-  if (is_real_word(s.root(), typed, arg.long_name)) {
-    s.tip_only(make_tip(Hint::SimilarArgument, names_of(long_spelling(arg))));
+// The option a name typed near it names; only its name, with no line to
+// run, where the typed name is a word in its own right ("--there" for
+// "--here").
+void offer_near_option(Search& s, const Spelled& near, std::string_view typed) {
+  if (is_real_word(s.root(), typed, std::string_view(near.spelling).substr(2))) {
+    s.tip_only(make_tip(Hint::SimilarArgument, names_of(near.spelling)));
     return;
   }
-  offer_option(s, arg);
+  offer_option(s, *near.arg, near.spelling);
 }
 
 // "-deferred" or "-deferd=x" for "--deferred": the word with a second
@@ -88,13 +114,14 @@ bool one_dash_long(Search& s) {
   if (classify(typed).kind != WordKind::Short || typed.size() < 3) return false;
   const std::string_view name = split_value(typed.substr(1)).name;
   if (name.size() < 2) return false;
-  const ArgRow* arg = long_here(s, name);
-  if (arg == nullptr) {
-    const std::vector<std::string_view> near = slipped(name, long_names(s));
-    if (near.size() == 1) arg = long_here(s, near.front());
+  Spelled found = spelled_here(s, name);
+  if (found.arg == nullptr) {
+    std::vector<std::string> negations;
+    const std::vector<std::string_view> near = slipped(name, long_names(s, negations));
+    if (near.size() == 1) found = spelled_here(s, near.front());
   }
-  if (arg == nullptr || arg->hidden) return false;
-  offer_near_option(s, *arg, name);
+  if (found.arg == nullptr || found.arg->hidden) return false;
+  offer_near_option(s, found, name);
   return true;
 }
 
@@ -143,8 +170,10 @@ void option_of_subcommand(Search& s, const Named& option) {
       });
 }
 
-// An option of a command higher up, given after a subcommand: moved
-// there; a help or version request stands alone.
+// An option of a command higher up, given after a subcommand: a help or
+// version request stands alone. Any other is only named: the user put it
+// after the command they meant, and moved up it would mean what it means
+// there ("git commit -C HEAD" is no "git -C HEAD commit").
 void option_of_parent(Search& s, const Named& option) {
   for (std::size_t level = s.stop().levels.size() - 1; level-- > 0;) {
     const CommandRow& owner = *s.stop().levels[level].command;
@@ -164,12 +193,8 @@ void option_of_parent(Search& s, const Named& option) {
       candidate.words.push_back(s.made(spelled(*arg)));
       candidate.shows = true;
     } else {
-      const std::size_t count = words_of(s, *arg);
-      candidate.words = moved(s.words(), s.stop().at, count, owner_at + 1);
-      candidate.edited = s.stop().at;
-      candidate.value_at = arg->takes_value() ? owner_at + count : no_word;
-      candidate.depth = level;
-      candidate.id = arg->id;
+      s.tip_only(std::move(candidate.tip));
+      return;
     }
     candidate.edited = std::max(candidate.edited, candidate.words.size() - 1);
     s.offer(std::move(candidate));
@@ -244,8 +269,9 @@ bool similar_option(Search& s, const Named& option) {
     offer_option(s, *arg, short_spelling(*arg));
     return true;
   }
-  const std::vector<std::string_view> near = slipped(option.name, long_names(s));
-  if (near.size() == 1) offer_near_option(s, *long_here(s, near.front()), option.name);
+  std::vector<std::string> negations;
+  const std::vector<std::string_view> near = slipped(option.name, long_names(s, negations));
+  if (near.size() == 1) offer_near_option(s, spelled_here(s, near.front()), option.name);
   // Several as near: none is offered, and the word is still no data.
   return !near.empty();
 }

@@ -81,8 +81,13 @@ void repair_as_positional_value(Search& s) {
 // the flag left out, which is for the user to do.
 void repair_flag_value(Search& s) {
   const ArgRow* flag = s.stop().fault.arg;
-  const std::string_view spelling = option_spelling(s.word());
-  if (flag == nullptr || spelling.empty() || flag->hidden) return;
+  // The flag alone in the word ("--detach=1", "-d=1"), not in a group of
+  // letters, whose others the edit would drop.
+  const Word typed = classify(s.word());
+  const bool alone =
+      typed.kind == WordKind::Long ||
+      (typed.kind == WordKind::Short && typed.name.size() > 1 && typed.name[1] == '=');
+  if (flag == nullptr || !alone || flag->hidden) return;
   std::string value(s.stop().fault.word);
   std::ranges::transform(value, value.begin(), ascii_lower);
   const std::string shown = spelled(*flag);

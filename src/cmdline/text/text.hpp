@@ -13,6 +13,9 @@ namespace cmdline::detail {
 // A quoted word is cut after this many characters as shown: enough to
 // recognise it, too few for a huge word to flood a terminal or a log.
 inline constexpr std::size_t shown_word_limit = 200;
+// A program's own sentence about a word (a check's reason) may quote the
+// word whole and say why: room for both, and no more.
+inline constexpr std::size_t shown_reason_limit = 2 * shown_word_limit;
 
 struct Bounded {
   std::string text;  // escaped, ending in an ellipsis when cut

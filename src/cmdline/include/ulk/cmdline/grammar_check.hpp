@@ -317,15 +317,32 @@ struct Above {
   const Above* up = nullptr;
 };
 
+// Whether the long name `name` (without dashes), on a line, reaches `arg`:
+// its long name, its deprecated name, or the "no-" of either for a
+// negatable flag, as the reader looks them up.
+[[nodiscard]] constexpr bool reaches(const Arg& arg, std::string_view name) {
+  if (name.empty()) return false;
+  if (name == arg.long_name || name == arg.deprecated_name) return true;
+  if (!arg.negatable || !name.starts_with(negation_prefix)) return false;
+  const std::string_view negated = name.substr(negation_prefix.size());
+  return negated == arg.long_name || negated == arg.deprecated_name;
+}
+
+// Whether one spelling a line can give reaches both `a` and `b`. A "no-"
+// spelling is the flag's name behind the prefix, so comparing each one's
+// own names with what reaches the other covers every pair.
+[[nodiscard]] constexpr bool share_a_spelling(const Arg& a, const Arg& b) {
+  return reaches(b, a.long_name) || reaches(b, a.deprecated_name) || reaches(a, b.long_name) ||
+         reaches(a, b.deprecated_name);
+}
+
 // The global option of a command above whose name `arg` takes, if any.
 [[nodiscard]] constexpr const Arg* global_named_like(const Above* above, const Arg& arg) {
   for (; above != nullptr; above = above->up) {
     for (const Arg& global : above->command->args) {
       if (!global.global) continue;
-      const bool long_clash = !arg.long_name.empty() && (arg.long_name == global.long_name ||
-                                                         arg.long_name == global.deprecated_name);
       // A call names it by its id, beside the command's own.
-      if (long_clash || arg.id == global.id ||
+      if (share_a_spelling(arg, global) || arg.id == global.id ||
           (arg.short_name != '\0' && arg.short_name == global.short_name)) {
         return &global;
       }
@@ -375,6 +392,11 @@ struct Above {
       };
       if (negates(arg, other) || negates(other, arg)) {
         return fault("a long name is the negation of a negatable flag", arg.id);
+      }
+      // The same through a deprecated name ("no-color" beside a negatable
+      // "--color", "--no-old" of a flag whose old name is another's).
+      if (share_a_spelling(arg, other)) {
+        return fault("a deprecated name reads as the negation of another argument", arg.id);
       }
     }
     if (arg.is_positional()) {
