@@ -58,7 +58,7 @@ std::string takes(const ArgRow& arg) {
       one = "an integer from " + detail::bounds_text(arg, " to ");
       break;
     case ValueKind::F64:
-      one = detail::narrows(arg) ? "a number from " + detail::bounds_text(arg, " to ") : "a number";
+      one = "a number" + (detail::narrows(arg) ? detail::range_phrase(arg) : "");
       break;
     case ValueKind::Text:
       one = arg.choices.empty() ? "a string" : "one of the strings " + detail::choices_list(arg);

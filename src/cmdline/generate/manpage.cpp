@@ -6,6 +6,7 @@
 
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
+#include "output/errors.hpp"
 #include "output/help.hpp"
 #include "text/text.hpp"
 #include "text/utf8.hpp"
@@ -240,21 +241,37 @@ std::vector<ManPage> man_pages(const Grammar& grammar, const ManSections& sectio
 StandardSections standard_sections(const Grammar& grammar, std::span<const ExitStatus> statuses) {
   const CommandRow& root = grammar.root();
   StandardSections out;
-  // The commands whose usage errors end in a status of their own, by status.
+  // The commands whose usage errors end in a status other than the usual
+  // one, by status, the root's included; whether any ends in the usual one.
   std::vector<std::pair<int, std::string>> own;
+  bool any_usual = false;
+  const auto note = [&](const CommandRow& command, const std::string& path) {
+    const int status = detail::usage_status(command);
+    if (status == status_usage) {
+      any_usual = true;
+    } else {
+      own.emplace_back(status, path);
+    }
+  };
   const auto collect = [&](const auto& self, const CommandRow& command,
                            const std::string& path) -> void {
     for (const detail::ShownCommand& sub : detail::shown(command).subcommands) {
       if (sub.command == nullptr) continue;
       const std::string below = path + " " + std::string(sub.name);
-      if (sub.command->usage_status != 0 && sub.command->usage_status != status_usage) {
-        own.emplace_back(sub.command->usage_status, below);
-      }
+      note(*sub.command, below);
       self(self, *sub.command, below);
     }
   };
+  note(root, std::string(root.name));
   collect(collect, root, std::string(root.name));
-  const auto entry = [&](int status, std::string_view engine) {
+  // Every command ending in one status of its own: that status is simply
+  // the one of a line that is not valid.
+  const bool one_status = !any_usual && std::ranges::all_of(own, [&](const auto& entry) {
+    return entry.first == own.front().first;
+  });
+  const int usage = one_status ? own.front().first : status_usage;
+  if (one_status) own.clear();
+  const auto entry = [&](int status, std::string_view engine) -> std::string {
     // The program's own meanings first, then the engine's, lower-cased.
     std::string text;
     for (const ExitStatus& given : statuses) {
@@ -272,6 +289,7 @@ StandardSections standard_sections(const Grammar& grammar, std::span<const ExitS
     for (const auto& [other, path] : own) {
       if (other == status) commands += (commands.empty() ? "" : ", ") + bold(path);
     }
+    if (text.empty() && commands.empty()) return {};  // a status nothing ends with
     std::string said = ".TP\n.B " + std::to_string(status) + "\n" + text;
     if (!commands.empty()) {
       said += std::string(text.empty() ? "The" : "; or the") + " command line of " + commands +
@@ -279,19 +297,23 @@ StandardSections standard_sections(const Grammar& grammar, std::span<const ExitS
     }
     return said + ".\n";
   };
+  constexpr std::string_view not_valid = "The command line is not valid";
+  const auto engine_usage = [&](int status) {
+    return status == usage && (any_usual || one_status) ? not_valid : std::string_view();
+  };
   out.exit_status = entry(status_ok, "The command ran, or help or the version was printed") +
                     entry(status_write_failed, "The output could not be written") +
-                    entry(status_usage, "The command line is not valid") +
+                    entry(status_usage, engine_usage(status_usage)) +
                     entry(status_out_of_memory, "Memory ran out");
   // The other statuses, the program's and its commands', in order, once each.
-  std::vector<int> others;
+  std::vector<int> others{usage};
   for (const auto& [status, path] : own) others.push_back(status);
   for (const ExitStatus& given : statuses) others.push_back(given.status);
   std::ranges::sort(others);
   const auto [first, last] = std::ranges::unique(others);
   others.erase(first, last);
   for (const int status : others) {
-    if (status > status_out_of_memory) out.exit_status += entry(status, "");
+    if (status > status_out_of_memory) out.exit_status += entry(status, engine_usage(status));
   }
   const auto variable = [&](std::string_view what) {
     return ".TP\n.B " + roff(detail::variable_for(root, what)) + "\n";

@@ -133,9 +133,7 @@ std::string default_note(const ArgRow& arg) {
 std::string values_note(const ArgRow& arg) {
   if (!arg.choices.empty()) return "[possible values: " + choices_list(arg) + "]";
   if (!narrows(arg)) return {};
-  // A bound below zero would read as a dash: signed and decimal ranges say "to".
-  const bool unsigned_kind = arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
-  return "[" + bounds_text(arg, unsigned_kind ? "-" : " to ") + "]";
+  return "[" + range_note(arg) + "]";
 }
 
 std::string environment_note(const ArgRow& arg) {

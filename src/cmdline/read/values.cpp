@@ -117,15 +117,76 @@ std::string bounds_text(const ArgRow& arg, std::string_view between) {
   }
 }
 
+namespace {
+
+// The ends of a decimal range that lie at infinity.
+struct OpenEnds {
+  bool below;
+  bool above;
+};
+OpenEnds open_ends(const ArgRow& arg) {
+  const DecimalRange range = decimal_range_of(arg);
+  return {std::isinf(range.min), std::isinf(range.max)};
+}
+
+// "such as 2, -0.5 or 1e3": examples of a decimal number's forms, only
+// those the range holds, so that none shown is refused.
+std::string decimal_examples(const ArgRow& arg) {
+  constexpr std::array<std::pair<std::string_view, double>, 5> forms{
+      {{"2", 2.0}, {"-0.5", -0.5}, {"1e3", 1e3}, {"0.5", 0.5}, {"0", 0.0}}};
+  const DecimalRange range = decimal_range_of(arg);
+  std::vector<std::string_view> fit;
+  for (const auto& [text, value] : forms) {
+    if (value >= range.min && value <= range.max && fit.size() < 3) fit.push_back(text);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < fit.size(); ++i) {
+    out += i == 0 ? ", such as " : i + 1 == fit.size() ? " or " : ", ";
+    out += fit[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string range_phrase(const ArgRow& arg) {
+  if (arg.kind == ValueKind::F64) {
+    const OpenEnds open = open_ends(arg);
+    const DecimalRange range = decimal_range_of(arg);
+    if (open.above && !open.below) return " of at least " + decimal_text(range.min);
+    if (open.below && !open.above) return " of at most " + decimal_text(range.max);
+  }
+  return " from " + bounds_text(arg, " to ");
+}
+
+std::string range_note(const ArgRow& arg) {
+  switch (arg.kind) {
+    case ValueKind::U64:
+    case ValueKind::U32:
+      return bounds_text(arg, "-");
+    case ValueKind::F64: {
+      const OpenEnds open = open_ends(arg);
+      const DecimalRange range = decimal_range_of(arg);
+      if (open.above && !open.below) return decimal_text(range.min) + " or more";
+      if (open.below && !open.above) return "at most " + decimal_text(range.max);
+      break;
+    }
+    default:
+      break;
+  }
+  // A bound below zero would read as a dash: signed and decimal ranges say "to".
+  return bounds_text(arg, " to ");
+}
+
 std::string expected_number(const ArgRow& arg, bool past_bound) {
-  if (arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64) {
-    const bool whole = arg.kind == ValueKind::I64;
-    const std::string what = whole ? "a whole number" : "a decimal number";
-    const std::string how = whole ? " is expected, in digits, a sign before them allowed"
-                                  : " is expected, such as 2, -0.5 or 1e3";
+  if (arg.kind == ValueKind::I64) {
+    return "a whole number" + (narrows(arg) || past_bound ? range_phrase(arg) : "") +
+           " is expected, in digits, a sign before them allowed";
+  }
+  if (arg.kind == ValueKind::F64) {
     // An unbounded decimal's ends are no numbers to show.
-    const bool shown = narrows(arg) || (past_bound && whole);
-    return what + (shown ? " from " + bounds_text(arg, " to ") : "") + how;
+    return "a decimal number" + (narrows(arg) ? range_phrase(arg) : "") + " is expected" +
+           decimal_examples(arg);
   }
   const std::uint64_t kind_max = arg.kind == ValueKind::U32 ? UINT32_MAX : UINT64_MAX;
   // The bounds mean something to a reader only where the grammar narrows

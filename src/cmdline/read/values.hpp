@@ -33,6 +33,12 @@ namespace cmdline::detail {
 [[nodiscard]] bool reads_as_negative_number(std::string_view word);
 // A number argument's bounds, joined by `between`: "1-100", "-5 to 5".
 [[nodiscard]] std::string bounds_text(const ArgRow& arg, std::string_view between);
+// The same as a phrase after a number's name: " from 1 to 100"; a decimal
+// range open at one end names only the other (" of at least 0", " of at
+// most 1.5"), since no number lies at infinity.
+[[nodiscard]] std::string range_phrase(const ArgRow& arg);
+// The same as help notes it: "1-100", "-5 to 5", "0 or more", "at most 1.5".
+[[nodiscard]] std::string range_note(const ArgRow& arg);
 // A word as its argument takes it: in its kind (convert), then judged by
 // the program's own check that the argument names, if it names one.
 [[nodiscard]] std::expected<Value, Fault> judged(const ArgRow& arg, std::string_view word,
