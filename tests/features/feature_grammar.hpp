@@ -1,0 +1,215 @@
+// A grammar that declares every feature the engine has, each where it
+// meets the others: global options above a hook command and short groups,
+// a negatable flag with a deprecated name beside a conflict and a need, a
+// variable against a relation, numbers of every kind with open and closed
+// ranges, a program's own check, a list with a default, choices and
+// defaults that hold blanks, control characters or nothing, a required
+// group, a parent with required positionals, and a command whose
+// subcommands are all hidden. Its outputs are kept as goldens, so that a
+// new feature, or a change of an old one, lands in a diff.
+#pragma once
+
+#include <string_view>
+
+#include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/grammar_check.hpp"
+
+namespace feature {
+
+using cmdline::Action;
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+using cmdline::ValueKind;
+
+inline constexpr Arg root_args[] = {
+    {.id = "verbose",
+     .kind = ValueKind::U64,
+     .action = Action::Count,
+     .help = "Says more",
+     .long_name = "verbose",
+     .short_name = 'v',
+     .global = true},
+    {.id = "file",
+     .value_name = "FILE",
+     .help = "The file to work on",
+     .long_name = "file",
+     .short_name = 'f',
+     .default_value = "feat.txt",
+     .deprecated_name = "data-file",
+     .global = true,
+     .env = "FEAT_FILE"},
+};
+
+inline constexpr std::string_view modes[] = {"slow", "fast", "ludicrous speed"};
+inline constexpr std::string_view pads[] = {" ", "x"};
+inline constexpr std::string_view anonymous_conflicts[] = {"user", "token"};
+
+inline constexpr Arg serve_args[] = {
+    {.id = "name", .required = true, .help = "Who serves", .completer = "names"},
+    {.id = "cache",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Keeps answers",
+     .long_name = "cache",
+     .short_name = 'c',
+     .negatable = true,
+     .deprecated_name = "keep"},
+    {.id = "user",
+     .help = "Who asks",
+     .long_name = "user",
+     .short_name = 'u',
+     .env = "FEAT_USER",
+     .heading = "Access",
+     .completer = "names"},
+    {.id = "token",
+     .help = "The secret's name",
+     .long_name = "token",
+     .needs = "user",
+     .heading = "Access"},
+    {.id = "anonymous",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Asks as nobody",
+     .long_name = "anonymous",
+     .conflicts_with_all = anonymous_conflicts,
+     .heading = "Access"},
+    {.id = "level",
+     .kind = ValueKind::U32,
+     .help = "How loud",
+     .long_name = "level",
+     .default_value = "5",
+     .env = "FEAT_LEVEL",
+     .range = {.min = 1, .max = 9}},
+    {.id = "offset",
+     .kind = ValueKind::I64,
+     .help = "How far",
+     .long_name = "offset",
+     .signed_range = {.min = -5, .max = 5}},
+    {.id = "cpus",
+     .kind = ValueKind::F64,
+     .help = "How many processors",
+     .long_name = "cpus",
+     .decimal_range = {.min = 0}},
+    {.id = "ratio",
+     .kind = ValueKind::F64,
+     .help = "How much",
+     .long_name = "ratio",
+     .default_value = "0.5",
+     .decimal_range = {.min = 0, .max = 1}},
+    {.id = "port", .kind = ValueKind::U32, .help = "Where", .long_name = "port", .check = "port"},
+    {.id = "tag",
+     .action = Action::Append,
+     .help = "A label, again for more",
+     .long_name = "tag",
+     .default_value = "x"},
+    {.id = "mode",
+     .help = "How fast",
+     .long_name = "mode",
+     .default_value = "fast",
+     .choices = modes},
+    {.id = "pad", .help = "What fills", .long_name = "pad", .choices = pads},
+    {.id = "sep", .help = "Between answers\n", .long_name = "sep", .default_value = "\n"},
+    {.id = "indent", .help = "Before answers", .long_name = "indent", .default_value = "\t"},
+    {.id = "prefix", .help = "Before each line", .long_name = "prefix", .default_value = ""},
+    {.id = "config",
+     .kind = ValueKind::Path,
+     .help = "Settings",
+     .long_name = "config",
+     .hidden = true},
+};
+
+inline constexpr Arg hook_args[] = {{.id = "event", .help = "What happened"}};
+inline constexpr Command agent_subs[] = {
+    {.name = "hook", .about = "Answers a hook", .usage_status = 1, .args = hook_args},
+};
+inline constexpr Arg agent_args[] = {
+    {.id = "quiet", .kind = ValueKind::Flag, .action = Action::SetTrue, .short_name = 'q'},
+    {.id = "log", .help = "Where to write", .short_name = 'l'},
+};
+
+inline constexpr Arg switch_args[] = {
+    {.id = "force",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Goes ahead",
+     .long_name = "force",
+     .negatable = true,
+     .deprecated_name = "forced"},
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"},
+    {.id = "foo",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "foo",
+     .negatable = true},
+    {.id = "bar",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "bar",
+     .conflicts_with = "foo"},
+    {.id = "baz",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "baz",
+     .needs = "foo"},
+    {.id = "north",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .long_name = "north",
+     .negatable = true},
+    {.id = "south", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "south"},
+};
+inline constexpr std::string_view switch_members[] = {"north", "south"};
+
+inline constexpr std::string_view pick_members[] = {"first", "second"};
+inline constexpr Arg pick_args[] = {
+    {.id = "first", .help = "One way"},
+    {.id = "second", .help = "The other", .long_name = "second"},
+};
+inline constexpr std::string_view only_members[] = {"only"};
+inline constexpr Arg only_args[] = {{.id = "only", .help = "The one"}};
+
+inline constexpr Arg test_args[] = {
+    {.id = "fast", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "fast"}};
+inline constexpr Command parent_subs[] = {{.name = "test", .about = "Tries", .args = test_args}};
+inline constexpr Arg parent_args[] = {
+    {.id = "target", .required = true, .help = "Where"},
+    {.id = "args", .required = true, .action = Action::Append, .help = "With what"},
+};
+
+inline constexpr Command secret_subs[] = {
+    {.name = "one", .about = "Not shown", .hidden = true},
+    {.name = "two", .about = "Not shown either", .hidden = true},
+};
+
+inline constexpr Command subcommands[] = {
+    {.name = "serve", .about = "Serves", .hidden_alias = "srv", .alias = "s", .args = serve_args},
+    {.name = "agent",
+     .about = "Runs an agent's hooks",
+     .args = agent_args,
+     .subcommands = agent_subs},
+    {.name = "switch",
+     .about = "Turns things on and off",
+     .group = ArgGroup{.id = "way", .required = true, .members = switch_members},
+     .args = switch_args},
+    {.name = "pick",
+     .about = "Takes one of two",
+     .group = ArgGroup{.id = "which", .multiple = false, .required = true, .members = pick_members},
+     .args = pick_args},
+    {.name = "only",
+     .about = "Takes the one",
+     .group = ArgGroup{.id = "one", .required = true, .members = only_members},
+     .args = only_args},
+    {.name = "parent", .about = "Leads", .args = parent_args, .subcommands = parent_subs},
+    {.name = "secret", .about = "Keeps its commands to itself", .subcommands = secret_subs},
+};
+
+inline constexpr Command root{.name = "feat",
+                              .about = "Declares every feature of the engine",
+                              .version = "1.2.3",
+                              .args = root_args,
+                              .subcommands = subcommands};
+
+static_assert(cmdline::sound_grammar<root>);
+
+}  // namespace feature

@@ -1,0 +1,142 @@
+// Lines that mix the engine's features, on the grammar that declares them
+// all: where each used to be read otherwise than meant.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "feature_grammar.hpp"
+#include "ulk/cmdline/cmdline.hpp"
+
+namespace {
+
+using Words = std::vector<std::string_view>;
+
+constexpr const auto& grammar = cmdline::compiled<feature::root>;
+
+std::string first_tip(const cmdline::Error& error) {
+  return error.tips.empty() ? "" : error.tips.front().text;
+}
+
+std::string line_of(const std::vector<std::string>& words) {
+  std::string out;
+  for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+// A hook's runner reads 2 as "block": a line meant for the hook command
+// ends 1 wherever the options before its word came from.
+TEST(Features, TheHookStatusReadsOptionsAsTheReaderDoes) {
+  struct Row {
+    Words words;
+    int status;
+  };
+  const Row rows[] = {
+      {{"feat", "agent", "hok"}, 1},
+      {{"feat", "agent", "--file", "x", "hok"}, 1},  // a global above, with its value
+      {{"feat", "agent", "-f", "x", "hok"}, 1},      // the same by its letter
+      {{"feat", "agent", "-ql", "x", "hok"}, 1},     // a group whose last letter takes x
+      {{"feat", "agent", "-lx", "hok"}, 1},          // a value attached
+      {{"feat", "agent", "--bogus", "hook"}, 1},     // stopped before the hook's word
+      {{"feat", "agent", "-q", "--data-file=x", "hok"}, 1},
+      {{"feat", "agent", "-l", "hok", "bogus"}, 2},  // hok is -l's value
+      {{"feat", "serve", "--bogus", "hook"}, 2},     // data elsewhere says nothing
+      {{"feat", "agent", "--", "hok"}, 1},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = cmdline::parse(grammar, row.words);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().status, row.status) << line_of({row.words.begin(), row.words.end()});
+  }
+}
+
+// No tip offers a line that means something other than what was typed.
+TEST(Features, TipsKeepWhatTheLineMeans) {
+  struct Row {
+    Words words;
+    std::string message;
+    std::string tip;
+    std::string corrected;  // empty: no line to run
+  };
+  const Row rows[] = {
+      // Moved up, -l would be the agent's log, not what the hook was told.
+      {{"feat", "agent", "hook", "-l", "x"},
+       "unexpected argument '-l' found",
+       "'-l' is an argument of 'feat agent', not of its subcommands",
+       ""},
+      // Moved down, to the command the line names next: the only reading.
+      {{"feat", "--cache", "serve", "bob"},
+       "unexpected argument '--cache' found",
+       "'--cache' is an argument of the subcommand 'feat serve'; give it after the subcommand",
+       "feat serve --cache bob"},
+      // A flag's letter given a value is that flag, never data after '--'.
+      {{"feat", "serve", "-c=true", "bob"},
+       "unexpected value 'true' for '--cache' found; it takes no value",
+       "'--cache' alone turns it on",
+       "feat serve --cache bob"},
+      {{"feat", "serve", "-c=maybe", "bob"},
+       "unexpected value 'maybe' for '--cache' found; it takes no value",
+       "",
+       ""},
+      // A slip of a negation is mended as a slip of the name is.
+      {{"feat", "serve", "bob", "--no-cahce"},
+       "unexpected argument '--no-cahce' found",
+       "a similar argument exists: '--no-cache'",
+       "feat serve bob --no-cache"},
+      {{"feat", "serve", "bob", "--nocache"},
+       "unexpected argument '--nocache' found",
+       "a similar argument exists: '--no-cache'",
+       "feat serve bob --no-cache"},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = cmdline::parse(grammar, row.words);
+    ASSERT_FALSE(parsed) << row.message;
+    EXPECT_EQ(parsed.error().message, row.message);
+    EXPECT_EQ(first_tip(parsed.error()), row.tip) << row.message;
+    EXPECT_EQ(line_of(parsed.error().corrected), row.corrected) << row.message;
+  }
+}
+
+TEST(Features, ANegatedDeprecatedNameWarnsAsTheNameDoes) {
+  const Words words{"feat", "switch", "--no-forced", "--north"};
+  ASSERT_TRUE(cmdline::parse(grammar, words));
+  const std::vector<cmdline::Notice> said = cmdline::notices(grammar, words);
+  ASSERT_EQ(said.size(), 1U);
+  EXPECT_EQ(said[0].message, "'--no-forced' is deprecated; use '--no-force'");
+  EXPECT_EQ(line_of(said[0].corrected), "feat switch --no-force --north");
+  EXPECT_TRUE(cmdline::notices(grammar, Words{"feat", "switch", "--no-force", "--north"}).empty());
+}
+
+// A flag turned off again says it is not given: to conflicts, needs and
+// groups alike, as the last of its words given wins.
+TEST(Features, AFlagTurnedOffIsNotGiven) {
+  struct Row {
+    Words words;
+    std::string message;  // empty: the line parses
+  };
+  const Row rows[] = {
+      {{"feat", "switch", "--north", "--foo", "--no-foo", "--bar"}, ""},
+      {{"feat", "switch", "--north", "--no-foo", "--foo", "--bar"},
+       "the argument '--foo' cannot be used with '--bar'"},
+      {{"feat", "switch", "--north", "--baz", "--no-foo"},
+       "the argument '--baz' requires '--foo', which was not provided"},
+      {{"feat", "switch", "--north", "--baz", "--foo"}, ""},
+      {{"feat", "switch", "--north", "--no-north"},
+       "one of the following arguments is required, and none was provided:\n  --north\n  "
+       "--south"},
+      {{"feat", "switch", "--no-north", "--north"}, ""},
+  };
+  for (const Row& row : rows) {
+    const auto parsed = cmdline::parse(grammar, row.words);
+    const std::string line = line_of({row.words.begin(), row.words.end()});
+    if (row.message.empty()) {
+      EXPECT_TRUE(parsed) << line << ": " << parsed.error().message;
+      continue;
+    }
+    ASSERT_FALSE(parsed) << line;
+    EXPECT_NE(parsed.error().message.find(row.message), std::string::npos)
+        << line << ": " << parsed.error().message;
+  }
+}
+
+}  // namespace
