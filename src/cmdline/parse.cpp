@@ -93,10 +93,11 @@ int status_for(std::span<const std::string_view> words, const Stop& stop) {
 }
 
 void add_usage(Error& error, const Stop& stop) {
-  const auto above = std::span<const Level>(stop.levels).first(stop.levels.size() - 1);
-  StyledText usage = stop.help_usage ? help_command_usage(error.command)
-                                     : detail::usage(*stop.levels.back().command, error.command,
-                                                     takes_globals(above));
+  std::vector<const CommandRow*> above;
+  for (std::size_t i = 0; i + 1 < stop.levels.size(); ++i) above.push_back(stop.levels[i].command);
+  StyledText usage = stop.help_usage
+                         ? help_command_usage(error.command)
+                         : detail::usage(*stop.levels.back().command, error.command, above);
   Layout::usage(error) = std::move(usage.text);
   Layout::usage_spans(error) = std::move(usage.spans);
 }

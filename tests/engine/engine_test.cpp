@@ -536,7 +536,11 @@ TEST(Engine, EveryLevelOfADeepLineKeepsItsOwnValues) {
   const auto asked = cmdline::parse(deep_root, help);
   ASSERT_FALSE(asked.has_value());
   EXPECT_EQ(asked.error().kind, ErrorKind::DisplayHelp);
-  EXPECT_NE(asked.error().message.find("deep l1 l2 l3 l4 l5 l6 l7"), std::string::npos);
+  // Each level's required positional stands after its name, as the line gives it.
+  EXPECT_NE(asked.error().message.find(
+                "deep l1 <NAME> l2 <NAME> l3 <NAME> l4 <NAME> l5 <NAME> l6 <NAME> l7"),
+            std::string::npos)
+      << asked.error().message;
 }
 
 TEST(Engine, GrammarCheckFindsFaults) {

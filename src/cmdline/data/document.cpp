@@ -204,7 +204,7 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
   out.key("usage");
   const std::vector<const CommandRow*> along = detail::commands_along(root, path);
   const std::span<const CommandRow* const> above(along.data(), along.size() - 1);
-  out.string(detail::usage(command, name, detail::takes_globals(above)).text);
+  out.string(detail::usage(command, name, above).text);
   out.key("subcommand_required");
   out.boolean(command.subcommand_required);
   out.key("subcommands");

@@ -181,10 +181,17 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
   out += ".nh\n.ad l\n";  // identifiers are never hyphenated, nor spread apart
   out += ".SH NAME\n" + filled(roff(name) + " \\- " + roff(detail::first_sentence(command.about))) +
          "\n";
-  const bool globals = detail::takes_globals(above);
-  out += ".SH SYNOPSIS\n" + filled(bold(path) + roff(usage(command, "", globals).text)) + "\n";
+  // The path in bold, where the usage begins with it whole (a parent's
+  // required positionals between its names are in roman, as arguments are).
+  const std::string synopsis = usage(command, path, above).text;
+  const std::string_view rest = std::string_view(synopsis).substr(path.size());
+  out += ".SH SYNOPSIS\n" +
+         filled(synopsis.starts_with(path) && (rest.empty() || rest.front() == ' ')
+                    ? bold(path) + roff(rest)
+                    : roff(synopsis)) +
+         "\n";
   out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
-  if (builtin::has_help_command(command)) {
+  if (!detail::shown(command).subcommands.empty()) {
     out += filled("Each command below has a page of its own; " + bold(path + " help") + " " +
                   italic("COMMAND") + " prints its help.") +
            "\n";

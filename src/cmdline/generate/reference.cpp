@@ -99,7 +99,7 @@ std::string code(std::string_view plain) {
 // already states it.
 std::string default_cell(const ArgRow& arg) {
   if (detail::default_note(arg).empty()) return "";
-  return code(*arg.default_value);
+  return code(detail::grammar_value(*arg.default_value));
 }
 
 // The help text and its notes, less the default, which has a column.
@@ -109,7 +109,7 @@ void add_command(std::string& out, std::vector<const CommandRow*>& above, const 
                  const std::string& path) {
   out += "\n## " + code(path) + "\n\n";
   if (!command.about.empty()) out += text(command.about, false) + "\n\n";
-  out += "Usage: " + code(detail::usage(command, path, detail::takes_globals(above)).text) + "\n";
+  out += "Usage: " + code(detail::usage(command, path, above).text) + "\n";
 
   const detail::Shown view = detail::shown(command);
   if (!command.subcommands.empty()) {

@@ -86,7 +86,9 @@ class ShownCommands {
   [[nodiscard]] Indexed<ShownCommands> begin() const { return {*this, 0}; }
   [[nodiscard]] Indexed<ShownCommands> end() const { return {*this, size()}; }
   [[nodiscard]] std::size_t size() const {
-    return command_->shown_subcommands.size() + (builtin::has_help_command(*command_) ? 1 : 0);
+    // `help` is listed beside a command to ask about, never alone.
+    const std::size_t listed = command_->shown_subcommands.size();
+    return listed + (listed > 0 ? 1 : 0);
   }
   [[nodiscard]] bool empty() const { return size() == 0; }
   [[nodiscard]] ShownCommand operator[](std::size_t i) const {

@@ -419,8 +419,7 @@ Error format_error(Error error, const Grammar& grammar, std::span<const std::str
   if (error.command.empty()) error.command = shown;
   if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {
-    StyledText usage = detail::usage(
-        *command, shown, detail::takes_globals(std::span(along).first(along.size() - 1)));
+    StyledText usage = detail::usage(*command, shown, std::span(along).first(along.size() - 1));
     Layout::usage(error) = std::move(usage.text);
     Layout::usage_spans(error) = std::move(usage.spans);
   }

@@ -30,7 +30,7 @@ struct Row {
 };
 
 Row described_row(std::string left, std::size_t left_width, const ArgRow& arg) {
-  return {std::move(left), left_width, std::string(arg.help), notes(arg)};
+  return {std::move(left), left_width, std::string(trimmed_help(arg.help)), notes(arg)};
 }
 
 // Below this many columns for the help texts, they move under their items.
@@ -125,7 +125,7 @@ constexpr std::size_t widest_help = 100;
 std::string default_note(const ArgRow& arg) {
   if (!arg.default_value || arg.action == Action::SetTrue) return {};
   // "(default: 500)" in the help text already says it.
-  const std::string stated = "default: " + std::string(*arg.default_value);
+  const std::string stated = "default: " + grammar_value(*arg.default_value);
   if (arg.help.find(stated) != std::string_view::npos) return {};
   return "[" + stated + "]";
 }
@@ -153,35 +153,99 @@ std::string notes(const ArgRow& arg, bool with_default) {
 }
 
 std::string described(const ArgRow& arg, bool with_default) {
-  std::string text(arg.help);
+  std::string text(trimmed_help(arg.help));
   const std::string note = notes(arg, with_default);
   if (!text.empty() && !note.empty()) text += ' ';
   return text + note;
 }
 
-StyledText usage(const CommandRow& command, std::string_view path, bool takes_globals) {
+namespace {
+
+// Whether `arg` is a member of its command's required group, which usage
+// writes as one: "<FIRST|--second <SECOND>>".
+bool in_required_group(const CommandRow& command, const ArgRow& arg) {
+  return command.group && command.group->required &&
+         std::ranges::any_of(command.group->members,
+                             [&](const Text& member) { return member.view() == arg.id.view(); });
+}
+
+// The path, with the required positionals of each command above after its
+// name, as a line must give them before the next name.
+void append_path(Message& out, std::string_view path, const CommandRow& command,
+                 std::span<const CommandRow* const> above) {
+  const auto required_positionals = [](const CommandRow* level) {
+    return std::ranges::any_of(shown(*level).positionals,
+                               [](const ArgRow* arg) { return arg->required; });
+  };
+  std::vector<std::string_view> names;  // below the root, in path order
+  for (std::size_t i = 1; i < above.size(); ++i) names.push_back(above[i]->name);
+  if (!above.empty()) names.push_back(command.name);
+  std::size_t named = 0;
+  for (const std::string_view name : names) named += 1 + name.size();
+  if (std::ranges::none_of(above, required_positionals) || path.size() < named) {
+    out.emphasised(path, Emphasis::Literal);
+    return;
+  }
+  out.emphasised(path.substr(0, path.size() - named), Emphasis::Literal);
+  for (std::size_t i = 0; i < above.size(); ++i) {
+    for (const ArgRow* arg : shown(*above[i]).positionals) {
+      if (arg->required) out.text(" ").emphasised(placeholder(*arg), Emphasis::Placeholder);
+    }
+    out.text(" ").emphasised(names[i], Emphasis::Literal);
+  }
+}
+
+// A required option as usage writes it: "--name <NAME>", or "--flag".
+void append_option(Message& out, const ArgRow& arg) {
+  out.emphasised(spelled(arg), Emphasis::Literal);
+  if (arg.takes_value()) out.text(" ").emphasised(value_placeholder(arg), Emphasis::Placeholder);
+}
+
+// A required group's members as one choice: "<FIRST|--second <SECOND>>",
+// a group of one "<ONLY>".
+void append_required_group(Message& out, const CommandRow& command) {
+  out.text(" <");
+  bool first = true;
+  for (const Text& member : command.group->members) {
+    const ArgRow* arg = find_arg(command, member.view());
+    if (arg == nullptr || arg->hidden) continue;
+    if (!first) out.text("|");
+    first = false;
+    if (arg->is_positional()) {
+      out.emphasised(value_name(*arg), Emphasis::Placeholder);
+    } else {
+      append_option(out, *arg);
+    }
+  }
+  out.text(">");
+}
+
+}  // namespace
+
+StyledText usage(const CommandRow& command, std::string_view path,
+                 std::span<const CommandRow* const> above) {
   Message out;
-  out.emphasised(path, Emphasis::Literal);
+  append_path(out, path, command, above);
   // What the shown view holds, less the built-ins, which every command has.
   const Shown view = shown(command);
   const auto own = [](const ArgRow* arg) { return !arg->is_builtin(); };
-  if (takes_globals || std::ranges::any_of(view.options, [&](const ArgRow* arg) {
-        return own(arg) && !arg->required;
+  const bool group = command.group && command.group->required;
+  if (takes_globals(above) || std::ranges::any_of(view.options, [&](const ArgRow* arg) {
+        return own(arg) && !arg->required && !in_required_group(command, *arg);
       })) {
     out.text(" ").emphasised("[OPTIONS]", Emphasis::Placeholder);
   }
   for (const ArgRow* arg : view.options) {
-    if (own(arg) && arg->required) {
-      out.text(" ")
-          .emphasised(spelled(*arg), Emphasis::Literal)
-          .text(" ")
-          .emphasised(value_placeholder(*arg), Emphasis::Placeholder);
-    }
+    if (own(arg) && arg->required) append_option(out.text(" "), *arg);
   }
+  if (group) append_required_group(out, command);
   for (const ArgRow* arg : view.positionals) {
+    if (group && in_required_group(command, *arg)) continue;
     out.text(" ").emphasised(placeholder(*arg), Emphasis::Placeholder);
   }
-  if (!command.subcommands.empty()) {
+  // A command whose subcommands are all hidden shows none to give; one
+  // that requires one still says so.
+  if (command.subcommand_required || !view.subcommands.empty()) {
     out.text(" ").emphasised(command.subcommand_required ? required_command : optional_command,
                              Emphasis::Placeholder);
   }
@@ -205,7 +269,7 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
   }
-  out += usage_line(usage(command, path, takes_globals(above)), paint, format.width);
+  out += usage_line(usage(command, path, above), paint, format.width);
 
   const Shown view = shown(command);
   std::vector<Row> commands;

@@ -10,11 +10,12 @@
 
 namespace cmdline::detail {
 
-// The usage without its "Usage: " heading; `path` is the command's full name.
-// `takes_globals`: a command above has global options, which make
-// "[OPTIONS]" true of it whatever its own.
+// The usage without its "Usage: " heading; `path` is the command's full
+// name, `above` the commands that lead to it, the root first: their global
+// options make "[OPTIONS]" true of it whatever its own, and their required
+// positionals stand after their names ("parent <TARGET> test").
 [[nodiscard]] StyledText usage(const CommandRow& command, std::string_view path,
-                               bool takes_globals = false);
+                               std::span<const CommandRow* const> above = {});
 [[nodiscard]] StyledText help_command_usage(std::string_view path);
 // "Usage: " and the usage broken between words to fit `width`, a line:
 // help and errors both lay it out so.

@@ -17,7 +17,7 @@ std::string choices_list(const ArgRow& arg) {
   std::string out;
   for (const std::string_view choice : arg.choices) {
     if (!out.empty()) out += ", ";
-    out += choice;
+    out += grammar_value(choice);
   }
   return out;
 }

@@ -159,6 +159,28 @@ Bounded bounded(std::string_view word, std::size_t limit) {
   return shown;
 }
 
+std::string grammar_value(std::string_view value) {
+  const auto plain = [&] {
+    for (std::size_t at = 0; at < value.size(); ++at) {
+      const char c = value[at];
+      if (c == ' ' || c == '"' || c == '\\' || c == ',' || hiding_size(value, at) != 0) {
+        return false;
+      }
+    }
+    return !value.empty();
+  };
+  if (plain()) return std::string(value);
+  std::string out = "\"";
+  append_escaped(out, value, '"');
+  out += '"';
+  return out;
+}
+
+std::string_view trimmed_help(std::string_view help) {
+  while (!help.empty() && (help.back() == '\n' || help.back() == ' ')) help.remove_suffix(1);
+  return help;
+}
+
 bool retypable(std::string_view word) {
   const Bounded shown = bounded(word);
   return !shown.cut && shown.text == word;

@@ -38,6 +38,17 @@ struct Bounded {
 // bytes its own way.
 [[nodiscard]] std::size_t hiding_size(std::string_view text, std::size_t at);
 
+// A value the grammar holds (a default, a choice) as help, errors and the
+// pages write it: as it stands where it reads as one plain word, else
+// quoted with its characters escaped, so that an empty value, a blank or a
+// control character is seen for what it is ("", " ", "\n", "ludicrous
+// speed").
+[[nodiscard]] std::string grammar_value(std::string_view value);
+
+// A help text without the blank lines and blanks it may end in, which
+// would show as an empty line.
+[[nodiscard]] std::string_view trimmed_help(std::string_view help);
+
 // Whether a word is shown exactly as typed (nothing escaped, nothing cut),
 // so that it can be given back to be typed again.
 [[nodiscard]] bool retypable(std::string_view word);
