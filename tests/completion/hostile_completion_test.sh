@@ -38,10 +38,14 @@ tab_after() {  # partial line
 }
 
 # Types the partial line, Tab, Enter; prints what the program read (its
-# bytes in hex), or nothing when the line did not run.
+# bytes in hex), or nothing when the line did not run. Nothing inserted
+# may have reached the terminal raw: the pane keeps its title.
 completed() {  # partial line
   : >"$log"
   tab_after "$1"
+  local title
+  title=$(tmux -L "$socket" display-message -p '#{pane_title}')
+  check "$shell: '$1<Tab>' sets no title, got '$title'" test "$title" != PWN
   tmux -L "$socket" send-keys Enter
   for _ in $(seq 20); do
     [[ -s $log ]] && break
@@ -102,12 +106,14 @@ expect_values() {
 # Not offered: a value that is not UTF-8, which the parser refuses as
 # text, or that holds a NUL, which no shell's word can; in fish, one holding
 # a tab, which fish reads as the start of the description, or a character
-# that hides or reorders text, which fish shows raw; in zsh and fish, the
-# empty word, which neither inserts.
+# that hides or reorders text, which fish shows raw, a control character
+# after an open quote, where fish inserts it raw, and a leading '~' typed
+# bare, which fish would expand; in zsh and fish, the empty word, which
+# neither inserts.
 allowed_unoffered() {  # tag
   case $1 in
     iu | zz) return 0 ;;
-    tb | ro | wj | ls | sh | zw | nb) [[ $shell == fish ]] ;;
+    tb | ro | wj | ls | sh | zw | nb | es | ti | nl | "~r") [[ $shell == fish ]] ;;
     "") [[ $shell != bash ]] ;;
     *) return 1 ;;
   esac

@@ -28,6 +28,10 @@ constexpr std::string_view hostile[] = {
     "nl\nforged",
     "tb\tx",
     "es\x1b[31mred",
+    // Sets the terminal's title wherever it reaches the terminal raw.
+    "ti\x1b]0;PWN\a",
+    // A home folder to any shell that expands a leading tilde.
+    "~root",
     "iu\xff\xfe",
     "ro\u202etxt",
     "bg!x",

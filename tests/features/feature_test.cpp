@@ -7,6 +7,7 @@
 
 #include "feature_grammar.hpp"
 #include "ulk/cmdline/cmdline.hpp"
+#include "ulk/cmdline/complete.hpp"
 
 namespace {
 
@@ -137,6 +138,27 @@ TEST(Features, AFlagTurnedOffIsNotGiven) {
     EXPECT_NE(parsed.error().message.find(row.message), std::string::npos)
         << line << ": " << parsed.error().message;
   }
+}
+
+// What fish inserts after an open quote is not escaped, and a bare
+// leading '~' is expanded: such a value is not offered there, rather than
+// offered changed; elsewhere it is.
+TEST(Features, FishIsOfferedOnlyWhatItReadsBackExactly) {
+  const cmdline::NamedCompleter completers[] = {
+      {"names", [](std::string_view) {
+         return std::vector<cmdline::Suggested>{{"alice"}, {"~root"}, {"t\x1b]0;PWN\a"}};
+       }}};
+  const auto offered = [&](std::string_view token) {
+    const std::string_view args[] = {"feat", "serve", token};
+    std::string answer =
+        cmdline::completion_answer(cmdline::Shell::Fish, grammar, args, "", completers);
+    for (char& c : answer) c = c == '\0' ? ' ' : c;
+    return answer;
+  };
+  EXPECT_EQ(offered(""), "alice t\x1b]0;PWN\a ");  // fish escapes a control in a bare word
+  EXPECT_EQ(offered("'"), "alice ~root ");         // inside quotes: no control, a tilde as is
+  EXPECT_EQ(offered("\""), "alice ~root ");
+  EXPECT_EQ(offered("\\"), "alice ~root t\x1b]0;PWN\a ");  // the tilde escaped by the user
 }
 
 }  // namespace

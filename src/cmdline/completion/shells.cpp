@@ -146,13 +146,31 @@ void record(std::string& out, std::string_view field) {
 
 namespace {
 
+// Where fish inserts a value: inside a quote the word under the cursor
+// opened, or bare; and whether that word's start is already quoted or
+// escaped, so that a leading '~' can no longer be expanded.
+struct FishPlace {
+  char open_quote = '\0';
+  bool start_guarded = false;
+};
+
 // Whether `shell` can be given `word` so that it inserts it as it is and
 // shows nothing of it raw that could hide or act. (The engine offers no
 // word with a NUL, which no shell could carry.)
-bool carried(Shell shell, std::string_view word) {
+bool carried(Shell shell, std::string_view word, const FishPlace& fish) {
   if (shell == Shell::Bash) return true;
   if (!detail::is_utf8(word)) return false;  // a file's name
   if (shell == Shell::Zsh) return true;
+  // fish leaves a tilde unescaped, so that "~/x" completes: a bare value
+  // that begins with one would be read back as a home folder.
+  if (word.starts_with('~') && fish.open_quote == '\0' && !fish.start_guarded) return false;
+  // Inside quotes fish inserts every character as it is, controls
+  // included, where the terminal would act on them.
+  if (fish.open_quote != '\0') {
+    for (std::size_t at = 0; at < word.size(); ++at) {
+      if (detail::hiding_size(word, at) != 0) return false;
+    }
+  }
   // fish reads a tab as the start of the description: a name holding one
   // cannot be offered whole, and a wrong name is worse than none.
   if (word.find('\t') != std::string_view::npos) return false;
@@ -258,15 +276,24 @@ std::string completion_answer(Shell shell, const Grammar& grammar,
     }
   } else {
     words.assign(args.begin(), args.end());
-    if (shell == Shell::Fish && !words.empty()) words.back() = detail::fish_unquoted(words.back());
+  }
+  FishPlace fish;
+  if (shell == Shell::Fish && !words.empty()) {
+    const std::string_view token = words.back();
+    fish.start_guarded = token.starts_with('\\') || token.starts_with('\'') ||
+                         token.starts_with('"');
+    detail::FishToken read = detail::fish_read(token);
+    fish.open_quote = read.open_quote;
+    words.back() = std::move(read.word);
   }
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
   std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
   // What a shell cannot carry is not offered there, rather than offered
   // changed: in zsh and fish, a byte that is not UTF-8; in fish, a tab or a
-  // character that hides or reorders text.
-  std::erase_if(found, [shell](const Completion& c) { return !carried(shell, c.word); });
+  // character that hides or reorders text, any control inside quotes, and
+  // a leading '~' where fish would expand it.
+  std::erase_if(found, [&](const Completion& c) { return !carried(shell, c.word, fish); });
   switch (shell) {
     case Shell::Bash:
       return bash_answer(found, views.back(), split);

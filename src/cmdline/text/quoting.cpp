@@ -290,7 +290,9 @@ std::string fish_quoted(std::string_view text) {
   return out + "'";
 }
 
-std::string fish_unquoted(std::string_view token) {
+std::string fish_unquoted(std::string_view token) { return fish_read(token).word; }
+
+FishToken fish_read(std::string_view token) {
   std::string out;
   char quote = '\0';
   for (std::size_t i = 0; i < token.size(); ++i) {
@@ -316,7 +318,7 @@ std::string fish_unquoted(std::string_view token) {
       out += c;
     }
   }
-  return out;
+  return {std::move(out), quote};
 }
 
 }  // namespace cmdline::detail

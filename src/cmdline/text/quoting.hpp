@@ -54,5 +54,12 @@ struct Split {
 // A token as fish's `commandline -ct` gives it (quotes and backslashes as
 // typed, a quote maybe still open), unquoted.
 [[nodiscard]] std::string fish_unquoted(std::string_view token);
+// The same, with the quote the token ends inside ('\0' for none): what
+// fish inserts there is not escaped as in a bare word.
+struct FishToken {
+  std::string word;
+  char open_quote = '\0';
+};
+[[nodiscard]] FishToken fish_read(std::string_view token);
 
 }  // namespace cmdline::detail
