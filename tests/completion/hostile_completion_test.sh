@@ -93,7 +93,13 @@ expect_values() {
   local -a opens
   mapfile -t opens < <(openings)
   while read -r tag value; do
-    for open in "${opens[@]}"; do expect_read "peer send $open$tag" "$tag" "$value"; done
+    for open in "${opens[@]}"; do
+      # A tilde typed bare is the user's own, which the shell expands.
+      [[ -z $open && $tag == "~"* ]] && continue
+      expect_read "peer send $open$tag" "$tag" "$value"
+    done
+    # Inserted whole, with nothing of it typed: bare, and after a backslash.
+    expect_read "peer one-$tag " "$tag" "$value"
     expect_read "peer one-$tag \\" "$tag" "$value"
   done < <(HOSTILE_LIST=1 "$peer")
   for open in "${opens[@]}" '\'; do
@@ -107,13 +113,14 @@ expect_values() {
 # text, or that holds a NUL, which no shell's word can; in fish, one holding
 # a tab, which fish reads as the start of the description, or a character
 # that hides or reorders text, which fish shows raw, a control character
-# after an open quote, where fish inserts it raw, and a leading '~' typed
-# bare, which fish would expand; in zsh and fish, the empty word, which
-# neither inserts.
+# after an open quote, where fish inserts it raw; in zsh and fish, a
+# leading '~', which either would expand where it stands bare, and the
+# empty word, which neither inserts.
 allowed_unoffered() {  # tag
   case $1 in
     iu | zz) return 0 ;;
-    tb | ro | wj | ls | sh | zw | nb | es | ti | nl | "~r") [[ $shell == fish ]] ;;
+    tb | ro | wj | ls | sh | zw | nb | es | ti | nl) [[ $shell == fish ]] ;;
+    "~r") [[ $shell != bash ]] ;;
     "") [[ $shell != bash ]] ;;
     *) return 1 ;;
   esac

@@ -88,6 +88,29 @@ TEST(ManPages, AProgramsOwnStatusesStandBesideTheEngines) {
   }
 }
 
+// A program whose every command ends a usage error in a status of its own
+// (git's 129): that status is the invalid line's, and 2 is said of none.
+// Where only some do, the root among them, each is named beside its status.
+TEST(ManPages, TheExitStatusesFollowEachCommandsUsageStatus) {
+  static constexpr cmdline::Command all_subs[] = {
+      {.name = "commit", .about = "Records", .usage_status = 129}};
+  static constexpr cmdline::Command all{
+      .name = "git", .about = "Tracks", .usage_status = 129, .subcommands = all_subs};
+  const std::string every = cmdline::standard_sections(all).exit_status;
+  EXPECT_NE(every.find(".B 129\nThe command line is not valid.\n"), std::string::npos) << every;
+  EXPECT_EQ(every.find(".B 2\n"), std::string::npos) << every;
+
+  static constexpr cmdline::Command some_subs[] = {{.name = "commit", .about = "Records"},
+                                                   {.name = "log", .about = "Shows"}};
+  static constexpr cmdline::Command some{
+      .name = "git", .about = "Tracks", .usage_status = 129, .subcommands = some_subs};
+  const std::string mixed = cmdline::standard_sections(some).exit_status;
+  EXPECT_NE(mixed.find(".B 2\nThe command line is not valid.\n"), std::string::npos) << mixed;
+  EXPECT_NE(mixed.find(".B 129\nThe command line of \\fBgit\\fR is not valid.\n"),
+            std::string::npos)
+      << mixed;
+}
+
 // A grammar a library user might write, with every character that could
 // break a page or a table.
 constexpr cmdline::Arg hostile_args[] = {

@@ -77,6 +77,17 @@ Json call(std::string_view tool, std::string_view arguments) {
                             "}}"))["result"];
 }
 
+// A member given twice is found however many members come before it.
+TEST(McpServer, AMemberGivenTwiceAfterManyIsRefused) {
+  std::string line = R"({"jsonrpc":"2.0","id":1,)";
+  for (int i = 0; i < 40; ++i) line += "\"x" + std::to_string(i) + "\":0,";
+  line += R"("method":"ping","method":"ping"})";
+  const Json reply = Json::parse(answer(line));
+  ASSERT_TRUE(reply.contains("error")) << reply.dump();
+  EXPECT_EQ(reply["error"]["message"],
+            "invalid request: the member \"method\" is given more than once");
+}
+
 TEST(McpServer, AnswersCallsWithWhatTheHandlerDid) {
   const Json ran = call("run", R"({"id":"-x","count":3})");
   EXPECT_EQ(ran["structuredContent"], Json::parse(R"({"id":"-x","count":3})"));

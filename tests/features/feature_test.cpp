@@ -1,13 +1,17 @@
 // Lines that mix the engine's features, on the grammar that declares them
 // all: where each used to be read otherwise than meant.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "feature_grammar.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/mcp.hpp"
 
 namespace {
 
@@ -146,7 +150,8 @@ TEST(Features, AFlagTurnedOffIsNotGiven) {
 TEST(Features, FishIsOfferedOnlyWhatItReadsBackExactly) {
   const cmdline::NamedCompleter completers[] = {
       {"names", [](std::string_view) {
-         return std::vector<cmdline::Suggested>{{"alice"}, {"~root"}, {"t\x1b]0;PWN\a"}};
+         return std::vector<cmdline::Suggested>{
+             {"alice"}, {"caf\u00e9"}, {"~root"}, {"t\x1b]0;PWN\a"}};
        }}};
   const auto offered = [&](std::string_view token) {
     const std::string_view args[] = {"feat", "serve", token};
@@ -155,10 +160,96 @@ TEST(Features, FishIsOfferedOnlyWhatItReadsBackExactly) {
     for (char& c : answer) c = c == '\0' ? ' ' : c;
     return answer;
   };
-  EXPECT_EQ(offered(""), "alice t\x1b]0;PWN\a ");  // fish escapes a control in a bare word
-  EXPECT_EQ(offered("'"), "alice ~root ");         // inside quotes: no control, a tilde as is
-  EXPECT_EQ(offered("\""), "alice ~root ");
-  EXPECT_EQ(offered("\\"), "alice ~root t\x1b]0;PWN\a ");  // the tilde escaped by the user
+  EXPECT_EQ(offered(""),
+            "alice caf\u00e9 t\x1b]0;PWN\a ");        // fish escapes a control in a bare word
+  EXPECT_EQ(offered("'"), "alice caf\u00e9 ~root ");  // inside quotes: no control, a tilde as is
+  EXPECT_EQ(offered("\""), "alice caf\u00e9 ~root ");
+  EXPECT_EQ(offered("\\"),
+            "alice caf\u00e9 ~root t\x1b]0;PWN\a ");  // the tilde escaped by the user
+}
+
+// zsh and fish are offered no file name that is not UTF-8, which they
+// could not insert as it is; bash, which quotes it, is.
+TEST(Features, AFileNameThatIsNotUtf8ReachesOnlyBash) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("feat-files-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "ok.txt").put('x');
+  std::ofstream(folder / "bad\xff.txt").put('x');
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const std::string_view words[] = {"feat", "serve", "bob", "--out", ""};
+  const std::string zsh = cmdline::completion_answer(cmdline::Shell::Zsh, grammar, words, "");
+  const std::string fish = cmdline::completion_answer(cmdline::Shell::Fish, grammar, words, "");
+  const std::string_view line[] = {"feat serve bob --out "};
+  const std::string bash = cmdline::completion_answer(cmdline::Shell::Bash, grammar, line, "");
+  std::filesystem::current_path(was);
+  std::filesystem::remove_all(folder);
+  for (const std::string* answer : {&zsh, &fish, &bash}) {
+    EXPECT_NE(answer->find("ok.txt"), std::string::npos) << *answer;
+  }
+  EXPECT_EQ(zsh.find("bad"), std::string::npos) << zsh;
+  EXPECT_EQ(fish.find("bad"), std::string::npos) << fish;
+  EXPECT_NE(bash.find("bad"), std::string::npos) << bash;
+}
+
+// A variable meets the relations as a value on the line does: it gives
+// what another argument needs, and a list the line gives is the line's.
+TEST(Features, AVariableMeetsTheRelations) {
+  const cmdline::ParseContext context{
+      .environment = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "FEAT_USER") return "u";
+        if (name == "FEAT_TAGS") return "a";
+        return std::nullopt;
+      }};
+  const auto served = [&](Words words) {
+    auto parsed = cmdline::parse(grammar, words, context);
+    EXPECT_TRUE(parsed) << (parsed ? "" : parsed.error().message);
+    return parsed ? std::move(parsed->take_subcommand()->second) : cmdline::Matches{};
+  };
+  auto needed = served({"feat", "serve", "bob", "--token", "t"});
+  EXPECT_EQ(needed.take_one<std::string>("user"), "u");
+  EXPECT_EQ(served({"feat", "serve", "bob", "--tag", "b"}).take_list<std::string>("tag"),
+            std::vector<std::string>{"b"});
+  EXPECT_EQ(served({"feat", "serve", "bob"}).take_list<std::string>("tag"),
+            std::vector<std::string>{"a"});
+  EXPECT_EQ(cmdline::parse(grammar, Words{"feat", "serve", "bob"})
+                ->take_subcommand()
+                ->second.take_list<std::string>("tag"),
+            std::vector<std::string>{"x"});
+}
+
+// A call is read with the server's variables and checks, as its command
+// line would be.
+TEST(Features, AToolCallReadsTheServersContext) {
+  const cmdline::NamedCheck checks[] = {
+      {"port", [](std::string_view word) -> std::optional<std::string> {
+         if (word == "0") return "port 0 is reserved";
+         return std::nullopt;
+       }}};
+  const cmdline::McpServer server{
+      .run = [](cmdline::Matches& call) -> std::expected<cmdline::ToolResult, cmdline::Error> {
+        auto served = std::move(call.take_subcommand()->second);
+        return cmdline::ToolResult{.text = served.take_one<std::string>("user").value_or("-")};
+      },
+      .context = {.environment = [](std::string_view name) -> std::optional<std::string> {
+                    if (name == "FEAT_USER") return "u";
+                    return std::nullopt;
+                  },
+                  .checks = checks}};
+  const auto called = [&](std::string_view arguments) {
+    return cmdline::mcp_answer(
+               grammar, server,
+               R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"serve","arguments":)" +
+                   std::string(arguments) + "}}")
+        .value_or("");
+  };
+  const std::string refused = called(R"({"name":"bob","port":0})");
+  EXPECT_NE(refused.find("port 0 is reserved"), std::string::npos) << refused;
+  EXPECT_NE(refused.find(R"("isError":true)"), std::string::npos) << refused;
+  const std::string needed = called(R"({"name":"bob","token":"t"})");
+  EXPECT_EQ(needed.find(R"("isError":true)"), std::string::npos) << needed;
+  EXPECT_NE(needed.find(R"("text":"u")"), std::string::npos) << needed;
 }
 
 }  // namespace

@@ -152,6 +152,28 @@ FAULTY(decimal_default,
 FAULTY(decimal_range_on_text,
        {.id = "count", .long_name = "count", .decimal_range = {.min = 0, .max = 1}});
 
+// Each half of each compound rule, on its own.
+// expect: only a flag with a long name can be negatable | p | mode
+FAULTY(negatable_value, {.id = "mode", .long_name = "mode", .negatable = true});
+// expect: only a flag with a long name can be negatable | p | quick
+FAULTY(negatable_letter, {.id = "quick",
+                          .kind = ValueKind::Flag,
+                          .action = Action::SetTrue,
+                          .short_name = 'q',
+                          .negatable = true});
+// expect: a global option cannot be required | p | level
+FAULTY(global_required, {.id = "level", .required = true, .long_name = "level", .global = true});
+// expect: a global option is bound to another argument | p | needy
+FAULTY(global_needs, {.id = "needy", .long_name = "needy", .global = true, .needs = "other"},
+       {.id = "other", .long_name = "other"});
+// expect: a global option is bound to another argument | p | rival
+FAULTY(global_conflicts,
+       {.id = "rival", .long_name = "rival", .conflicts_with = "other", .global = true},
+       {.id = "other", .long_name = "other"});
+// expect: a global option is bound to another argument | p | needed
+FAULTY(global_needed, {.id = "needed", .long_name = "needed", .global = true},
+       {.id = "other", .long_name = "other", .needs = "needed"});
+
 // expect: an option takes the name of a global option above | sub | quiet
 constexpr Arg global_args[] = {{.id = "verbose", .long_name = "verbose", .global = true}};
 constexpr Arg clashing_args[] = {{.id = "quiet", .long_name = "verbose"}};

@@ -160,25 +160,24 @@ struct FishPlace {
 bool carried(Shell shell, std::string_view word, const FishPlace& fish) {
   if (shell == Shell::Bash) return true;
   if (!detail::is_utf8(word)) return false;  // a file's name
-  if (shell == Shell::Zsh) return true;
+  // zsh inserts a leading tilde unquoted, and the shim hears the word
+  // under the cursor unquoted: where it stands bare, zsh would expand it.
+  if (shell == Shell::Zsh) return !word.starts_with('~');
   // fish leaves a tilde unescaped, so that "~/x" completes: a bare value
   // that begins with one would be read back as a home folder.
   if (word.starts_with('~') && fish.open_quote == '\0' && !fish.start_guarded) return false;
-  // Inside quotes fish inserts every character as it is, controls
-  // included, where the terminal would act on them.
-  if (fish.open_quote != '\0') {
-    for (std::size_t at = 0; at < word.size(); ++at) {
-      if (detail::hiding_size(word, at) != 0) return false;
-    }
-  }
   // fish reads a tab as the start of the description: a name holding one
   // cannot be offered whole, and a wrong name is worse than none.
   if (word.find('\t') != std::string_view::npos) return false;
+  // Inside quotes fish inserts every character as it is, controls
+  // included, where the terminal would act on them.
+  const bool quoted = fish.open_quote != '\0';
   bool shown_raw = false;
   detail::for_each_character(word, [&](const detail::Character& character, std::string_view) {
-    // fish escapes the C0 controls and DEL itself; anything else it shows raw.
+    // In a bare word fish escapes the C0 controls and DEL itself; anything
+    // else, and everything inside quotes, it shows raw.
     const char32_t c = character.code_point;
-    shown_raw = shown_raw || (c >= 0x80 && detail::hides_or_acts(c));
+    shown_raw = shown_raw || ((quoted || c >= 0x80) && detail::hides_or_acts(c));
   });
   return !shown_raw;
 }
