@@ -20,7 +20,8 @@ Matches with_subcommand(std::string name, Matches sub = {},
 }
 
 Matches with_text(std::string_view id, std::string value, Matches matches = {}) {
-  cmdline::detail::MatchesBuilder::add(matches, id, cmdline::Value{std::move(value)}, 1, true);
+  cmdline::detail::MatchesBuilder::add(matches, id, cmdline::Value{std::move(value)}, 1,
+                                        cmdline::ValueSource::CommandLine);
   return matches;
 }
 

@@ -216,7 +216,7 @@ TEST(Messages, MatchesOwnTheirIds) {
   cmdline::Matches matches;
   cmdline::detail::MatchesBuilder::add(matches,
                                        std::string("a-temporary-id-longer-than-any-small-string"),
-                                       std::string("v"), 1, true);
+                                       std::string("v"), 1, cmdline::ValueSource::CommandLine);
   EXPECT_TRUE(matches.contains_id("a-temporary-id-longer-than-any-small-string"));
   EXPECT_EQ(matches.take_one<std::string>("a-temporary-id-longer-than-any-small-string"), "v");
 }
@@ -258,7 +258,8 @@ TEST(Messages, ValuesKeepTheirOrderWhenTheyOutgrowOne) {
 TEST(Messages, TakingOneLeavesTheOthers) {
   cmdline::Matches matches;
   for (const std::string name : {"a", "b", "c", "d"}) {
-    cmdline::detail::MatchesBuilder::add(matches, name, std::string(name + "!"), 1, true);
+    cmdline::detail::MatchesBuilder::add(matches, name, std::string(name + "!"), 1,
+                                         cmdline::ValueSource::CommandLine);
   }
   EXPECT_EQ(matches.take_one<std::string>("b"), "b!");
   EXPECT_FALSE(matches.contains_id("b"));

@@ -39,6 +39,13 @@ inline constexpr Arg root_args[] = {
      .deprecated_name = "data-file",
      .global = true,
      .env = "FEAT_FILE"},
+    {.id = "jobs",
+     .kind = ValueKind::U32,
+     .help = "How many at once",
+     .long_name = "jobs",
+     .global = true,
+     .env = "FEAT_JOBS",
+     .range = {.min = 1, .max = 8}},
 };
 
 inline constexpr std::string_view modes[] = {"slow", "fast", "ludicrous speed"};
@@ -65,6 +72,7 @@ inline constexpr Arg serve_args[] = {
     {.id = "token",
      .help = "The secret's name",
      .long_name = "token",
+     .env = "FEAT_TOKEN",
      .needs = "user",
      .heading = "Access"},
     {.id = "anonymous",
@@ -166,7 +174,7 @@ inline constexpr std::string_view switch_members[] = {"north", "south"};
 inline constexpr std::string_view pick_members[] = {"first", "second"};
 inline constexpr Arg pick_args[] = {
     {.id = "first", .help = "One way"},
-    {.id = "second", .help = "The other", .long_name = "second"},
+    {.id = "second", .help = "The other", .long_name = "second", .env = "FEAT_SECOND"},
 };
 inline constexpr std::string_view only_members[] = {"only"};
 inline constexpr Arg only_args[] = {{.id = "only", .help = "The one"}};

@@ -219,6 +219,74 @@ TEST(Features, AVariableMeetsTheRelations) {
             std::vector<std::string>{"x"});
 }
 
+// An environment of the given variables alone.
+cmdline::Environment environment_of(std::vector<std::pair<std::string, std::string>> variables) {
+  return [variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+    for (const auto& [key, value] : variables) {
+      if (key == name) return value;
+    }
+    return std::nullopt;
+  };
+}
+
+// A value from a variable is held to every rule a value of the line is:
+// conflicts, a group that takes one member, needs; and a global option's
+// variable waits for the whole line, so that a command below may still give it.
+TEST(Features, AVariableIsHeldToTheRulesAsTheLineIs) {
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> variables;
+    Words words;
+    std::string message;  // empty: the line parses
+  };
+  const Row rows[] = {
+      {{{"FEAT_USER", "u"}},
+       {"feat", "serve", "bob", "--anonymous"},
+       "the argument '--user <USER>' (from FEAT_USER) cannot be used with '--anonymous'"},
+      {{{"FEAT_SECOND", "b"}},
+       {"feat", "pick", "a"},
+       "the argument '--second <SECOND>' (from FEAT_SECOND) cannot be used with '<FIRST>'"},
+      {{{"FEAT_TOKEN", "t"}},
+       {"feat", "serve", "bob"},
+       "the argument '--token <TOKEN>' (from FEAT_TOKEN) requires '--user <USER>', which was "
+       "not provided"},
+      {{{"FEAT_TOKEN", "t"}, {"FEAT_USER", "u"}}, {"feat", "serve", "bob"}, ""},
+      {{{"FEAT_SECOND", "b"}}, {"feat", "pick"}, ""},
+      {{{"FEAT_JOBS", "9"}}, {"feat", "serve", "bob", "--jobs", "2"}, ""},
+      {{{"FEAT_JOBS", "9"}}, {"feat", "--jobs", "2", "serve", "bob"}, ""},
+      {{{"FEAT_JOBS", "9"}},
+       {"feat", "serve", "bob"},
+       "invalid value '9' for '--jobs <JOBS>' (from FEAT_JOBS): the number is too large"},
+  };
+  for (const Row& row : rows) {
+    const cmdline::ParseContext context{.environment = environment_of(row.variables)};
+    const auto parsed = cmdline::parse(grammar, row.words, context);
+    const std::string line = line_of({row.words.begin(), row.words.end()});
+    if (row.message.empty()) {
+      EXPECT_TRUE(parsed) << line << ": " << parsed.error().message;
+      continue;
+    }
+    ASSERT_FALSE(parsed) << line;
+    EXPECT_TRUE(parsed.error().message.starts_with(row.message))
+        << line << ": " << parsed.error().message;
+    EXPECT_FALSE(parsed.error().variable.empty()) << line;
+  }
+}
+
+// Where each value came from, read without taking it.
+TEST(Features, MatchesSayWhereEachValueCameFrom) {
+  const cmdline::ParseContext context{.environment = environment_of({{"FEAT_USER", "u"}})};
+  auto parsed = cmdline::parse(grammar, Words{"feat", "serve", "bob", "--level", "3"}, context);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->source_of("file"), cmdline::ValueSource::Default);
+  EXPECT_EQ(parsed->source_of("jobs"), std::nullopt);
+  const cmdline::Matches& served = parsed->subcommand()->matches;
+  EXPECT_EQ(served.source_of("level"), cmdline::ValueSource::CommandLine);
+  EXPECT_EQ(served.source_of("user"), cmdline::ValueSource::Environment);
+  EXPECT_EQ(served.source_of("ratio"), cmdline::ValueSource::Default);
+  EXPECT_EQ(served.source_of("token"), std::nullopt);
+  EXPECT_THROW((void)served.source_of("nope"), std::invalid_argument);
+}
+
 // A call is read with the server's variables and checks, as its command
 // line would be.
 TEST(Features, AToolCallReadsTheServersContext) {
@@ -250,6 +318,29 @@ TEST(Features, AToolCallReadsTheServersContext) {
   const std::string needed = called(R"({"name":"bob","token":"t"})");
   EXPECT_EQ(needed.find(R"("isError":true)"), std::string::npos) << needed;
   EXPECT_NE(needed.find(R"("text":"u")"), std::string::npos) << needed;
+}
+
+// A call that gives a global option's key is not refused for the value a
+// variable would have given; one that does not is refused in the
+// variable's name, not as the client's own value.
+TEST(Features, AToolCallSaysWhatAVariableGave) {
+  const cmdline::McpServer server{
+      .run = [](cmdline::Matches&) -> std::expected<cmdline::ToolResult, cmdline::Error> {
+        return cmdline::ToolResult{.text = "ok"};
+      },
+      .context = {.environment = environment_of({{"FEAT_JOBS", "9"}})}};
+  const auto called = [&](std::string_view arguments) {
+    return cmdline::mcp_answer(
+               grammar, server,
+               R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"serve","arguments":)" +
+                   std::string(arguments) + "}}")
+        .value_or("");
+  };
+  const std::string given = called(R"({"name":"bob","jobs":2})");
+  EXPECT_EQ(given.find(R"("isError":true)"), std::string::npos) << given;
+  const std::string refused = called(R"({"name":"bob"})");
+  EXPECT_NE(refused.find("invalid value '9' for 'jobs' (from FEAT_JOBS)"), std::string::npos)
+      << refused;
 }
 
 }  // namespace

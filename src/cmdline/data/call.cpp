@@ -364,6 +364,13 @@ std::optional<std::vector<const ArgRow*>> called_arguments(const Error& error,
   return args;
 }
 
+// " (from FEAT_LEVEL)": where a variable of the server's environment, not
+// the call, gave the value at fault.
+void from_variable(detail::Message& message, const Error& error) {
+  if (error.variable.empty()) return;
+  message.text(" (from ").emphasised(error.variable, Emphasis::Literal).text(")");
+}
+
 // The error's sentence in the call's terms, keys for options; false for a
 // kind or a shape the call says as the command line does.
 bool said_in_keys(detail::Message& message, const Error& error,
@@ -388,8 +395,9 @@ bool said_in_keys(detail::Message& message, const Error& error,
         message.text("invalid value ")
             .word(error.word)
             .text(" for ")
-            .quoted(args[0]->id, Emphasis::Literal)
-            .text(": ");
+            .quoted(args[0]->id, Emphasis::Literal);
+        from_variable(message, error);
+        message.text(": ");
       }
       // A program's own check says why in its words; else what the kind takes.
       if (const std::string& own = detail::ErrorLayout::own_reason(error); !own.empty()) {
@@ -406,9 +414,9 @@ bool said_in_keys(detail::Message& message, const Error& error,
           return true;
         case detail::Requirement::Needed:
           if (args.size() != 2) return false;
-          message.text("the key ")
-              .quoted(args[0]->id, Emphasis::Literal)
-              .text(" requires the key ")
+          message.text("the key ").quoted(args[0]->id, Emphasis::Literal);
+          from_variable(message, error);
+          message.text(" requires the key ")
               .quoted(args[1]->id, Emphasis::Literal)
               .text(", which was not given");
           return true;
@@ -450,6 +458,8 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
   if (!said_in_keys(message, error, *args)) return error;
   Error said = call_terms(root, at->path, error.kind, message);
   said.word = std::move(error.word);
+  // A value the server's environment gave is no value of the client's.
+  said.variable = std::move(error.variable);
   for (const ArgRow* arg : *args) {
     said.arguments.emplace_back(arg->id);
     said.argument_ids.emplace_back(arg->id);
@@ -475,7 +485,7 @@ std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_
   out.begin_object();
   const auto write = [&](const ArgRow& arg, const Matches& level) {
     const Matches::Entry* entry = level.find(arg.id);
-    if (arg.hidden || entry == nullptr || !entry->explicit_) return;
+    if (arg.hidden || entry == nullptr || !entry->explicit_()) return;
     if (arg.action == Action::Append) {
       out.key(arg.id);
       out.begin_array();

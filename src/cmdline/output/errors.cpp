@@ -196,17 +196,18 @@ void say_repeated_argument(Message& message, const Fault& fault) {
       .text(" cannot be used multiple times");
 }
 
-void say_conflict(Message& message, const Fault& fault) {
-  message.text("the argument ")
-      .quoted(argument_label(*fault.arg), Emphasis::Literal)
-      .text(" cannot be used with ")
-      .quoted(argument_label(*fault.other), Emphasis::Literal);
-}
-
 // Where a value came from, when a variable gave it: " (from NOTES_FILE)".
-void say_source(Message& message, const Fault& fault) {
-  if (fault.variable.empty()) return;
-  message.text(" (from ").emphasised(fault.variable, Emphasis::Literal).text(")");
+void say_source(Message& message, std::string_view variable) {
+  if (variable.empty()) return;
+  message.text(" (from ").emphasised(variable, Emphasis::Literal).text(")");
+}
+void say_source(Message& message, const Fault& fault) { say_source(message, fault.variable); }
+
+void say_conflict(Message& message, const Fault& fault) {
+  message.text("the argument ").quoted(argument_label(*fault.arg), Emphasis::Literal);
+  say_source(message, fault.variable);
+  message.text(" cannot be used with ").quoted(argument_label(*fault.other), Emphasis::Literal);
+  say_source(message, fault.other_variable);
 }
 
 void say_invalid_value(Message& message, const Fault& fault) {
@@ -244,9 +245,9 @@ void say_missing_required(Message& message, const Fault& fault) {
 }
 
 void say_missing_needed(Message& message, const Fault& fault) {
-  message.text("the argument ")
-      .quoted(argument_label(*fault.arg), Emphasis::Literal)
-      .text(" requires ")
+  message.text("the argument ").quoted(argument_label(*fault.arg), Emphasis::Literal);
+  say_source(message, fault);
+  message.text(" requires ")
       .quoted(argument_label(*fault.other), Emphasis::Literal)
       .text(", which was not provided");
 }
@@ -327,7 +328,7 @@ Error error_of(const Fault& fault) {
   // The facts, from the one place every error of a fault is made: the
   // parse's and a structured call's alike.
   error.word = std::string(fault.word);
-  error.variable = std::string(fault.variable);
+  error.variable = std::string(fault.variable.empty() ? fault.other_variable : fault.variable);
   const auto concerned = [&](const ArgRow& arg) {
     error.arguments.push_back(argument_label(arg));
     error.argument_ids.emplace_back(arg.id);

@@ -65,6 +65,8 @@ struct Fault {
   // (held here, since the environment's copy does not outlive the read).
   std::string_view variable{};
   std::shared_ptr<const std::string> held{};
+  // The same for `other`, where a variable gave it (a conflict).
+  std::string_view other_variable{};
   // Where the word stood: after '--' (data, whatever it looks like), or
   // among the names after `help`, after a command that has no subcommands.
   bool after_double_dash = false;

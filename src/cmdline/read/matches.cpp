@@ -26,18 +26,20 @@ void detail::MatchesBuilder::set(Matches& matches, const ArgRow& arg, Value&& va
                                  std::size_t position) {
   Matches::Entry* entry = matches.entry_of(arg.id, place_of(matches, arg));
   if (entry == nullptr) {
-    matches.add(arg.id, std::move(value), position, true, place_of(matches, arg));
+    matches.add(arg.id, std::move(value), position, ValueSource::CommandLine,
+                place_of(matches, arg));
     return;
   }
   entry->values.front() = std::move(value);
   entry->position = position;
-  entry->explicit_ = true;
+  entry->source = ValueSource::CommandLine;
 }
 
 void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::size_t position) {
   Matches::Entry* entry = matches.entry_of(arg.id, place_of(matches, arg));
   if (entry == nullptr) {
-    matches.add(arg.id, counted(arg, 1), position, true, place_of(matches, arg));
+    matches.add(arg.id, counted(arg, 1), position, ValueSource::CommandLine,
+                place_of(matches, arg));
     return;
   }
   // A counted option's kind is u64 or u32, as the grammar check holds.
@@ -46,8 +48,8 @@ void detail::MatchesBuilder::count(Matches& matches, const ArgRow& arg, std::siz
                                   ? std::get<std::uint32_t>(value)
                                   : std::get<std::uint64_t>(value);
   value = counted(arg, times + 1);
-  if (!entry->explicit_) entry->position = position;
-  entry->explicit_ = true;
+  if (!entry->explicit_()) entry->position = position;
+  entry->source = ValueSource::CommandLine;
 }
 
 void detail::MatchesBuilder::keep(Matches& matches, const std::shared_ptr<const void>& table) {
@@ -89,6 +91,16 @@ const Matches::Entry* Matches::find(std::string_view id) const {
   return nullptr;
 }
 
+std::optional<ValueSource> Matches::source_of(std::string_view id) const {
+  if (!args_.empty() && std::ranges::none_of(args_, [&](const ArgRow& arg) { return arg.id == id; })) {
+    throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
+                                std::string(command_name_) + "'");
+  }
+  const Entry* entry = find(id);
+  if (entry == nullptr) return std::nullopt;
+  return entry->source;
+}
+
 const Matches::Entry* Matches::find_place(std::size_t arg) const {
   for (const Entry& entry : entries_) {
     if (entry.arg == arg) return &entry;
@@ -96,25 +108,24 @@ const Matches::Entry* Matches::find_place(std::size_t arg) const {
   return nullptr;
 }
 
-void Matches::add(std::string_view id, Value&& value, std::size_t position, bool explicit_,
+void Matches::add(std::string_view id, Value&& value, std::size_t position, ValueSource source,
                   std::size_t arg) {
   // The engine's entries are told apart by their places; hand-made ones by
   // their ids.
   for (Entry& entry : entries_) {
     if (arg != Entry::no_place ? entry.arg == arg : entry.id == id) {
-      // A value of the line takes the place of one its command filled in
-      // (a global option's default, given again after a subcommand).
-      if (explicit_ && !entry.explicit_) {
+      // A value of a stronger source takes the place of a weaker one's.
+      if (source > entry.source) {
         entry.values = Values{};
         entry.position = position;
-        entry.explicit_ = true;
+        entry.source = source;
       }
       entry.values.push_back(std::move(value));
       return;
     }
   }
   // Made where it stays: an entry moved costs its value's move again.
-  Entry& entry = entries_.emplace_back(std::string(id), Values{}, position, explicit_, arg);
+  Entry& entry = entries_.emplace_back(std::string(id), Values{}, position, source, arg);
   entry.values.push_back(std::move(value));
 }
 

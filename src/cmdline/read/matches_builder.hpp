@@ -13,14 +13,14 @@ namespace cmdline::detail {
 
 struct MatchesBuilder {
   static void add(Matches& matches, std::string_view id, Value&& value, std::size_t position,
-                  bool explicit_) {
-    matches.add(id, std::move(value), position, explicit_);
+                  ValueSource source) {
+    matches.add(id, std::move(value), position, source);
   }
   // The engine's: the argument `arg` of the command the matches are of,
   // kept by its place among the command's arguments.
   static void add(Matches& matches, const ArgRow& arg, Value&& value, std::size_t position,
-                  bool explicit_) {
-    matches.add(arg.id, std::move(value), position, explicit_, place_of(matches, arg));
+                  ValueSource source) {
+    matches.add(arg.id, std::move(value), position, source, place_of(matches, arg));
   }
   // A flag's value as the word at `position` leaves it: the last given wins.
   static void set(Matches& matches, const ArgRow& arg, Value&& value, std::size_t position);

@@ -157,28 +157,22 @@ const ArgRow* Reader::free_positional() const {
 
 namespace {
 
-// Whether the line gave `arg` a say: a flag turned off again with
-// "--no-NAME" is on the line, but the rules that look at what was given
-// (conflicts, needs, together, groups) read it as left out.
+// Whether `entry` is a value the rules that look at what was given
+// (conflicts, needs, together, groups) count: from the line or from a
+// variable. A flag turned off again with "--no-NAME" is on the line, but
+// they read it as left out; a default is nothing given.
 bool in_effect(const ArgRow& arg, const Matches::Entry* entry) {
-  if (entry == nullptr || !entry->explicit_) return false;
+  if (entry == nullptr || entry->source == ValueSource::Default) return false;
   if (!arg.negatable || entry->values.empty()) return true;
   const bool* on = std::get_if<bool>(&entry->values.front());
   return on == nullptr || *on;
-}
-
-// Whether the matches hold a value of `arg` that counts: from the line
-// (not turned off), the environment or a default filled in earlier.
-bool present_in(const Matches& matches, const ArgRow& arg) {
-  const Matches::Entry* entry = MatchesBuilder::find(matches, arg);
-  return entry != nullptr && (!entry->explicit_ || in_effect(arg, entry));
 }
 
 }  // namespace
 
 bool Reader::given(std::string_view id) const {
   const Matches::Entry* entry = top().matches->find(id);
-  if (entry == nullptr || !entry->explicit_) return false;
+  if (entry == nullptr || !entry->explicit_()) return false;
   const ArgRow* arg = find_arg(command(), id);
   return arg == nullptr || in_effect(*arg, entry);
 }
@@ -186,7 +180,18 @@ bool Reader::given(std::string_view id) const {
 bool Reader::given(const ArgRow& arg) const { return given(arg, depth_ - 1); }
 
 bool Reader::given(const ArgRow& arg, std::size_t owner) const {
+  const Matches::Entry* entry = MatchesBuilder::find(*level(owner).matches, arg);
+  return entry != nullptr && entry->explicit_() && in_effect(arg, entry);
+}
+
+bool Reader::counts(const ArgRow& arg, std::size_t owner) const {
   return in_effect(arg, MatchesBuilder::find(*level(owner).matches, arg));
+}
+
+std::string_view Reader::variable_of(const ArgRow& arg, std::size_t owner) const {
+  const Matches::Entry* entry = MatchesBuilder::find(*level(owner).matches, arg);
+  return entry != nullptr && entry->source == ValueSource::Environment ? arg.env.view()
+                                                                       : std::string_view();
 }
 
 FoundArg Reader::long_here(std::string_view name) const {
@@ -470,10 +475,18 @@ std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t owner, std::
 
 std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::string_view word,
                                   std::size_t at) {
-  auto value = judged(arg, word, checks());
-  if (!value) return stop(std::move(value.error()), at);
-  MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, true);
+  if (auto fault = admit(arg, owner, word, at, ValueSource::CommandLine)) {
+    return stop(std::move(*fault), at);
+  }
   top().any_explicit = true;
+  return std::nullopt;
+}
+
+std::optional<Fault> Reader::admit(const ArgRow& arg, std::size_t owner, std::string_view word,
+                                   std::size_t at, ValueSource source) {
+  auto value = judged(arg, word, checks());
+  if (!value) return std::move(value.error());
+  MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
   return std::nullopt;
 }
 
@@ -503,7 +516,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   for (const ArgRow& arg : command.args) {
     if (!arg.is_positional() || arg.hidden) continue;
     if (const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
-        entry != nullptr && entry->explicit_) {
+        entry != nullptr && entry->explicit_()) {
       fault.taken.push_back({words_[entry->position], &arg});
     }
   }
@@ -525,6 +538,12 @@ std::expected<Matches, Stop> Reader::finish() {
     return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
   }
   if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
+  // The global options, now that no command below can give them: nothing
+  // binds them, so no check above had to wait for them.
+  for (std::size_t owner = 0; owner < depth_; ++owner) {
+    if (auto refused = from_environment(owner, true)) return std::unexpected(std::move(*refused));
+    fill_defaults(owner, true);
+  }
   if (maybe_misread_) MatchesBuilder::set_maybe_misread(matches_);
   return std::move(matches_);
 }
@@ -540,34 +559,35 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
     for (const ShownCommand& sub : shown(command).subcommands) subcommands.emplace_back(sub.name);
     return stop({.problem = Problem::MissingSubcommand, .names = std::move(subcommands)});
   }
+  // A variable's value first: the rules judge it as one from the line.
+  if (auto refused = from_environment(depth_ - 1, false)) return refused;
   if (auto conflict = first_conflict()) return conflict;
-  if (auto refused = from_environment()) return refused;
   if (auto missing = missing_required()) return missing;
   if (auto missing = missing_needed()) return missing;
-  fill_defaults();
+  fill_defaults(depth_ - 1, false);
   return std::nullopt;
 }
 
 // The values the environment gives the arguments the line left out, judged
 // as typed words are; set but empty is unset, as a shell's `NAME=` means.
-std::optional<Stop> Reader::from_environment() {
-  if (!command().reads_variables || context_ == nullptr || !context_->environment) {
+std::optional<Stop> Reader::from_environment(std::size_t owner, bool globals) {
+  const CommandRow& command = *level(owner).command;
+  if (!command.reads_variables || context_ == nullptr || !context_->environment) {
     return std::nullopt;
   }
-  Matches& matches = *top().matches;
-  for (const ArgRow& arg : command().args) {
-    if (arg.env.empty() || MatchesBuilder::find(matches, arg) != nullptr) continue;
+  for (const ArgRow& arg : command.args) {
+    if (arg.env.empty() || arg.global != globals ||
+        MatchesBuilder::find(*level(owner).matches, arg) != nullptr) {
+      continue;
+    }
     std::optional<std::string> read = context_->environment(arg.env.view());
     if (!read || read->empty()) continue;
     auto held = std::make_shared<const std::string>(std::move(*read));
-    auto value = judged(arg, *held, checks());
-    if (!value) {
-      Fault fault = std::move(value.error());
-      fault.variable = arg.env.view();
-      fault.held = std::move(held);
-      return stop(std::move(fault));
+    if (auto fault = admit(arg, owner, *held, 0, ValueSource::Environment)) {
+      fault->variable = arg.env.view();
+      fault->held = std::move(held);
+      return stop(std::move(*fault));
     }
-    MatchesBuilder::add(matches, arg, std::move(*value), 0, false);
   }
   return std::nullopt;
 }
@@ -594,6 +614,7 @@ std::optional<Stop> Reader::first_conflict() const {
   // later word of the pair as early as it can be, then the earlier one.
   const CommandRow& command = this->command();
   if (command.conflicts.empty()) return std::nullopt;  // most commands: nothing to look for
+  // A variable's value stands before every word of the line.
   std::vector<std::pair<std::size_t, const ArgRow*>> given;
   for (const ArgRow& arg : command.args) {
     const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
@@ -605,7 +626,11 @@ std::optional<Stop> Reader::first_conflict() const {
       const ArgRow* first = given[earlier].second;
       const ArgRow* second = given[later].second;
       if (in_conflict(command, *first, *second)) {
-        return stop({.problem = Problem::Conflict, .arg = first, .other = second});
+        return stop({.problem = Problem::Conflict,
+                     .arg = first,
+                     .other = second,
+                     .variable = variable_of(*first, depth_ - 1),
+                     .other_variable = variable_of(*second, depth_ - 1)});
       }
     }
   }
@@ -629,13 +654,17 @@ std::optional<Stop> Reader::missing_needed() const {
   const CommandRow& command = this->command();
   if (!command.needs_checked) return std::nullopt;  // most commands: nothing to look for
   // Given by the line or the environment; a default is no answer.
-  const auto present = [&](const ArgRow& arg) { return present_in(*top().matches, arg); };
+  const auto present = [&](const ArgRow& arg) { return counts(arg, depth_ - 1); };
+  const auto needed_fault = [&](const ArgRow& arg, const ArgRow& needed) {
+    return stop({.problem = Problem::MissingNeeded,
+                 .arg = &arg,
+                 .other = &needed,
+                 .variable = variable_of(arg, depth_ - 1)});
+  };
   for (const ArgRow& arg : command.args) {
-    if (arg.needs.empty() || !given(arg)) continue;
+    if (arg.needs.empty() || !present(arg)) continue;
     const ArgRow& needed = *find_arg(command, arg.needs);  // the grammar check vouches for it
-    if (!present(needed)) {
-      return stop({.problem = Problem::MissingNeeded, .arg = &arg, .other = &needed});
-    }
+    if (!present(needed)) return needed_fault(arg, needed);
   }
   if (!command.group) return std::nullopt;
   // The group's members, as its grammar lists them (the check vouches for each).
@@ -644,12 +673,11 @@ std::optional<Stop> Reader::missing_needed() const {
   if (command.group->together) {
     // The first member given, and the first left out, as the line has them.
     const auto given_member =
-        std::ranges::find_if(members, [&](const ArgRow* arg) { return given(*arg); });
+        std::ranges::find_if(members, [&](const ArgRow* arg) { return present(*arg); });
     const auto missing_member =
         std::ranges::find_if(members, [&](const ArgRow* arg) { return !present(*arg); });
     if (given_member != members.end() && missing_member != members.end()) {
-      return stop(
-          {.problem = Problem::MissingNeeded, .arg = *given_member, .other = *missing_member});
+      return needed_fault(**given_member, **missing_member);
     }
   }
   if (command.group->required &&
@@ -659,16 +687,18 @@ std::optional<Stop> Reader::missing_needed() const {
   return std::nullopt;
 }
 
-void Reader::fill_defaults() {
-  Matches& matches = *top().matches;
-  for (const ArgRow& arg : command().args) {
-    if (MatchesBuilder::find(matches, arg) != nullptr) continue;
+void Reader::fill_defaults(std::size_t owner, bool globals) {
+  Matches& matches = *level(owner).matches;
+  for (const ArgRow& arg : level(owner).command->args) {
+    if (arg.global != globals || MatchesBuilder::find(matches, arg) != nullptr) continue;
+    // A default was judged when the grammar was checked: it is kept as the
+    // value it says, with no word to convert again.
     if (arg.action == Action::SetTrue) {
-      MatchesBuilder::add(matches, arg, Value{false}, 0, false);
+      MatchesBuilder::add(matches, arg, Value{false}, 0, ValueSource::Default);
     } else if (arg.action == Action::Count) {
-      MatchesBuilder::add(matches, arg, counted(arg, 0), 0, false);
+      MatchesBuilder::add(matches, arg, counted(arg, 0), 0, ValueSource::Default);
     } else if (arg.default_value) {
-      MatchesBuilder::add(matches, arg, default_of(arg), 0, false);
+      MatchesBuilder::add(matches, arg, default_of(arg), 0, ValueSource::Default);
     }
   }
 }

@@ -198,6 +198,17 @@ class Reader {
                             std::optional<std::string_view> inline_value, std::size_t at);
   std::optional<Stop> store(const ArgRow& arg, std::size_t owner, std::string_view word,
                             std::size_t at);
+  // The one way a value enters the matches, whatever its source: converted
+  // by its argument's kind, judged by the program's check, then kept with
+  // where it came from. The fault when it is refused.
+  [[nodiscard]] std::optional<Fault> admit(const ArgRow& arg, std::size_t owner,
+                                           std::string_view word, std::size_t at,
+                                           ValueSource source);
+  // Whether `arg` of the level `owner` counts as given to the rules: from
+  // the line (a flag not turned off again) or from a variable.
+  [[nodiscard]] bool counts(const ArgRow& arg, std::size_t owner) const;
+  // The variable that gave `arg` its value, if one did.
+  [[nodiscard]] std::string_view variable_of(const ArgRow& arg, std::size_t owner) const;
   [[nodiscard]] bool given(const ArgRow& arg, std::size_t owner) const;
   std::optional<Stop> positional(std::string_view word, std::size_t at);
   std::optional<Stop> descend(const CommandRow& sub, std::size_t at);
@@ -212,13 +223,18 @@ class Reader {
   [[nodiscard]] std::optional<Stop> repeated(const ArgRow& arg, std::size_t owner,
                                              std::size_t at) const;
   [[nodiscard]] std::optional<Stop> first_conflict() const;
-  [[nodiscard]] std::optional<Stop> from_environment();
+  // The variables' values for the arguments of level `owner` that the line
+  // left out: its global options alone (read once the whole line is, since
+  // a command below may still give them), or all its others.
+  [[nodiscard]] std::optional<Stop> from_environment(std::size_t owner, bool globals);
   [[nodiscard]] std::span<const NamedCheck> checks() const {
     return context_ == nullptr ? std::span<const NamedCheck>() : context_->checks;
   }
   [[nodiscard]] std::optional<Stop> missing_required() const;
   [[nodiscard]] std::optional<Stop> missing_needed() const;
-  void fill_defaults();
+  // The defaults of level `owner`: of its global options alone, or of all
+  // its others, as from_environment.
+  void fill_defaults(std::size_t owner, bool globals);
 
   std::span<const std::string_view> words_;
   const ParseContext* context_ = nullptr;

@@ -235,7 +235,7 @@ bool Search::makes_command_data(const Matches& matches, const Candidate& candida
   for (const Matches* level = &matches; level != nullptr;
        level = MatchesBuilder::subcommand_of(*level)) {
     for (const Matches::Entry& entry : MatchesBuilder::entries(*level)) {
-      if (!entry.explicit_ || entry.position <= candidate.edited) continue;
+      if (!entry.explicit_() || entry.position <= candidate.edited) continue;
       const std::string_view word = candidate.words[entry.position];
       if (any_command(root_, [&](const CommandRow& c) { return c.answers_to(word); })) return true;
     }

@@ -470,13 +470,21 @@ template <class T>
 inline constexpr std::size_t alternative_of = alternative_in<T>(static_cast<const Value*>(nullptr));
 }  // namespace detail
 
+// Where a value came from (clap's value_source): the grammar's default, a
+// variable the argument names, or the command line. Every rule that looks
+// at what was given (conflicts, needs, together, groups, required
+// arguments) reads a value from a variable as one from the line; a default
+// is nothing given.
+enum class ValueSource : std::uint8_t { Default, Environment, CommandLine };
+
 class Matches {
  public:
   struct Entry {
     std::string id;
     Values values;
-    std::size_t position = 0;  // index of the word that gave it; 0 for a default
-    bool explicit_ = false;
+    std::size_t position = 0;  // index of the word that gave it; 0 when not from the line
+    ValueSource source = ValueSource::Default;
+    [[nodiscard]] bool explicit_() const { return source == ValueSource::CommandLine; }
     // The argument's place among its command's arguments in the grammar's
     // table, by which the engine finds it; none in matches made by hand.
     std::size_t arg = no_place;
@@ -527,6 +535,10 @@ class Matches {
   }
 
   [[nodiscard]] const Entry* find(std::string_view id) const;
+  // Where the value of `id` came from, read without taking it; none when
+  // the argument was neither given nor defaulted. An id that names no
+  // argument of the command: std::invalid_argument, as take_one says.
+  [[nodiscard]] std::optional<ValueSource> source_of(std::string_view id) const;
 
   // Whether a word of the line has a reading other than the one given (a
   // word read as data that names an option of its command, an option's
@@ -538,7 +550,7 @@ class Matches {
  private:
   // Matches are built by the engine alone (matches_builder.hpp).
   friend struct detail::MatchesBuilder;
-  void add(std::string_view id, Value&& value, std::size_t position, bool explicit_,
+  void add(std::string_view id, Value&& value, std::size_t position, ValueSource source,
            std::size_t arg = Entry::no_place);
   void reserve(std::size_t arg, std::size_t values);
   // The entry of the argument at `arg` among the command's arguments.
