@@ -50,7 +50,8 @@ std::expected<Cli, int> parse_main(const cmdline::Console& console,
   const cmdline::Grammar root = root_grammar();
   return cmdline::parse_main(
       console, root, requests, argc, argv,
-      [&root](cmdline::Matches& matches) { return cli_of(matches, root); }, completers, prebuilt);
+      [&root](cmdline::Matches& matches) { return cli_of(matches, root); },
+      {.completers = completers, .prebuilt = prebuilt});
 }
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,

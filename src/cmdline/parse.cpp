@@ -41,7 +41,7 @@ Error display_of(const CommandRow& root, std::span<const std::string_view> words
   }
   if (stop.help_usage) help_path.emplace_back(builtin::help_command);
   const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
-  std::string text = help_text(root, path, help_path.front());
+  std::string text = help_text(Grammar(root), path, help_path.front());
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
   Layout::help_path(error) = std::move(help_path);
   return error;
@@ -123,9 +123,10 @@ void add_correction(Error& error, Correction& fix) {
 
 }  // namespace
 
-Error error_for(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop) {
+Error error_for(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop,
+                const ParseContext* context) {
   if (stop.is_display()) return display_of(root, words, stop);
-  Suggestion suggestion = suggest(root, words, stop);
+  Suggestion suggestion = suggest(root, words, stop, context);
   Fault fault = stop.fault;
   // No repair helps a negative number: say so, and what its argument takes.
   if (suggestion.refuses_negative != nullptr) fault.arg = suggestion.refuses_negative;
@@ -157,7 +158,7 @@ std::expected<Matches, Error> parse(const Grammar& grammar, std::span<const std:
     if (grammar.storage()) detail::MatchesBuilder::keep(*matches, grammar.storage());
     return std::move(*matches);
   }
-  return std::unexpected(detail::error_for(root, words, matches.error()));
+  return std::unexpected(detail::error_for(root, words, matches.error(), &context));
 }
 
 }  // namespace cmdline

@@ -50,9 +50,9 @@ Console::Stream system_stream(int fd) {
 // like any other, so that it reaches a caller that asked for JSON too.
 int refuse(const Console& console, const CommandRow& root, const Requests& requests,
            std::string message) {
-  Error error = format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root);
+  Error error = format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), Grammar(root));
   detail::ErrorLayout::show_usage(error) = false;  // no word of the line is at fault
-  return show(console, root, requests, error);
+  return show(console, Grammar(root), requests, error);
 }
 
 std::string setting(const Console& console, std::string_view name) {
@@ -83,13 +83,13 @@ std::expected<std::string, Error> man_page(const Console& console, const Command
   if (!at) return std::unexpected(std::move(at.error()));
   std::string command(root.name);
   for (const std::string_view name : at->path) command += " " + std::string(name);
-  const StandardSections standard = standard_sections(root, own.statuses);
+  const StandardSections standard = standard_sections(Grammar(root), own.statuses);
   const std::string date = source_date(console);
   ManSections sections = own;
   if (sections.exit_status.empty()) sections.exit_status = standard.exit_status;
   if (sections.environment.empty()) sections.environment = standard.environment;
   if (sections.date.empty()) sections.date = date;
-  for (ManPage& page : man_pages(root, sections)) {
+  for (ManPage& page : man_pages(Grammar(root), sections)) {
     if (page.command == command) return std::move(page.text);
   }
   return std::string();  // every shown command has its page
@@ -99,7 +99,7 @@ std::expected<std::string, Error> man_page(const Console& console, const Command
 // command, as a build passes them back to ask for the page.
 std::string page_list(const CommandRow& root) {
   std::string out;
-  for (const ManPage& page : man_pages(root, {})) {
+  for (const ManPage& page : man_pages(Grammar(root), {})) {
     out += page.file;
     out += page.command.substr(root.name.size());
     out += '\n';
@@ -152,10 +152,10 @@ Requests read_requests(const Console& console, const Grammar& grammar) {
   // Each request by the function that names its variable, called in turn
   // (a table of function pointers would be relocated at each start).
   const auto each = [&](auto&& take) {
-    take(completion_variable(root), requests.complete);
-    take(grammar_variable(root), requests.grammar);
-    take(mcp_variable(root), requests.mcp);
-    take(output_variable(root), requests.output);
+    take(completion_variable(Grammar(root)), requests.complete);
+    take(grammar_variable(Grammar(root)), requests.grammar);
+    take(mcp_variable(Grammar(root)), requests.mcp);
+    take(output_variable(Grammar(root)), requests.output);
   };
   if (console.variables_with_prefix) {
     for (auto& [name, value] : console.variables_with_prefix(detail::variable_for(root, ""))) {
@@ -219,20 +219,19 @@ int show(const Console& console, const Grammar& grammar, const Requests& request
     // Help and the version as data too, for a caller that reads data: the
     // text as the message, on stdout, status 0.
     if (wants_json(requests)) return print(console, error_json(error));
-    return print(console, display_text(root, error, format_for(console, console.out)));
+    return print(console, display_text(Grammar(root), error, format_for(console, console.out)));
   }
   const std::string text = wants_json(requests)
                                ? error_json(error)
-                               : display_text(root, error, format_for(console, console.err));
+                               : display_text(Grammar(root), error, format_for(console, console.err));
   if (console.err.write) console.err.write(text);
   return error.status;
 }
 
 void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
-                  std::span<const std::string_view> words) {
-  const CommandRow& root = grammar.root();
+                  std::span<const std::string_view> words, const ParseContext& context) {
   if (!console.err.write) return;
-  const std::vector<Notice> found = notices(root, words);
+  const std::vector<Notice> found = notices(grammar, words, context);
   if (found.empty()) return;
   const bool json = wants_json(requests);
   const Format format = format_for(console, console.err);
@@ -261,24 +260,24 @@ std::optional<int> answer_grammar(const Console& console, const Grammar& grammar
     return print(console, prebuilt.tools);
   }
   if (asked == "json") {
-    answer = grammar_json(root, path);
+    answer = grammar_json(Grammar(root), path);
   } else if (asked == "schema") {
-    answer = call_schema(root, path);
+    answer = call_schema(Grammar(root), path);
   } else if (asked == "tools" && path.empty()) {
-    answer = tool_list(root);
+    answer = tool_list(Grammar(root));
   } else if (asked == "man") {
     answer = man_page(console, root, path, prebuilt.man);
   } else if (asked == "markdown" && path.empty()) {
-    answer = markdown_reference(root);
+    answer = markdown_reference(Grammar(root));
   } else if (asked == "pages" && path.empty()) {
     answer = page_list(root);
   } else {
     return refuse(console, root, requests,
-                  grammar_variable(root) +
+                  grammar_variable(Grammar(root)) +
                       " asks for json, schema or man (with a command's names), tools, markdown "
                       "or pages");
   }
-  if (!answer) return show(console, root, requests, answer.error());
+  if (!answer) return show(console, Grammar(root), requests, answer.error());
   return print(console, *answer);
 }
 
@@ -304,20 +303,20 @@ std::optional<int> answer_completion(const Console& console, const Grammar& gram
   if (!shell) {
     return refuse(
         console, root, requests,
-        completion_variable(root) + " names no shell this program completes for (bash, zsh, fish)");
+        completion_variable(Grammar(root)) + " names no shell this program completes for (bash, zsh, fish)");
   }
   // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)". It
   // runs this program where it lies, unless ULK_COMPLETE_PROGRAM names the
   // program as installed (a package's build writes its shims so).
   if (words.size() < 2 || words[1] != "--") {
     const std::string_view command = detail::program_name(words, root);
-    std::string program = setting(console, completion_variable(root) + "_PROGRAM");
+    std::string program = setting(console, completion_variable(Grammar(root)) + "_PROGRAM");
     if (program.empty() && console.program_path) program = console.program_path();
     if (program.empty()) program = root.name;
-    return print(console, completion_script(*shell, root, command, program));
+    return print(console, completion_script(*shell, Grammar(root), command, program));
   }
   const std::string wordbreaks = setting(console, "COMP_WORDBREAKS");
-  return print(console, completion_answer(*shell, root, words.subspan(2), wordbreaks, completers));
+  return print(console, completion_answer(*shell, Grammar(root), words.subspan(2), wordbreaks, completers));
 }
 
 std::string mcp_variable(const Grammar& grammar) {
@@ -327,7 +326,7 @@ std::string mcp_variable(const Grammar& grammar) {
 std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                               const McpServer& server) {
   const CommandRow& root = grammar.root();
-  return answer_mcp(console, root, read_requests(console, root), server);
+  return answer_mcp(console, Grammar(root), read_requests(console, Grammar(root)), server);
 }
 
 std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
@@ -337,9 +336,9 @@ std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
   if (asked.empty()) return std::nullopt;
   if (asked != "stdio") {
     return refuse(console, root, requests,
-                  mcp_variable(root) + " names no transport this program serves MCP on (stdio)");
+                  mcp_variable(Grammar(root)) + " names no transport this program serves MCP on (stdio)");
   }
-  return serve_mcp(console, root, server);
+  return serve_mcp(console, Grammar(root), server);
 }
 
 }  // namespace cmdline

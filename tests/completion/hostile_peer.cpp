@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     auto matches = cmdline::parse_main(
         console, peer.root, argc, argv,
         [&](std::span<const std::string_view> words) { return cmdline::parse(peer.root, words); },
-        peer.completers);
+        {.completers = peer.completers});
     if (!matches) return matches.error();
     auto sub = matches->take_subcommand();
     const std::string target = sub ? sub->second.take_one<std::string>("target").value_or("") : "";

@@ -28,13 +28,15 @@ int main(int argc, char** argv) {
   const cmdline::Console console = cmdline::system_console();
   try {
     const auto& grammar = cmdline::compiled<feature::root>;
-    const cmdline::ParseContext context{.environment = console.environment, .checks = checks};
+    // The engine's read, with the console's variables and the checks.
     auto matches = cmdline::parse_main(
         console, grammar, argc, argv,
-        [&](std::span<const std::string_view> words) {
-          return cmdline::parse(grammar, words, context);
+        [](cmdline::Matches& read) -> std::expected<cmdline::Matches, cmdline::Error> {
+          return std::move(read);
         },
-        completers, cmdline::Prebuilt{.grammar = {}, .tools = {}, .man = {.statuses = own}});
+        {.completers = completers,
+         .checks = checks,
+         .prebuilt = {.grammar = {}, .tools = {}, .man = {.statuses = own}}});
     if (!matches) return matches.error();
     std::string path;
     for (const cmdline::Matches* level = &*matches; level != nullptr;) {

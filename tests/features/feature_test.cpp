@@ -272,6 +272,30 @@ TEST(Features, AVariableIsHeldToTheRulesAsTheLineIs) {
   }
 }
 
+// A tip's line and a notice's are read with the checks and variables the
+// user's line was: one that holds is offered, one the check refuses is not.
+TEST(Features, TipsAndNoticesAreReadWithTheContext) {
+  const cmdline::NamedCheck checks[] = {
+      {"port", [](std::string_view word) -> std::optional<std::string> {
+         if (word == "0") return "port 0 is reserved";
+         return std::nullopt;
+       }}};
+  const cmdline::ParseContext context{.checks = checks};
+  const auto slip = cmdline::parse(grammar, Words{"feat", "serve", "bob", "--prot", "80"}, context);
+  ASSERT_FALSE(slip);
+  EXPECT_EQ(line_of(slip.error().corrected), "feat serve bob --port 80");
+  const auto refused =
+      cmdline::parse(grammar, Words{"feat", "serve", "bob", "--prot", "0"}, context);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().corrected.empty()) << line_of(refused.error().corrected);
+
+  const Words old_name{"feat", "serve", "bob", "--listen", "80"};
+  ASSERT_TRUE(cmdline::parse(grammar, old_name, context));
+  const std::vector<cmdline::Notice> said = cmdline::notices(grammar, old_name, context);
+  ASSERT_EQ(said.size(), 1U);
+  EXPECT_EQ(line_of(said[0].corrected), "feat serve bob --port 80");
+}
+
 // Where each value came from, read without taking it.
 TEST(Features, MatchesSayWhereEachValueCameFrom) {
   const cmdline::ParseContext context{.environment = environment_of({{"FEAT_USER", "u"}})};

@@ -152,6 +152,20 @@ FAULTY(decimal_default,
 FAULTY(decimal_range_on_text,
        {.id = "count", .long_name = "count", .decimal_range = {.min = 0, .max = 1}});
 
+// Settings that would do nothing.
+// expect: a check judges only an argument that takes a value | p | quiet
+FAULTY(checked_flag, {.id = "quiet",
+                      .kind = ValueKind::Flag,
+                      .action = Action::SetTrue,
+                      .long_name = "quiet",
+                      .check = "port"});
+// expect: a completer offers values only to an argument that takes a value | p | loud
+FAULTY(completed_count, {.id = "loud",
+                         .kind = ValueKind::U64,
+                         .action = Action::Count,
+                         .long_name = "loud",
+                         .completer = "names"});
+
 // Each half of each compound rule, on its own.
 // expect: only a flag with a long name can be negatable | p | mode
 FAULTY(negatable_value, {.id = "mode", .long_name = "mode", .negatable = true});

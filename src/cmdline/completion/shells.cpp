@@ -108,7 +108,7 @@ std::string completion_script(Shell shell, const Grammar& grammar, std::string_v
   const std::string quoted_program =
       shell == Shell::Fish ? detail::fish_quoted(program) : detail::shell_quoted(program);
   std::string out = replaced(std::string(shim), "%FUNCTION%", function_name(command));
-  out = replaced(out, "%VARIABLE%", completion_variable(root));
+  out = replaced(out, "%VARIABLE%", completion_variable(Grammar(root)));
   out = replaced(out, "%PROGRAM%", quoted_program);
   // A name the shim can register as it stands; the grammar's own otherwise.
   const bool plain_name = detail::is_plain(command, "-_.");
@@ -117,15 +117,15 @@ std::string completion_script(Shell shell, const Grammar& grammar, std::string_v
 
 std::string bash_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Bash, root, root.name, root.name);
+  return completion_script(Shell::Bash, Grammar(root), root.name, root.name);
 }
 std::string zsh_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Zsh, root, root.name, root.name);
+  return completion_script(Shell::Zsh, Grammar(root), root.name, root.name);
 }
 std::string fish_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Fish, root, root.name, root.name);
+  return completion_script(Shell::Fish, Grammar(root), root.name, root.name);
 }
 
 namespace {
@@ -287,7 +287,7 @@ std::string completion_answer(Shell shell, const Grammar& grammar,
   }
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
-  std::vector<Completion> found = complete(root, views, views.size() - 1, completers);
+  std::vector<Completion> found = complete(Grammar(root), views, views.size() - 1, completers);
   // What a shell cannot carry is not offered there, rather than offered
   // changed: in zsh and fish, a byte that is not UTF-8; in fish, a tab or a
   // character that hides or reorders text, any control inside quotes, and

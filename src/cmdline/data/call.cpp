@@ -71,7 +71,7 @@ std::string takes(const ArgRow& arg) {
 Error not_an_object(const CommandRow& root, const detail::CommandAt& at, const std::string& why) {
   std::string message =
       "the arguments of '" + detail::full_name(root, at.path) + "' are not one JSON object" + why;
-  return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), root, at.path);
+  return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), Grammar(root), at.path);
 }
 
 // A JSON number that is a whole number written another way ("250.0",
@@ -116,7 +116,7 @@ std::string whole_digits(std::string_view written) {
 Error call_terms(const CommandRow& root, std::span<const std::string_view> path, ErrorKind kind,
                  detail::Message& message) {
   StyledText text = message.done();
-  return format_error(raw_error(kind, std::move(text.text)), root, path);
+  return format_error(raw_error(kind, std::move(text.text)), Grammar(root), path);
 }
 
 class Builder {
@@ -132,7 +132,7 @@ class Builder {
   Error fail(Fault fault, std::string word) const {
     Error error = detail::error_of(fault);
     error.word = std::move(word);
-    return call_error(root_, at_.path, format_error(std::move(error), root_, at_.path));
+    return call_error(Grammar(root_), at_.path, format_error(std::move(error), Grammar(root_), at_.path));
   }
   Error wrong_type(const ArgRow& arg, const Json& value) const {
     const std::string shown = written(value);
@@ -280,7 +280,7 @@ Error unknown_key(const CommandRow& root, const detail::CommandAt& at, const Jso
     if (member.key == key) member.key = near.front();
   }
   // The call with this key mended, and any further slip of a key too.
-  auto words = call_words(root, at.path, renamed, program);
+  auto words = call_words(Grammar(root), at.path, renamed, program);
   if (words) {
     error.corrected = std::move(*words);
   } else if (words.error().kind == ErrorKind::UnknownArgument) {
@@ -336,7 +336,7 @@ std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar
                   std::to_string(stopped.at + 1) + ")"
             : " (the text stops being JSON at byte " + std::to_string(stopped.at + 1) + ")"));
   }
-  return call_words(root, path, *value, program);
+  return call_words(Grammar(root), path, *value, program);
 }
 
 namespace {
@@ -474,7 +474,7 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
 
 std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_view> words) {
   const CommandRow& root = grammar.root();
-  auto matches = parse(root, words);
+  auto matches = parse(Grammar(root), words);
   if (!matches) return std::nullopt;
   Call call;
   const CommandRow* command = &root;

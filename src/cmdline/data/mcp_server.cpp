@@ -288,7 +288,7 @@ std::string error_result(const CommandRow& root, const Error& error) {
   detail::write_error_members(out, error);
   if (!error.corrected.empty()) {
     const std::vector<std::string_view> words(error.corrected.begin(), error.corrected.end());
-    if (auto call = call_of(root, words)) {
+    if (auto call = call_of(Grammar(root), words)) {
       const std::vector<std::string_view> path(call->path.begin(), call->path.end());
       std::vector<JsonMember> members;
       members.push_back({.key = "name", .value = Json::string(tool_name(path))});
@@ -307,11 +307,11 @@ std::string error_result(const CommandRow& root, const Error& error) {
 // A tools/call: the result, or the protocol error of a tool that is none.
 std::string called(const CommandRow& root, const McpServer& server, const Request& request,
                    std::string_view id) {
-  const auto path = tool_path(root, request.name.value_or(""));
+  const auto path = tool_path(Grammar(root), request.name.value_or(""));
   if (!path) {
     // The near tool, by the command line's slip rule; else every tool.
     const std::string typed = request.name.value_or("");
-    const std::vector<std::string> tools = tool_names(root);
+    const std::vector<std::string> tools = tool_names(Grammar(root));
     std::vector<detail::Name> names;
     for (const std::string& tool : tools) names.push_back({.name = tool, .shown = true});
     const std::vector<std::string_view> near = detail::slipped(typed, names);
@@ -333,18 +333,18 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
                                                   std::to_string(json_depth_limit)));
   }
   const std::vector<std::string_view> names(path->begin(), path->end());
-  auto words = call_words(root, names, request.arguments, root.name);
+  auto words = call_words(Grammar(root), names, request.arguments, root.name);
   if (!words) return reply(id, "result", error_result(root, words.error()));
   const std::vector<std::string_view> line(words->begin(), words->end());
-  auto matches = parse(root, line, server.context);
+  auto matches = parse(Grammar(root), line, server.context);
   if (!matches) {
-    return reply(id, "result", error_result(root, call_error(root, names, matches.error())));
+    return reply(id, "result", error_result(root, call_error(Grammar(root), names, matches.error())));
   }
   // No handler: the call parsed, and nothing more is done with it.
   if (!server.run) return reply(id, "result", content(ToolResult{.structured = Json::object()}));
   const auto result = server.run(*matches);
   if (!result) {
-    return reply(id, "result", error_result(root, call_error(root, names, result.error())));
+    return reply(id, "result", error_result(root, call_error(Grammar(root), names, result.error())));
   }
   return reply(id, "result", content(*result));
 }
@@ -451,7 +451,7 @@ int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& g
         const std::string_view line = std::string_view(pending).substr(start, end - start);
         start = end + 1;
         if (line.empty() || line == "\r") continue;
-        if (auto answer = mcp_answer(root, server, line)) {
+        if (auto answer = mcp_answer(Grammar(root), server, line)) {
           *answer += '\n';
           if (!console.out.write || !console.out.write(*answer)) return status_write_failed;
         }

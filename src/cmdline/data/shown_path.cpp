@@ -12,14 +12,14 @@ std::expected<CommandAt, Error> shown_command_at(const CommandRow& root,
     const CommandRow* next = shown_subcommand(*at.command, name);
     if (next == nullptr) {
       Error error = error_of(Fault{.problem = Problem::UnrecognizedSubcommand, .word = name});
-      error = format_error(std::move(error), root, at.path);
+      error = format_error(std::move(error), Grammar(root), at.path);
       // The tips the command line of these names gets ("a similar
       // subcommand exists"), but not its corrected line, which would run the
       // command rather than ask for its grammar.
       std::vector<std::string_view> words{root.name};
       words.insert(words.end(), at.path.begin(), at.path.end());
       words.push_back(name);
-      if (auto parsed = parse(root, words);
+      if (auto parsed = parse(Grammar(root), words);
           !parsed && parsed.error().kind == error.kind && parsed.error().word == error.word) {
         error.tips = std::move(parsed.error().tips);
       }

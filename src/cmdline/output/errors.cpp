@@ -466,7 +466,7 @@ std::string display_text(const Grammar& grammar, const Error& error, Format form
   }
   const std::vector<std::string_view> path(Layout::help_path(error).begin() + 1,
                                            Layout::help_path(error).end());
-  return help_text(root, path, Layout::help_path(error).front(), format);
+  return help_text(Grammar(root), path, Layout::help_path(error).front(), format);
 }
 
 }  // namespace cmdline

@@ -17,9 +17,11 @@ namespace {
 using detail::Message;
 using detail::Reader;
 
-// The other reading's line, where it parses and can be typed as shown.
-std::vector<std::string> checked(const CommandRow& root, const detail::Words& line) {
-  if (!detail::read(root, line)) return {};
+// The other reading's line, where it parses (read as the line was) and can
+// be typed as shown.
+std::vector<std::string> checked(const ParseContext& context, const CommandRow& root,
+                                 const detail::Words& line) {
+  if (!detail::read(root, line, &context)) return {};
   return detail::offered_line(root, line);
 }
 
@@ -64,6 +66,7 @@ struct Line {
   std::span<const std::string_view> words;
   detail::Words typed;
   const Reader& reader;
+  const ParseContext& context;
 
   [[nodiscard]] Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind kind,
                               std::size_t at, const ArgRow& argument) const {
@@ -82,8 +85,9 @@ std::optional<Notice> unread_after_help(const Line& line, std::size_t at,
       .text(" asks for help, and the words after it were not read; ")
       .quoted(detail::end_of_options, Emphasis::Literal)
       .text(" before it keeps them all as data");
-  auto corrected = checked(
-      line.root, detail::replaced(line.typed, at, 0, {std::string(detail::end_of_options)}));
+  auto corrected =
+      checked(line.context, line.root,
+              detail::replaced(line.typed, at, 0, {std::string(detail::end_of_options)}));
   if (corrected.empty()) return std::nullopt;
   return line.notice(message, std::move(corrected), NoticeKind::UnreadAfterHelp, at, positional);
 }
@@ -104,7 +108,7 @@ std::optional<Found> option_in_list(const Line& line, std::size_t at, const deta
       .quoted(detail::spelled(*arg), Emphasis::Literal)
       .text(", give it before the list");
   return Found{.notice = line.notice(
-                   message, checked(line.root, detail::moved(line.typed, at, count, list_start)),
+                   message, checked(line.context, line.root, detail::moved(line.typed, at, count, list_start)),
                    NoticeKind::OptionInList, at, *arg)};
 }
 
@@ -127,7 +131,7 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
       .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
       .text("; '--' before the word keeps it as data");
   return Found{.notice = line.notice(
-                   message, checked(line.root, detail::replaced(line.typed, at, 1, {spelling})),
+                   message, checked(line.context, line.root, detail::replaced(line.typed, at, 1, {spelling})),
                    NoticeKind::TakenAsData, at, *arg),
                .command = &command,
                .option = arg};
@@ -159,16 +163,21 @@ std::optional<Found> deprecated_name(const Line& line, std::size_t at, const det
       .text(" is deprecated; use ")
       .quoted(uses, Emphasis::Valid);
   return Found{.notice = line.notice(
-                   message, checked(line.root, detail::replaced(line.typed, at, 1, {spelling})),
+                   message, checked(line.context, line.root, detail::replaced(line.typed, at, 1, {spelling})),
                    NoticeKind::Deprecated, at, *arg)};
 }
 
 }  // namespace
 
 std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words) {
+  return notices(grammar, words, ParseContext{});
+}
+
+std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words,
+                            const ParseContext& context) {
   const CommandRow& root = grammar.root();
-  Reader reader(root, words);
-  const Line line{root, words, detail::Words(words.begin(), words.end()), reader};
+  Reader reader(root, words, &context);
+  const Line line{root, words, detail::Words(words.begin(), words.end()), reader, context};
   std::size_t list_start = detail::no_word;  // the first word of a trailing list
   bool list_dashes = false;                  // a '--' the user wrote inside that list
   std::vector<Found> found;

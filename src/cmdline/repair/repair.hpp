@@ -58,7 +58,8 @@ struct Suggestion {
   std::optional<Correction> correction;
   const ArgRow* refuses_negative = nullptr;
 };
+// `context`: what the line was read with, and each repair is read with.
 [[nodiscard]] Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
-                                 const Stop& stop);
+                                 const Stop& stop, const ParseContext* context = nullptr);
 
 }  // namespace cmdline::detail

@@ -178,7 +178,7 @@ std::string Search::path(std::size_t through) const {
 void Search::offer(Candidate candidate) {
   if (found_ || context_.budget <= 0) return;
   --context_.budget;
-  auto outcome = read(root_, candidate.words);
+  auto outcome = read(root_, candidate.words, context_.parse_context);
   if (outcome) {
     if (!makes_command_data(*outcome, candidate) && lands(std::move(*outcome), candidate)) {
       accept(candidate, std::nullopt);
@@ -266,9 +266,9 @@ void Search::accept(const Candidate& candidate, std::optional<Correction> rest) 
 }
 
 Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
-                   const Stop& stop) {
+                   const Stop& stop, const ParseContext* parse_context) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
-  Context context{.root = root, .typed = words};
+  Context context{.root = root, .typed = words, .parse_context = parse_context};
   context.typed_display = std::ranges::any_of(
       words.subspan(1), [&](std::string_view word) { return names_display(root, word); });
   const Words line(words.begin(), words.end());

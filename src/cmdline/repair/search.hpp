@@ -95,6 +95,9 @@ struct Context {
   std::deque<std::string> made{};  // words the repairs made; views point here
   int budget = 32;                 // parses left for checking
   const ArgRow* refuses_negative = nullptr;
+  // What the user's line was read with (variables, the program's checks):
+  // each proposed line is read with it too, so that a tip holds when run.
+  const ParseContext* parse_context = nullptr;
 };
 
 // One search for a stopped line: its candidates, in order of preference,

@@ -384,9 +384,14 @@ struct Notice {
 };
 
 // The notices of a line that parses, or that asks for help with words after
-// its flag that were not read (none for one that fails).
+// its flag that were not read (none for one that fails). With a context,
+// the line and each other reading are read with it, as the parse read it.
 [[nodiscard]] std::vector<Notice> notices(const Grammar& grammar,
                                           std::span<const std::string_view> words);
+struct ParseContext;
+[[nodiscard]] std::vector<Notice> notices(const Grammar& grammar,
+                                          std::span<const std::string_view> words,
+                                          const ParseContext& context);
 
 // "warning: ..." and, where there is one, the "try:" line.
 [[nodiscard]] std::string notice_text(const Notice& notice, Format format = {});

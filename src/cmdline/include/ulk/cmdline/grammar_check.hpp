@@ -288,6 +288,14 @@ template <class AnyArg>
     if (!arg.takes_value()) return fault("a variable feeds only an argument that takes a value");
   }
   if (!arg.heading.empty() && arg.is_positional()) return fault("a positional has a heading");
+  // Settings that would do nothing: a flag or a count takes no word to
+  // judge or to offer.
+  if (!arg.check.empty() && !arg.takes_value()) {
+    return fault("a check judges only an argument that takes a value");
+  }
+  if (!arg.completer.empty() && !arg.takes_value()) {
+    return fault("a completer offers values only to an argument that takes a value");
+  }
   if (arg.global) {
     if (arg.is_positional()) return fault("a global argument must be an option");
     if (arg.required) return fault("a global option cannot be required");

@@ -318,8 +318,7 @@ class Grammar {
   template <TableSizes Sizes>
   Grammar(const CompiledGrammar<Sizes>& table) noexcept : root_(&table.root()) {}
   // A row of a table that something else keeps (the engine's own calls).
-  // NOLINTNEXTLINE(google-explicit-constructor)
-  Grammar(const CommandRow& root) noexcept : root_(&root) {}
+  explicit Grammar(const CommandRow& root) noexcept : root_(&root) {}
 
   [[nodiscard]] const CommandRow& root() const { return *root_; }
   [[nodiscard]] const std::shared_ptr<const void>& storage() const { return storage_; }

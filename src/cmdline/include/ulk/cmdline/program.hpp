@@ -125,9 +125,20 @@ struct Prebuilt {
                                                 std::span<const std::string_view> words,
                                                 const Prebuilt& prebuilt = {});
 
-// The notices of a line (notices()), on stderr, as prose or JSON.
+// The notices of a line (notices()), on stderr, as prose or JSON, the
+// line read again with `context` as the parse read it.
 void show_notices(const Console& console, const Grammar& grammar, const Requests& requests,
-                  std::span<const std::string_view> words);
+                  std::span<const std::string_view> words, const ParseContext& context = {});
+
+// What a program's main hands parse_main beyond the words: the completers
+// of its values, its own checks of values (the engine's read takes them
+// with the console's variables: the whole ParseContext, for the parse,
+// its tips and its notices alike), and the documents its build wrote.
+struct MainSettings {
+  std::span<const NamedCompleter> completers{};
+  std::span<const NamedCheck> checks{};
+  Prebuilt prebuilt{};
+};
 
 namespace detail {
 // What a front's `parse` gives back: from the matches of the engine's read,
@@ -157,29 +168,28 @@ struct parsed_value<Parse> {
 template <class Parse>
 [[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar,
                               const Requests& requests, int argc, const char* const* argv,
-                              Parse&& parse, std::span<const NamedCompleter> completers = {},
-                              const Prebuilt& prebuilt = {})
+                              Parse&& parse, const MainSettings& settings = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
     const std::vector<std::string_view> words(argv, argv + argc);
-    const CommandRow& root = grammar.root();
-    if (auto answered = answer_completion(console, root, requests, words, completers)) {
+    if (auto answered = answer_completion(console, grammar, requests, words, settings.completers)) {
       return std::unexpected(*answered);
     }
-    if (auto answered = answer_grammar(console, root, requests, words, prebuilt)) {
+    if (auto answered = answer_grammar(console, grammar, requests, words, settings.prebuilt)) {
       return std::unexpected(*answered);
     }
+    const ParseContext context{.environment = console.environment, .checks = settings.checks};
     const auto failed = [&](const Error& error) {
       // Help asked for stays help; words after its flag that were not read
       // are said.
-      if (error.is_success_display()) show_notices(console, root, requests, words);
-      return std::unexpected(show(console, root, requests, error));
+      if (error.is_success_display()) show_notices(console, grammar, requests, words, context);
+      return std::unexpected(show(console, grammar, requests, error));
     };
     if constexpr (std::is_invocable_v<Parse&, Matches&>) {
-      auto matches = cmdline::parse(grammar, words, {.environment = console.environment});
+      auto matches = cmdline::parse(grammar, words, context);
       if (!matches) return failed(matches.error());
       // What was probably misread is said, and the parse stands.
-      if (matches->maybe_misread()) show_notices(console, root, requests, words);
+      if (matches->maybe_misread()) show_notices(console, grammar, requests, words, context);
       auto value = parse(*matches);
       if (!value) return failed(value.error());
       return std::move(*value);
@@ -187,9 +197,9 @@ template <class Parse>
       auto parsed = parse(std::span<const std::string_view>(words));
       if (!parsed) return failed(parsed.error());
       if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*parsed)>, Matches>) {
-        if (parsed->maybe_misread()) show_notices(console, root, requests, words);
+        if (parsed->maybe_misread()) show_notices(console, grammar, requests, words, context);
       } else {
-        show_notices(console, root, requests, words);
+        show_notices(console, grammar, requests, words, context);
       }
       return std::move(*parsed);
     }
@@ -201,12 +211,11 @@ template <class Parse>
 template <class Parse>
 [[nodiscard]] auto parse_main(const Console& console, const Grammar& grammar, int argc,
                               const char* const* argv, Parse&& parse,
-                              std::span<const NamedCompleter> completers = {},
-                              const Prebuilt& prebuilt = {})
+                              const MainSettings& settings = {})
     -> std::expected<typename detail::parsed_value<Parse>::type, int> {
   try {
     return parse_main(console, grammar, read_requests(console, grammar), argc, argv,
-                      std::forward<Parse>(parse), completers, prebuilt);
+                      std::forward<Parse>(parse), settings);
   } catch (const std::bad_alloc&) {
     return std::unexpected(out_of_memory(console));
   }
