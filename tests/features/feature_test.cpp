@@ -11,6 +11,7 @@
 #include "feature_grammar.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/keys.hpp"
 #include "ulk/cmdline/mcp.hpp"
 
 namespace {
@@ -294,6 +295,25 @@ TEST(Features, TipsAndNoticesAreReadWithTheContext) {
   const std::vector<cmdline::Notice> said = cmdline::notices(grammar, old_name, context);
   ASSERT_EQ(said.size(), 1U);
   EXPECT_EQ(line_of(said[0].corrected), "feat serve bob --port 80");
+}
+
+// Values read by keys the compiler checked, each as its kind's type.
+TEST(Features, CheckedKeysReadEachKindsType) {
+  constexpr auto level = cmdline::key<feature::root, "serve level">;
+  constexpr auto tags = cmdline::key<feature::root, "serve tag">;
+  constexpr auto out = cmdline::key<feature::root, "serve out">;
+  constexpr auto verbose = cmdline::key<feature::root, "verbose">;
+  static_assert(std::is_same_v<decltype(level), const cmdline::Key<std::uint32_t, false>>);
+  static_assert(std::is_same_v<decltype(tags), const cmdline::Key<std::string, true>>);
+  auto parsed = cmdline::parse(
+      grammar, Words{"feat", "-vv", "serve", "bob", "--level", "3", "--tag", "a", "--out", "o"});
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(cmdline::take(*parsed, verbose), 2U);
+  cmdline::Matches& served = *parsed->subcommand_matches();
+  EXPECT_EQ(cmdline::source_of(served, level), cmdline::ValueSource::CommandLine);
+  EXPECT_EQ(cmdline::take(served, level), 3U);
+  EXPECT_EQ(cmdline::take(served, tags), std::vector<std::string>{"a"});
+  EXPECT_EQ(cmdline::take(served, out), std::filesystem::path("o"));
 }
 
 // Where each value came from, read without taking it.
