@@ -29,6 +29,16 @@ std::string shown_path(const CommandRow& root, std::span<const std::string_view>
   return path;
 }
 
+// The command concerned by the grammar's names, the root's first.
+std::vector<std::string> command_names(const CommandRow& root, const Stop& stop) {
+  std::vector<std::string> names{std::string(root.name)};
+  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
+    names.emplace_back(stop.levels[i].command->name);
+  }
+  if (stop.help_usage) names.emplace_back(builtin::help_command);
+  return names;
+}
+
 Error display_of(const CommandRow& root, std::span<const std::string_view> words,
                  const Stop& stop) {
   if (stop.fault.problem == Problem::VersionRequested) {
@@ -137,6 +147,7 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.command = std::move(command);
+  error.command_path = command_names(root, stop);
   error.status = status_for(words, stop);
   if (Layout::show_usage(error)) add_usage(error, stop);
   if (suggestion.correction) add_correction(error, *suggestion.correction);

@@ -227,7 +227,7 @@ void JsonWriter::strings_or_null(const std::vector<std::string>& texts) {
   }
 }
 
-void JsonWriter::strings(const std::vector<std::string>& texts) {
+void JsonWriter::strings(std::span<const std::string> texts) {
   begin_array();
   for (const std::string& text : texts) string(text);
   end_array();

@@ -418,6 +418,9 @@ Error format_error(Error error, const Grammar& grammar, std::span<const std::str
   for (std::size_t i = 1; i < along.size(); ++i) names.push_back(along[i]->name);
   const std::string shown = detail::full_name(root, names);
   if (error.command.empty()) error.command = shown;
+  if (error.command_path.empty()) {
+    for (const CommandRow* level : along) error.command_path.emplace_back(level->name);
+  }
   if (!error.is_display()) error.status = detail::usage_status(*command);
   if (Layout::usage(error).empty()) {
     StyledText usage = detail::usage(*command, shown, std::span(along).first(along.size() - 1));

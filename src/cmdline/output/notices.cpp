@@ -36,7 +36,8 @@ std::string shown_command(const CommandRow& root, std::span<const std::string_vi
 // A notice: the message, the other reading's line, and the facts as an
 // error has them.
 Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind kind,
-              std::string_view word, const ArgRow& argument, std::string command) {
+              std::string_view word, const ArgRow& argument, std::string command,
+              std::vector<std::string> command_path) {
   StyledText text = message.done();
   Notice out{.message = std::move(text.text), .spans = std::move(text.spans)};
   out.corrected = std::move(corrected);
@@ -45,6 +46,7 @@ Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind k
   out.argument = detail::argument_label(argument);
   out.argument_id = argument.id;
   out.command = std::move(command);
+  out.command_path = std::move(command_path);
   return out;
 }
 
@@ -70,8 +72,10 @@ struct Line {
 
   [[nodiscard]] Notice notice(Message& message, std::vector<std::string> corrected, NoticeKind kind,
                               std::size_t at, const ArgRow& argument) const {
+    std::vector<std::string> path;
+    for (const detail::Level& level : reader.levels()) path.emplace_back(level.command->name);
     return cmdline::notice(message, std::move(corrected), kind, words[at], argument,
-                           shown_command(root, words, reader));
+                           shown_command(root, words, reader), std::move(path));
   }
 };
 

@@ -262,6 +262,8 @@ struct Repair {
   RepairKind kind;
   std::size_t at;  // the index of the word edited, in the line before this edit
 };
+// "ReplaceWord": a repair's kind as data names it.
+[[nodiscard]] std::string_view repair_kind_identifier(RepairKind kind);
 
 // A parse failure as a value. For the display kinds `message` is the complete
 // help or version text; for every other kind it is one sentence (the missing
@@ -285,6 +287,9 @@ struct Error {
   std::string word;
   std::string argument;
   std::string command;
+  // The same command by the grammar's names, the root's first ("ulk",
+  // "live", "start"), whatever the program was started as.
+  std::vector<std::string> command_path;
   // Every argument concerned, as messages name them (the missing ones, both
   // of a conflict); `argument` is the first. And the names a tip found near
   // the word, whether or not a line was offered ("setup", "stop" for "stup").
@@ -381,6 +386,7 @@ struct Notice {
   std::string argument{};
   std::string argument_id{};
   std::string command{};
+  std::vector<std::string> command_path{};  // as Error::command_path
 };
 
 // The notices of a line that parses, or that asks for help with words after

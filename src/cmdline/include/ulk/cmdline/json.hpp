@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,7 +119,7 @@ class JsonWriter {
 
   // A text that may be absent: null when empty.
   void text_or_null(std::string_view text);
-  void strings(const std::vector<std::string>& texts);
+  void strings(std::span<const std::string> texts);
   // Texts that may be none: null when empty.
   void strings_or_null(const std::vector<std::string>& texts);
 
