@@ -10,7 +10,7 @@
 #include "output/error_layout.hpp"
 #include "output/errors.hpp"
 #include "output/style.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 #include "read/values.hpp"
 #include "text/similarity.hpp"
 #include "ulk/cmdline/data.hpp"

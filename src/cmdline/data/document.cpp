@@ -9,7 +9,7 @@
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
 #include "output/help.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 #include "read/values.hpp"
 #include "ulk/cmdline/data.hpp"
 

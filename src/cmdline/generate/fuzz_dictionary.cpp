@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "grammar/names.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 
 namespace cmdline {
 

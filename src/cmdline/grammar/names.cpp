@@ -139,4 +139,23 @@ std::string variable_for(const CommandRow& root, std::string_view what) {
   return out;
 }
 
+const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
+  for (const ArgRow& arg : command.args) {
+    if (!arg.is_positional()) continue;
+    if (index == 0) return &arg;
+    --index;
+  }
+  return nullptr;
+}
+
+bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b) {
+  if (command.conflicts.empty()) return false;  // most commands: nothing binds
+  const std::size_t args = command.args.size();
+  const auto i = static_cast<std::size_t>(&a - command.args.data());
+  const auto j = static_cast<std::size_t>(&b - command.args.data());
+  if (i >= args || j >= args) return false;  // a built-in binds nothing
+  const std::uint64_t word = command.conflicts[i * conflict_words(args) + j / 64];
+  return ((word >> (j % 64)) & 1U) != 0;
+}
+
 }  // namespace cmdline::detail

@@ -89,6 +89,14 @@ template <class Test>
                              [&](const CommandRow& sub) { return any_command(sub, test); });
 }
 
+// Whether the arguments `a` and `b` of `command` cannot both be given, as
+// its table says (detail::binds, decided when the grammar compiled). The end
+// checks, Tab and the grammar's data all ask this.
+[[nodiscard]] bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b);
+
+// The `index`-th positional of `command`, hidden ones included; null past the last.
+[[nodiscard]] const ArgRow* positional_at(const CommandRow& command, std::size_t index);
+
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,
                                             const CommandRow& root);

@@ -12,7 +12,7 @@
 #include "output/error_layout.hpp"
 #include "output/help.hpp"
 #include "output/style.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 #include "read/values.hpp"
 #include "text/quoting.hpp"
 #include "text/text.hpp"

@@ -92,7 +92,8 @@ const Matches::Entry* Matches::find(std::string_view id) const {
 }
 
 std::optional<ValueSource> Matches::source_of(std::string_view id) const {
-  if (!args_.empty() && std::ranges::none_of(args_, [&](const ArgRow& arg) { return arg.id == id; })) {
+  if (!args_.empty() &&
+      std::ranges::none_of(args_, [&](const ArgRow& arg) { return arg.id == id; })) {
     throw std::invalid_argument("matches: '" + std::string(id) + "' names no argument of '" +
                                 std::string(command_name_) + "'");
   }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "grammar/names.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 #include "read/values.hpp"
 #include "repair/search.hpp"
 #include "text/quoting.hpp"

@@ -5,7 +5,7 @@
 
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
-#include "read/reader.hpp"
+#include "read/words.hpp"
 #include "read/values.hpp"
 #include "repair/search.hpp"
 #include "text/quoting.hpp"
