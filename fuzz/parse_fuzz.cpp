@@ -64,7 +64,7 @@ void require_completion_agrees(const cmdline::Grammar& root,
   if (found.empty()) return;
   const auto before = cmdline::detail::read(root.root(), std::span(words).first(cursor));
   if (!before) {
-    const cmdline::detail::Stop& stop = before.error();
+    const cmdline::detail::Outcome& stop = before.error();
     const bool waiting =
         stop.fault.problem == cmdline::detail::Problem::ValueRequired && stop.at + 1 == cursor;
     require(waiting || stop.is_display() || stop.at == cmdline::detail::no_word);
@@ -74,7 +74,7 @@ void require_completion_agrees(const cmdline::Grammar& root,
     line.push_back(candidate.word);
     const auto read = cmdline::detail::read(root.root(), line);
     if (read) continue;
-    const cmdline::detail::Stop& stop = read.error();
+    const cmdline::detail::Outcome& stop = read.error();
     require(stop.fault.problem != cmdline::detail::Problem::Conflict);
     require(stop.at != cursor || stop.is_display() ||
             stop.fault.problem == cmdline::detail::Problem::ValueRequired);

@@ -23,14 +23,14 @@ namespace {
 
 // The command concerned as shown.
 std::string shown_path(const CommandRow& root, std::span<const std::string_view> words,
-                       const Stop& stop) {
+                       const Outcome& stop) {
   std::string path = command_path(root, words, stop.levels, stop.levels.size() - 1);
   if (stop.help_usage) path += " " + std::string(builtin::help_command);
   return path;
 }
 
 // The command concerned by the grammar's names, the root's first.
-std::vector<std::string> command_names(const CommandRow& root, const Stop& stop) {
+std::vector<std::string> command_names(const CommandRow& root, const Outcome& stop) {
   std::vector<std::string> names{std::string(root.name)};
   for (std::size_t i = 1; i < stop.levels.size(); ++i) {
     names.emplace_back(stop.levels[i].command->name);
@@ -40,7 +40,7 @@ std::vector<std::string> command_names(const CommandRow& root, const Stop& stop)
 }
 
 Error display_of(const CommandRow& root, std::span<const std::string_view> words,
-                 const Stop& stop) {
+                 const Outcome& stop) {
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
@@ -92,7 +92,7 @@ const CommandRow* command_with_status_named(std::span<const std::string_view> wo
 
 // The status the error ends the run with: its command's, or that of a
 // command the line was meant for that has a status of its own.
-int status_for(std::span<const std::string_view> words, const Stop& stop) {
+int status_for(std::span<const std::string_view> words, const Outcome& stop) {
   const Level& level = stop.levels.back();
   if (level.command->usage_status == 0) {
     if (const CommandRow* meant = command_with_status_named(words, stop.levels)) {
@@ -102,7 +102,7 @@ int status_for(std::span<const std::string_view> words, const Stop& stop) {
   return usage_status(*level.command);
 }
 
-void add_usage(Error& error, const Stop& stop) {
+void add_usage(Error& error, const Outcome& stop) {
   std::vector<const CommandRow*> above;
   for (std::size_t i = 0; i + 1 < stop.levels.size(); ++i) above.push_back(stop.levels[i].command);
   StyledText usage = stop.help_usage
@@ -133,8 +133,8 @@ void add_correction(Error& error, Correction& fix) {
 
 }  // namespace
 
-Error error_for(const CommandRow& root, std::span<const std::string_view> words, const Stop& stop,
-                const ParseContext* context) {
+Error error_for(const CommandRow& root, std::span<const std::string_view> words,
+                const Outcome& stop, const ParseContext* context) {
   if (stop.is_display()) return display_of(root, words, stop);
   Suggestion suggestion = suggest(root, words, stop, context);
   Fault fault = stop.fault;

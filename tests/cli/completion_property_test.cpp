@@ -43,7 +43,7 @@ std::string rejected(const Line& before, const std::string& candidate) {
   const std::vector<std::string_view> line = views(words);
   const auto read = cmdline::detail::read(ulk::root_grammar().root(), line);
   if (read) return {};
-  const cmdline::detail::Stop& stop = read.error();
+  const cmdline::detail::Outcome& stop = read.error();
   using cmdline::detail::Problem;
   if (stop.at == before.size() && stop.fault.problem != Problem::ValueRequired &&
       !stop.is_display()) {

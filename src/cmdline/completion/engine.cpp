@@ -137,7 +137,7 @@ void add_subcommands(std::vector<Completion>& out, const CommandRow& command,
   }
   // Hidden names and aliases only once typed in full.
   for (const CommandRow& sub : command.subcommands) {
-    if ((sub.hidden && sub.name == typed) ||
+    if ((!detail::is_shown_command(sub) && sub.name == typed) ||
         (!sub.hidden_alias.empty() && sub.hidden_alias == typed)) {
       out.push_back({.word = std::string(typed)});
     }
@@ -209,7 +209,7 @@ std::vector<Completion> complete(const Grammar& grammar, std::span<const std::st
     add_subcommands(out, at.command(), typed);
   }
   if (const ArgRow* positional = at.free_positional();
-      positional != nullptr && !positional->hidden) {
+      positional != nullptr && detail::is_shown_arg(*positional)) {
     add_values(out, *positional, typed, "", !at.options_ended(), completers);
   }
   return out;

@@ -10,8 +10,8 @@
 #include "output/error_layout.hpp"
 #include "output/errors.hpp"
 #include "output/style.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "text/similarity.hpp"
 #include "ulk/cmdline/data.hpp"
 
@@ -71,7 +71,8 @@ std::string takes(const ArgRow& arg) {
 Error not_an_object(const CommandRow& root, const detail::CommandAt& at, const std::string& why) {
   std::string message =
       "the arguments of '" + detail::full_name(root, at.path) + "' are not one JSON object" + why;
-  return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), Grammar(root), at.path);
+  return format_error(raw_error(ErrorKind::InvalidValue, std::move(message)), Grammar(root),
+                      at.path);
 }
 
 // A JSON number that is a whole number written another way ("250.0",
@@ -132,7 +133,8 @@ class Builder {
   Error fail(Fault fault, std::string word) const {
     Error error = detail::error_of(fault);
     error.word = std::move(word);
-    return call_error(Grammar(root_), at_.path, format_error(std::move(error), Grammar(root_), at_.path));
+    return call_error(Grammar(root_), at_.path,
+                      format_error(std::move(error), Grammar(root_), at_.path));
   }
   Error wrong_type(const ArgRow& arg, const Json& value) const {
     const std::string shown = written(value);
@@ -179,12 +181,12 @@ class Builder {
       const std::optional<std::uint64_t> times =
           detail::is_decimal(digits) ? detail::decimal_value(digits) : std::nullopt;
       if (!times || *times > detail::largest_number(arg)) return wrong_type(arg, value);
-      for (std::uint64_t i = 0; i < *times; ++i) options_.push_back(detail::spelled(arg));
+      for (std::uint64_t i = 0; i < *times; ++i) options_.push_back(detail::spelling(arg));
       return std::nullopt;
     }
     if (arg.kind == ValueKind::Flag) {
       if (value.type == Type::Boolean) {
-        if (value.flag) options_.push_back(detail::spelled(arg));
+        if (value.flag) options_.push_back(detail::spelling(arg));
         return std::nullopt;
       }
       // "yes" or 1: the command line's "--all=yes", and its error.
@@ -262,7 +264,7 @@ Error unknown_key(const CommandRow& root, const detail::CommandAt& at, const Jso
     keys.push_back({.name = arg.id, .shown = true});
   };
   for (const ArgRow& arg : at.command->args) {
-    if (!arg.hidden) listed(arg);
+    if (detail::is_shown_arg(arg)) listed(arg);
   }
   // Then the global options above, as the schema lists them.
   for (const ArgRow* arg : detail::global_keys(root, at.path)) listed(*arg);
@@ -485,7 +487,7 @@ std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_
   out.begin_object();
   const auto write = [&](const ArgRow& arg, const Matches& level) {
     const Matches::Entry* entry = level.find(arg.id);
-    if (arg.hidden || entry == nullptr || !entry->explicit_()) return;
+    if (!detail::is_shown_arg(arg) || entry == nullptr || !entry->explicit_()) return;
     if (arg.action == Action::Append) {
       out.key(arg.id);
       out.begin_array();

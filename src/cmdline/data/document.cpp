@@ -9,8 +9,8 @@
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
 #include "output/help.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "ulk/cmdline/data.hpp"
 
 namespace cmdline {
@@ -75,7 +75,9 @@ bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
 std::vector<std::string_view> conflicts_of(const CommandRow& command, const ArgRow& arg) {
   std::vector<std::string_view> ids;
   for (const ArgRow& other : command.args) {
-    if (!other.hidden && detail::in_conflict(command, arg, other)) ids.push_back(other.id);
+    if (detail::is_shown_arg(other) && detail::in_conflict(command, arg, other)) {
+      ids.push_back(other.id);
+    }
   }
   return ids;
 }

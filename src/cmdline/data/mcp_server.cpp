@@ -66,7 +66,7 @@ class MemberNames {
 // What the server reads of a message: the envelope's members, params' own,
 // and params.arguments as a value, its numbers as written, no deeper than a
 // value may nest.
-class Request {
+class RpcRequest {
  public:
   bool object = false;
   bool jsonrpc = false;   // "jsonrpc": "2.0", as a string
@@ -214,7 +214,8 @@ std::string reply(std::string_view id, std::string_view member, std::string_view
   return out;
 }
 
-std::string initialized(const CommandRow& root, const McpServer& server, const Request& request) {
+std::string initialized(const CommandRow& root, const McpServer& server,
+                        const RpcRequest& request) {
   // The one asked for where the server speaks it, else the newest.
   constexpr std::string_view versions = protocol_versions;
   const std::optional<std::string>& asked = request.protocol_version;
@@ -305,7 +306,7 @@ std::string error_result(const CommandRow& root, const Error& error) {
 }
 
 // A tools/call: the result, or the protocol error of a tool that is none.
-std::string called(const CommandRow& root, const McpServer& server, const Request& request,
+std::string called(const CommandRow& root, const McpServer& server, const RpcRequest& request,
                    std::string_view id) {
   const auto path = tool_path(Grammar(root), request.name.value_or(""));
   if (!path) {
@@ -338,13 +339,15 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
   const std::vector<std::string_view> line(words->begin(), words->end());
   auto matches = parse(Grammar(root), line, server.context);
   if (!matches) {
-    return reply(id, "result", error_result(root, call_error(Grammar(root), names, matches.error())));
+    return reply(id, "result",
+                 error_result(root, call_error(Grammar(root), names, matches.error())));
   }
   // No handler: the call parsed, and nothing more is done with it.
   if (!server.run) return reply(id, "result", content(ToolResult{.structured = Json::object()}));
   const auto result = server.run(*matches);
   if (!result) {
-    return reply(id, "result", error_result(root, call_error(Grammar(root), names, result.error())));
+    return reply(id, "result",
+                 error_result(root, call_error(Grammar(root), names, result.error())));
   }
   return reply(id, "result", content(*result));
 }
@@ -354,7 +357,7 @@ std::string called(const CommandRow& root, const McpServer& server, const Reques
 std::optional<std::string> mcp_answer(const Grammar& grammar, const McpServer& server,
                                       std::string_view message) {
   const CommandRow& root = grammar.root();
-  Request request;
+  RpcRequest request;
   if (detail::read_json(message, request)) {
     return reply("null", "error", error_object(parse_error, "parse error"));
   }

@@ -151,7 +151,7 @@ std::string variables(const std::vector<detail::OptionSection>& sections) {
       if (arg->env.empty()) continue;
       // Written as the program's own variables are, below.
       section += ".TP\n.B " + roff(arg->env) + "\n" +
-                 filled("Stands for " + bold(detail::spelled(*arg)) +
+                 filled("Stands for " + bold(detail::spelling(*arg)) +
                         " when the command line does not give it.") +
                  "\n";
     }

@@ -27,7 +27,7 @@ std::string negated_spelling(const ArgRow& arg) {
                        : std::string();
 }
 
-std::string spelled(const ArgRow& arg) {
+std::string spelling(const ArgRow& arg) {
   return arg.long_name.empty() ? short_spelling(arg) : long_spelling(arg);
 }
 
@@ -50,7 +50,7 @@ std::string argument_label(const ArgRow& arg) {
     if (arg.action == Action::Append) out += "...";
     return out;
   }
-  std::string out = spelled(arg);
+  std::string out = spelling(arg);
   if (arg.takes_value()) out += " " + value_placeholder(arg);
   return out;
 }

@@ -23,7 +23,7 @@ struct Level {
 
 // How an option is written on a command line: "--timeout", or "-m" when it
 // has no long name. The other two give each name alone ("" when it has none).
-[[nodiscard]] std::string spelled(const ArgRow& arg);
+[[nodiscard]] std::string spelling(const ArgRow& arg);
 [[nodiscard]] std::string long_spelling(const ArgRow& arg);
 // "--no-NAME" for a negatable flag; empty for any other argument.
 [[nodiscard]] std::string negated_spelling(const ArgRow& arg);

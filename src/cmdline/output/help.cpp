@@ -197,7 +197,7 @@ void append_path(Message& out, std::string_view path, const CommandRow& command,
 
 // A required option as usage writes it: "--name <NAME>", or "--flag".
 void append_option(Message& out, const ArgRow& arg) {
-  out.emphasised(spelled(arg), Emphasis::Literal);
+  out.emphasised(spelling(arg), Emphasis::Literal);
   if (arg.takes_value()) out.text(" ").emphasised(value_placeholder(arg), Emphasis::Placeholder);
 }
 
@@ -208,7 +208,7 @@ void append_required_group(Message& out, const CommandRow& command) {
   bool first = true;
   for (const Text& member : command.group->members) {
     const ArgRow* arg = find_arg(command, member.view());
-    if (arg == nullptr || arg->hidden) continue;
+    if (arg == nullptr || !is_shown_arg(*arg)) continue;
     if (!first) out.text("|");
     first = false;
     if (arg->is_positional()) {

@@ -103,17 +103,18 @@ std::optional<Found> option_in_list(const Line& line, std::size_t at, const deta
   // A global option's name is taken as the command's own are.
   const ArgRow* arg =
       word.kind == detail::WordKind::Long ? line.reader.long_here(word.name).arg : nullptr;
-  if (arg == nullptr || arg->hidden) return std::nullopt;
+  if (arg == nullptr || !detail::is_shown_arg(*arg)) return std::nullopt;
   const std::size_t count =
       detail::takes_next_word(*arg, line.words[at]) && at + 1 < line.words.size() ? 2 : 1;
   Message message;
   message.word(line.words[at])
       .text(" was taken as part of a list; for the option ")
-      .quoted(detail::spelled(*arg), Emphasis::Literal)
+      .quoted(detail::spelling(*arg), Emphasis::Literal)
       .text(", give it before the list");
-  return Found{.notice = line.notice(
-                   message, checked(line.context, line.root, detail::moved(line.typed, at, count, list_start)),
-                   NoticeKind::OptionInList, at, *arg)};
+  return Found{.notice = line.notice(message,
+                                     checked(line.context, line.root,
+                                             detail::moved(line.typed, at, count, list_start)),
+                                     NoticeKind::OptionInList, at, *arg)};
 }
 
 // "all" or "timeout=5" taken as `positional`, where the command has the
@@ -124,7 +125,7 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
   const detail::OptionInData named = detail::option_in_data(command, line.words[at]);
   const auto& [arg, prose, split] = named;
   // Help and the version are asked for, never meant in place of data.
-  if (!named.fits() || arg->hidden || arg->is_builtin()) return std::nullopt;
+  if (!named.fits() || !detail::is_shown_arg(*arg) || arg->is_builtin()) return std::nullopt;
   const std::string spelling = detail::long_spelling(*arg) + std::string(split.tail);
   Message message;
   message.word(line.words[at])
@@ -134,9 +135,10 @@ std::optional<Found> taken_as_data(const Line& line, std::size_t at, const ArgRo
       .quoted(detail::long_spelling(*arg), Emphasis::Valid)
       .text(prose ? ", write its dashes as two hyphens" : ", give it with its dashes")
       .text("; '--' before the word keeps it as data");
-  return Found{.notice = line.notice(
-                   message, checked(line.context, line.root, detail::replaced(line.typed, at, 1, {spelling})),
-                   NoticeKind::TakenAsData, at, *arg),
+  return Found{.notice = line.notice(message,
+                                     checked(line.context, line.root,
+                                             detail::replaced(line.typed, at, 1, {spelling})),
+                                     NoticeKind::TakenAsData, at, *arg),
                .command = &command,
                .option = arg};
 }
@@ -152,7 +154,7 @@ std::optional<Found> deprecated_name(const Line& line, std::size_t at, const det
     if (arg->long_name == word.name) return std::nullopt;
     uses = detail::long_spelling(*arg);
   } else if ((arg = line.reader.negated_here(word.name).arg) != nullptr) {
-    if (detail::negated_spelling(*arg) == detail::option_spelling(line.words[at])) {
+    if (detail::negated_spelling(*arg) == detail::option_part(line.words[at])) {
       return std::nullopt;
     }
     uses = detail::negated_spelling(*arg);
@@ -163,12 +165,13 @@ std::optional<Found> deprecated_name(const Line& line, std::size_t at, const det
   // The value, "=3" of "--max=3", kept as typed: split where the reader splits it.
   const std::string spelling = uses + std::string(detail::split_value(typed.substr(2)).tail);
   Message message;
-  message.quoted(detail::option_spelling(typed), Emphasis::Invalid)
+  message.quoted(detail::option_part(typed), Emphasis::Invalid)
       .text(" is deprecated; use ")
       .quoted(uses, Emphasis::Valid);
-  return Found{.notice = line.notice(
-                   message, checked(line.context, line.root, detail::replaced(line.typed, at, 1, {spelling})),
-                   NoticeKind::Deprecated, at, *arg)};
+  return Found{.notice = line.notice(message,
+                                     checked(line.context, line.root,
+                                             detail::replaced(line.typed, at, 1, {spelling})),
+                                     NoticeKind::Deprecated, at, *arg)};
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ inline constexpr std::size_t no_word = static_cast<std::size_t>(-1);
 // Everything a parse that ended without matches knows about why: the
 // problem's facts and where the reading stood. Suggestions read it to
 // propose repairs; errors.cpp words it.
-struct Stop {
+struct Outcome {
   Fault fault;
   std::vector<Level> levels;                // the root first, the command concerned last
   std::size_t at = no_word;                 // the word at fault, when one is

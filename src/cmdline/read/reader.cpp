@@ -1,6 +1,6 @@
 // The reader: classify each word, match it against the command it belongs
 // to, then run the checks that need all of that command's words. A problem
-// ends the reading as facts (Stop): where it stood and what it met. What the
+// ends the reading as facts (Outcome): where it stood and what it met. What the
 // user may have meant is worked out by the repairs, the wording by errors.
 #include "read/reader.hpp"
 
@@ -20,7 +20,7 @@ namespace {
 // What of a word that names no option the error names: the option as it
 // spells it ("--nme" of "--nme=x"), else the whole word ("--=x", "-abc").
 std::string_view unknown_part(std::string_view word) {
-  const std::string_view spelling = option_spelling(word);
+  const std::string_view spelling = option_part(word);
   return spelling.empty() ? word : spelling;
 }
 
@@ -34,7 +34,7 @@ Reader::Reader(const CommandRow& root, std::span<const std::string_view> words,
 
 void Reader::open(const CommandRow& command, std::size_t at, Matches& matches) {
   MatchesBuilder::begin(matches, command);
-  const Open opened{.command = &command, .at = at, .matches = &matches};
+  const CommandLevel opened{.command = &command, .at = at, .matches = &matches};
   if (depth_ < near_.size()) {
     top_ = &(near_[depth_] = opened);
   } else {
@@ -119,7 +119,7 @@ std::vector<FoundArg> Reader::globals_above() const {
   return out;
 }
 
-std::optional<Stop> Reader::read_to(std::size_t end) {
+std::optional<Outcome> Reader::read_to(std::size_t end) {
   end = std::min(end, words_.size());
   while (next_ < end) {
     const std::size_t at = next_++;
@@ -131,7 +131,7 @@ std::optional<Stop> Reader::read_to(std::size_t end) {
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::word(std::size_t at) {
+std::optional<Outcome> Reader::word(std::size_t at) {
   const std::string_view word = words_[at];
   if (!help_walk_.empty()) return help_word(at);
   if (pending_ != nullptr) return value_of_pending(word, at);
@@ -181,7 +181,7 @@ void Reader::note_other_reading(std::string_view word, const Word& classified) {
 }
 
 // `help [COMMAND]...`: the names lead to the command whose help is meant.
-std::optional<Stop> Reader::help_word(std::size_t at) {
+std::optional<Outcome> Reader::help_word(std::size_t at) {
   const std::string_view word = words_[at];
   const CommandRow& target = *help_walk_.back().command;
   const ArgRow* builtin = builtin_named(target, word);
@@ -192,14 +192,14 @@ std::optional<Stop> Reader::help_word(std::size_t at) {
   }
   if (classify(word).kind != WordKind::Plain) {
     // An option (or '--') is no command name; `help` takes no options but -h.
-    Stop stop = this->stop({.problem = Problem::UnexpectedArgument, .word = word}, at);
+    Outcome stop = this->stop({.problem = Problem::UnexpectedArgument, .word = word}, at);
     stop.in_help = true;
     stop.help_usage = true;
     return stop;
   }
   const CommandRow* sub = find_subcommand(target, word);
   if (sub == nullptr) {
-    Stop stop = this->stop(
+    Outcome stop = this->stop(
         {.problem = is_utf8(word) ? Problem::UnrecognizedSubcommand : Problem::InvalidUtf8,
          .word = word},
         at);
@@ -213,7 +213,7 @@ std::optional<Stop> Reader::help_word(std::size_t at) {
 
 // The word after an option that needs one: its value, unless it is '--' or
 // names an option of the command.
-std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t at) {
+std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size_t at) {
   const ArgRow& arg = *std::exchange(pending_, nullptr);
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   const Word classified = classify(word);
@@ -227,7 +227,7 @@ std::optional<Stop> Reader::value_of_pending(std::string_view word, std::size_t 
   }
   if (!ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
-    Stop stop = unknown(unknown_part(word), at);
+    Outcome stop = unknown(unknown_part(word), at);
     stop.pending = &arg;
     return stop;
   }
@@ -243,7 +243,7 @@ bool Reader::names_option(std::string_view word) const {
   return classified.kind == WordKind::Short && short_here(classified.name.front()).arg;
 }
 
-std::optional<Stop> Reader::long_option(const Word& word, std::size_t at) {
+std::optional<Outcome> Reader::long_option(const Word& word, std::size_t at) {
   const FoundArg found = long_here(word.name);
   if (found.arg != nullptr) {
     // A name the option no longer goes by: the notices say which it does.
@@ -273,13 +273,13 @@ bool one_dash_long_name(const CommandRow& command, std::string_view text) {
   const std::string_view name = split_value(text).name;
   if (name.size() < 2) return false;
   return std::ranges::any_of(command.args, [&](const ArgRow& arg) {
-    return !arg.hidden && !arg.long_name.empty() && is_slip(name, arg.long_name);
+    return is_shown_arg(arg) && !arg.long_name.empty() && is_slip(name, arg.long_name);
   });
 }
 
 }  // namespace
 
-std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at) {
+std::optional<Outcome> Reader::short_options(std::string_view word, std::size_t at) {
   // The letters are options only when each of them, up to one that takes a
   // value, is a short option here: "-hi there" is one unknown word, never
   // a request for help.
@@ -323,8 +323,8 @@ std::optional<Stop> Reader::short_options(std::string_view word, std::size_t at)
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::apply(const ArgRow& arg, std::size_t owner,
-                                  std::optional<std::string_view> inline_value, std::size_t at) {
+std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
+                                     std::optional<std::string_view> inline_value, std::size_t at) {
   if (!arg.takes_value() && inline_value) {
     return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
   }
@@ -364,13 +364,14 @@ bool Reader::would_repeat(const ArgRow& arg, std::size_t owner) const {
   return !again && given(arg, owner);
 }
 
-std::optional<Stop> Reader::repeated(const ArgRow& arg, std::size_t owner, std::size_t at) const {
+std::optional<Outcome> Reader::repeated(const ArgRow& arg, std::size_t owner,
+                                        std::size_t at) const {
   if (!would_repeat(arg, owner)) return std::nullopt;
   return stop({.problem = Problem::RepeatedArgument, .arg = &arg}, at);
 }
 
-std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::string_view word,
-                                  std::size_t at) {
+std::optional<Outcome> Reader::store(const ArgRow& arg, std::size_t owner, std::string_view word,
+                                     std::size_t at) {
   if (auto fault = admit(arg, owner, word, at, ValueSource::CommandLine)) {
     return stop(std::move(*fault), at);
   }
@@ -380,13 +381,13 @@ std::optional<Stop> Reader::store(const ArgRow& arg, std::size_t owner, std::str
 
 std::optional<Fault> Reader::admit(const ArgRow& arg, std::size_t owner, std::string_view word,
                                    std::size_t at, ValueSource source) {
-  auto value = judged(arg, word, checks());
+  auto value = read_value(arg, word, checks());
   if (!value) return std::move(value.error());
   MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
+std::optional<Outcome> Reader::positional(std::string_view word, std::size_t at) {
   const ArgRow* arg = free_positional();
   if (arg == nullptr) return no_positional_left(word, at);
   if (auto stop = store(*arg, depth_ - 1, word, at)) return stop;
@@ -400,7 +401,7 @@ std::optional<Stop> Reader::positional(std::string_view word, std::size_t at) {
   return std::nullopt;
 }
 
-Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
+Outcome Reader::no_positional_left(std::string_view word, std::size_t at) const {
   const CommandRow& command = this->command();
   const bool has_positionals =
       std::ranges::any_of(command.args, [](const ArgRow& arg) { return arg.is_positional(); });
@@ -410,7 +411,7 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   }
   Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
   for (const ArgRow& arg : command.args) {
-    if (!arg.is_positional() || arg.hidden) continue;
+    if (!arg.is_positional() || !is_shown_arg(arg)) continue;
     if (const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
         entry != nullptr && entry->explicit_()) {
       fault.taken.push_back({words_[entry->position], &arg});
@@ -419,16 +420,16 @@ Stop Reader::no_positional_left(std::string_view word, std::size_t at) const {
   return stop(std::move(fault), at);
 }
 
-std::optional<Stop> Reader::descend(const CommandRow& sub, std::size_t at) {
+std::optional<Outcome> Reader::descend(const CommandRow& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
-  const Open& parent = top();
+  const CommandLevel& parent = top();
   const auto place = static_cast<std::size_t>(&sub - parent.command->subcommands.data());
   open(sub, at,
        MatchesBuilder::set_subcommand(*parent.matches, std::string(sub.name), Matches{}, place));
   return std::nullopt;
 }
 
-std::expected<Matches, Stop> Reader::finish() {
+std::expected<Matches, Outcome> Reader::finish() {
   if (!help_walk_.empty()) return std::unexpected(help(Problem::HelpRequested, help_walk_));
   if (pending_ != nullptr) {
     return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
@@ -445,7 +446,7 @@ std::expected<Matches, Stop> Reader::finish() {
 }
 
 // The checks that need all of a command's words, in their fixed order.
-std::optional<Stop> Reader::checks(bool has_subcommand) {
+std::optional<Outcome> Reader::checks(bool has_subcommand) {
   const CommandRow& command = this->command();
   if (command.help_when_empty && !has_subcommand && !top().any_explicit) {
     return help(Problem::HelpWhenEmpty, levels());
@@ -466,7 +467,7 @@ std::optional<Stop> Reader::checks(bool has_subcommand) {
 
 // The values the environment gives the arguments the line left out, judged
 // as typed words are; set but empty is unset, as a shell's `NAME=` means.
-std::optional<Stop> Reader::from_environment(std::size_t owner, bool globals) {
+std::optional<Outcome> Reader::from_environment(std::size_t owner, bool globals) {
   const CommandRow& command = *level(owner).command;
   if (!command.reads_variables || context_ == nullptr || !context_->environment) {
     return std::nullopt;
@@ -495,7 +496,7 @@ bool Reader::conflicts_with_given(const ArgRow& arg) const {
   });
 }
 
-std::optional<Stop> Reader::first_conflict() const {
+std::optional<Outcome> Reader::first_conflict() const {
   // The first pair that in_conflict binds, as the line reaches it: the
   // later word of the pair as early as it can be, then the earlier one.
   const CommandRow& command = this->command();
@@ -523,7 +524,7 @@ std::optional<Stop> Reader::first_conflict() const {
   return std::nullopt;
 }
 
-std::optional<Stop> Reader::missing_required() const {
+std::optional<Outcome> Reader::missing_required() const {
   const auto missing = [&](const ArgRow& arg) {
     return arg.required && MatchesBuilder::find(*top().matches, arg) == nullptr;
   };
@@ -536,7 +537,7 @@ std::optional<Stop> Reader::missing_required() const {
   return stop(std::move(fault));
 }
 
-std::optional<Stop> Reader::missing_needed() const {
+std::optional<Outcome> Reader::missing_needed() const {
   const CommandRow& command = this->command();
   if (!command.needs_checked) return std::nullopt;  // most commands: nothing to look for
   // Given by the line or the environment; a default is no answer.
@@ -591,10 +592,10 @@ void Reader::fill_defaults(std::size_t owner, bool globals) {
 
 // The facts of a problem met here, at the word `at` (no_word for the checks
 // that need all of the command's words).
-Stop Reader::stop(Fault fault, std::size_t at) const {
+Outcome Reader::stop(Fault fault, std::size_t at) const {
   // Member by member: g++ 12 destroys `fault` twice when memory runs out in
   // levels() inside one braced initialiser.
-  Stop stop{.fault = {.problem = fault.problem}, .levels = {}};
+  Outcome stop{.fault = {.problem = fault.problem}, .levels = {}};
   stop.fault = std::move(fault);
   stop.levels = levels();
   stop.at = at;
@@ -605,20 +606,21 @@ Stop Reader::stop(Fault fault, std::size_t at) const {
 
 // An unknown option: `shown` names it ("--name" without any "=value", or
 // "-x" for one letter of a group); the word it came in stands at `at`.
-Stop Reader::unknown(std::string_view shown, std::size_t at) const {
+Outcome Reader::unknown(std::string_view shown, std::size_t at) const {
   return stop({.problem = Problem::UnexpectedArgument, .word = shown}, at);
 }
 
 // A help outcome for the last of `levels`, or for `help` itself below it.
-Stop Reader::help(Problem problem, std::vector<Level> levels, bool of_help) const {
-  Stop help = stop({.problem = problem});
+Outcome Reader::help(Problem problem, std::vector<Level> levels, bool of_help) const {
+  Outcome help = stop({.problem = problem});
   help.levels = std::move(levels);
   help.help_usage = of_help;
   return help;
 }
 
-std::expected<Matches, Stop> read(const CommandRow& root, std::span<const std::string_view> words,
-                                  const ParseContext* context) {
+std::expected<Matches, Outcome> read(const CommandRow& root,
+                                     std::span<const std::string_view> words,
+                                     const ParseContext* context) {
   Reader reader(root, words, context);
   if (auto stop = reader.read_to(words.size())) return std::unexpected(std::move(*stop));
   return reader.finish();

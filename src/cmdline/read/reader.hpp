@@ -19,7 +19,7 @@
 namespace cmdline::detail {
 
 // Reads words one at a time, as the parser does, and tells at any point
-// where the reading stands. A problem stops it: the Stop holds the facts.
+// where the reading stands. A problem stops it: the Outcome holds the facts.
 class Reader {
  public:
   // `context`: where the variables the grammar names are read, and the
@@ -31,10 +31,10 @@ class Reader {
   Reader& operator=(const Reader&) = delete;
 
   // Reads the words up to (not including) `end`; words[0] is the program.
-  [[nodiscard]] std::optional<Stop> read_to(std::size_t end);
+  [[nodiscard]] std::optional<Outcome> read_to(std::size_t end);
   // The checks that need all of the last command's words, then the matches
   // (moved out: the reader is spent).
-  [[nodiscard]] std::expected<Matches, Stop> finish();
+  [[nodiscard]] std::expected<Matches, Outcome> finish();
 
   // Where the reading stands after the words read so far.
   [[nodiscard]] const CommandRow& command() const { return *top().command; }
@@ -72,7 +72,7 @@ class Reader {
   // A command opened on the line. Its matches are built where the line's
   // matches will hold them (a subcommand's in its parent's), so that nothing
   // is moved when the line ends.
-  struct Open {
+  struct CommandLevel {
     const CommandRow* command = nullptr;
     std::size_t at = 0;  // the word that named it
     Matches* matches = nullptr;
@@ -80,10 +80,10 @@ class Reader {
     bool any_explicit = false;
   };
 
-  [[nodiscard]] const Open& level(std::size_t index) const {
+  [[nodiscard]] const CommandLevel& level(std::size_t index) const {
     return index < near_.size() ? near_[index] : far_[index - near_.size()];
   }
-  [[nodiscard]] Open& level(std::size_t index) {
+  [[nodiscard]] CommandLevel& level(std::size_t index) {
     return index < near_.size() ? near_[index] : far_[index - near_.size()];
   }
   // The option a name finds here: the command's own, or a global one above.
@@ -93,21 +93,21 @@ class Reader {
         depth_, [&](std::size_t i) -> const CommandRow& { return *level(i).command; }, find);
   }
 
-  [[nodiscard]] const Open& top() const { return *top_; }
-  [[nodiscard]] Open& top() { return *top_; }
+  [[nodiscard]] const CommandLevel& top() const { return *top_; }
+  [[nodiscard]] CommandLevel& top() { return *top_; }
   void open(const CommandRow& command, std::size_t at, Matches& matches);
 
-  std::optional<Stop> word(std::size_t at);
-  std::optional<Stop> help_word(std::size_t at);
-  std::optional<Stop> value_of_pending(std::string_view word, std::size_t at);
-  std::optional<Stop> long_option(const Word& word, std::size_t at);
-  std::optional<Stop> short_options(std::string_view word, std::size_t at);
+  std::optional<Outcome> word(std::size_t at);
+  std::optional<Outcome> help_word(std::size_t at);
+  std::optional<Outcome> value_of_pending(std::string_view word, std::size_t at);
+  std::optional<Outcome> long_option(const Word& word, std::size_t at);
+  std::optional<Outcome> short_options(std::string_view word, std::size_t at);
   // `owner`: the level whose command declares the option (a global one's
   // may lie above the command read last).
-  std::optional<Stop> apply(const ArgRow& arg, std::size_t owner,
-                            std::optional<std::string_view> inline_value, std::size_t at);
-  std::optional<Stop> store(const ArgRow& arg, std::size_t owner, std::string_view word,
-                            std::size_t at);
+  std::optional<Outcome> apply(const ArgRow& arg, std::size_t owner,
+                               std::optional<std::string_view> inline_value, std::size_t at);
+  std::optional<Outcome> store(const ArgRow& arg, std::size_t owner, std::string_view word,
+                               std::size_t at);
   // The one way a value enters the matches, whatever its source: converted
   // by its argument's kind, judged by the program's check, then kept with
   // where it came from. The fault when it is refused.
@@ -120,28 +120,29 @@ class Reader {
   // The variable that gave `arg` its value, if one did.
   [[nodiscard]] std::string_view variable_of(const ArgRow& arg, std::size_t owner) const;
   [[nodiscard]] bool given(const ArgRow& arg, std::size_t owner) const;
-  std::optional<Stop> positional(std::string_view word, std::size_t at);
-  std::optional<Stop> descend(const CommandRow& sub, std::size_t at);
-  std::optional<Stop> checks(bool has_subcommand);
+  std::optional<Outcome> positional(std::string_view word, std::size_t at);
+  std::optional<Outcome> descend(const CommandRow& sub, std::size_t at);
+  std::optional<Outcome> checks(bool has_subcommand);
 
   [[nodiscard]] bool names_option(std::string_view word) const;
   void note_other_reading(std::string_view word, const Word& classified);
-  [[nodiscard]] Stop stop(Fault fault, std::size_t at = no_word) const;
-  [[nodiscard]] Stop unknown(std::string_view shown, std::size_t at) const;
-  [[nodiscard]] Stop help(Problem problem, std::vector<Level> levels, bool of_help = false) const;
-  [[nodiscard]] Stop no_positional_left(std::string_view word, std::size_t at) const;
-  [[nodiscard]] std::optional<Stop> repeated(const ArgRow& arg, std::size_t owner,
-                                             std::size_t at) const;
-  [[nodiscard]] std::optional<Stop> first_conflict() const;
+  [[nodiscard]] Outcome stop(Fault fault, std::size_t at = no_word) const;
+  [[nodiscard]] Outcome unknown(std::string_view shown, std::size_t at) const;
+  [[nodiscard]] Outcome help(Problem problem, std::vector<Level> levels,
+                             bool of_help = false) const;
+  [[nodiscard]] Outcome no_positional_left(std::string_view word, std::size_t at) const;
+  [[nodiscard]] std::optional<Outcome> repeated(const ArgRow& arg, std::size_t owner,
+                                                std::size_t at) const;
+  [[nodiscard]] std::optional<Outcome> first_conflict() const;
   // The variables' values for the arguments of level `owner` that the line
   // left out: its global options alone (read once the whole line is, since
   // a command below may still give them), or all its others.
-  [[nodiscard]] std::optional<Stop> from_environment(std::size_t owner, bool globals);
+  [[nodiscard]] std::optional<Outcome> from_environment(std::size_t owner, bool globals);
   [[nodiscard]] std::span<const NamedCheck> checks() const {
     return context_ == nullptr ? std::span<const NamedCheck>() : context_->checks;
   }
-  [[nodiscard]] std::optional<Stop> missing_required() const;
-  [[nodiscard]] std::optional<Stop> missing_needed() const;
+  [[nodiscard]] std::optional<Outcome> missing_required() const;
+  [[nodiscard]] std::optional<Outcome> missing_needed() const;
   // The defaults of level `owner`: of its global options alone, or of all
   // its others, as from_environment.
   void fill_defaults(std::size_t owner, bool globals);
@@ -152,10 +153,10 @@ class Reader {
   Matches matches_;  // the root's, and through them every level's
   // The commands opened, the root first: a line rarely goes deeper than a
   // few, and those levels cost no allocation.
-  std::array<Open, 4> near_{};
-  std::vector<Open> far_;
+  std::array<CommandLevel, 4> near_{};
+  std::vector<CommandLevel> far_;
   std::size_t depth_ = 0;
-  Open* top_ = nullptr;  // the last opened, read at every word
+  CommandLevel* top_ = nullptr;  // the last opened, read at every word
   const ArgRow* pending_ = nullptr;
   std::size_t pending_owner_ = 0;
   std::size_t pending_at_ = no_word;
@@ -168,8 +169,8 @@ class Reader {
 
 // The whole line read: matches, or where and why it stopped. Computes no
 // tips and lays out no help, so that a suggested line is checked cheaply.
-[[nodiscard]] std::expected<Matches, Stop> read(const CommandRow& root,
-                                                std::span<const std::string_view> words,
-                                                const ParseContext* context = nullptr);
+[[nodiscard]] std::expected<Matches, Outcome> read(const CommandRow& root,
+                                                   std::span<const std::string_view> words,
+                                                   const ParseContext* context = nullptr);
 
 }  // namespace cmdline::detail

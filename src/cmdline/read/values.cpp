@@ -236,8 +236,8 @@ std::optional<Fault> checked(const ArgRow& arg, std::string_view word,
 
 }  // namespace
 
-std::expected<Value, Fault> judged(const ArgRow& arg, std::string_view word,
-                                   std::span<const NamedCheck> checks) {
+std::expected<Value, Fault> read_value(const ArgRow& arg, std::string_view word,
+                                       std::span<const NamedCheck> checks) {
   auto value = convert(arg, word);
   if (!value || arg.check.empty()) return value;
   if (auto refused = checked(arg, word, checks)) return std::unexpected(std::move(*refused));

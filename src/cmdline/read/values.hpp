@@ -41,7 +41,7 @@ namespace cmdline::detail {
 [[nodiscard]] std::string range_note(const ArgRow& arg);
 // A word as its argument takes it: in its kind (convert), then judged by
 // the program's own check that the argument names, if it names one.
-[[nodiscard]] std::expected<Value, Fault> judged(const ArgRow& arg, std::string_view word,
-                                                 std::span<const NamedCheck> checks);
+[[nodiscard]] std::expected<Value, Fault> read_value(const ArgRow& arg, std::string_view word,
+                                                     std::span<const NamedCheck> checks);
 
 }  // namespace cmdline::detail

@@ -16,7 +16,7 @@ Word classify(std::string_view word) {
   return {.kind = WordKind::Long, .name = split.name, .value = split.value};
 }
 
-std::string_view option_spelling(std::string_view word) {
+std::string_view option_part(std::string_view word) {
   const Word classified = classify(word);
   if (classified.kind == WordKind::Long && !classified.name.empty()) {
     return word.substr(0, 2 + classified.name.size());
@@ -26,7 +26,7 @@ std::string_view option_spelling(std::string_view word) {
 }
 
 std::string joined(const ArgRow& arg, std::string_view value) {
-  return joined(spelled(arg), value);
+  return joined(spelling(arg), value);
 }
 
 std::string joined(std::string_view spelling, std::string_view value) {
@@ -71,7 +71,7 @@ bool names_display(const CommandRow& root, std::string_view word) {
 bool read_as_data(std::string_view word) { return classify(word).kind == WordKind::Plain; }
 
 bool takes_next_word(const ArgRow& arg, std::string_view word) {
-  return arg.takes_value() && word.size() == option_spelling(word).size();
+  return arg.takes_value() && word.size() == option_part(word).size();
 }
 
 std::size_t option_words(std::span<const Level> levels, std::string_view word) {

@@ -41,7 +41,7 @@ inline constexpr std::string_view end_of_options = "--";
 
 // An option's name as the word spells it: "--name" (without "=value"), or
 // "-x" for a word of exactly one letter; empty for any other word.
-[[nodiscard]] std::string_view option_spelling(std::string_view word);
+[[nodiscard]] std::string_view option_part(std::string_view word);
 
 // An option and its value as one word, as the reader splits it back:
 // "--timeout=5", or "-m=text" for an option with only a short name (the

@@ -5,8 +5,8 @@
 
 #include "grammar/names.hpp"
 #include "grammar/shown.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "repair/search.hpp"
 #include "text/quoting.hpp"
 #include "text/similarity.hpp"
@@ -56,10 +56,10 @@ std::vector<Name> long_names(const Search& s, std::vector<std::string>& negation
   std::vector<Name> names;
   for (const ArgRow* arg : args) {
     if (arg->long_name.empty()) continue;
-    names.push_back({arg->long_name, !arg->hidden});
+    names.push_back({arg->long_name, is_shown_arg(*arg)});
     if (arg->negatable) {
       negations.push_back(negated_spelling(*arg).substr(2));
-      names.push_back({negations.back(), !arg->hidden});
+      names.push_back({negations.back(), is_shown_arg(*arg)});
     }
   }
   for (const ArgRow& arg : builtin::options_of(s.command())) names.push_back({arg.long_name, true});
@@ -89,7 +89,7 @@ Spelled spelled_here(const Search& s, std::string_view name) {
 // The word replaced by `arg`, its "=value" kept.
 void offer_option(Search& s, const ArgRow& arg, std::string spelling = {}) {
   if (spelling.empty()) spelling = long_spelling(arg);
-  const std::string_view typed = s.made(spelling + std::string(split_value(s.word()).tail));
+  const std::string_view typed = s.keep_word(spelling + std::string(split_value(s.word()).tail));
   s.offer(make_candidate(make_tip(Hint::SimilarArgument, names_of(std::move(spelling))),
                          {RepairKind::ReplaceWord, s.stop().at},
                          replaced(s.words(), s.stop().at, 1, {typed}), s.stop().at,
@@ -120,7 +120,7 @@ bool one_dash_long(Search& s) {
     const std::vector<std::string_view> near = slipped(name, long_names(s, negations));
     if (near.size() == 1) found = spelled_here(s, near.front());
   }
-  if (found.arg == nullptr || found.arg->hidden) return false;
+  if (found.arg == nullptr || !is_shown_arg(*found.arg)) return false;
   offer_near_option(s, found, name);
   return true;
 }
@@ -160,13 +160,13 @@ void option_of_subcommand(Search& s, const Named& option) {
         for (const CommandRow* step : steps) shown += " " + std::string(step->name);
         Words line = moved(s.words(), s.stop().at, count, next);
         const std::size_t lands_at = next - count;
-        s.offer(
-            landing(make_candidate(make_tip(Hint::OptionOfSubcommand,
-                                            names_of(std::string(option.shown), std::move(shown))),
-                                   {RepairKind::MoveWord, s.stop().at}, std::move(line),
-                                   lands_at + count - 1),
-                    arg->takes_value() ? lands_at + count - 1 : no_word,
-                    s.depth_of_command() + steps.size(), arg->id));
+        s.offer(must_land(
+            make_candidate(make_tip(Hint::OptionOfSubcommand,
+                                    names_of(std::string(option.shown), std::move(shown))),
+                           {RepairKind::MoveWord, s.stop().at}, std::move(line),
+                           lands_at + count - 1),
+            arg->takes_value() ? lands_at + count - 1 : no_word,
+            s.depth_of_command() + steps.size(), arg->id));
       });
 }
 
@@ -190,7 +190,7 @@ void option_of_parent(Search& s, const Named& option) {
       candidate.repair.kind = RepairKind::ReplaceLine;
       candidate.words.assign(s.words().begin(),
                              s.words().begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
-      candidate.words.push_back(s.made(spelled(*arg)));
+      candidate.words.push_back(s.keep_word(spelling(*arg)));
       candidate.shows = true;
     } else {
       s.tip_only(std::move(candidate.tip));
@@ -206,12 +206,12 @@ void option_of_parent(Search& s, const Named& option) {
 void positional_by_name(Search& s, const Named& option) {
   const NameValue typed = split_value(s.word());
   for (const ArgRow& arg : s.command().args) {
-    if (!arg.is_positional() || arg.hidden) continue;
+    if (!arg.is_positional() || !is_shown_arg(arg)) continue;
     // The same name but for letter case and separators, as slips count.
     if (slips(option.name, arg.id) != 0 && slips(option.name, detail::value_name(arg)) != 0) {
       continue;
     }
-    Candidate candidate = landing(
+    Candidate candidate = must_land(
         make_candidate(
             make_tip(Hint::PositionalByName, names_of(std::string(option.shown), placeholder(arg))),
             {RepairKind::RemoveWord, s.stop().at}, {}, s.stop().at),
@@ -265,7 +265,7 @@ bool similar_option(Search& s, const Named& option) {
     const char letter = option.name.front();
     const char other = ascii_lower(letter) == letter ? ascii_upper(letter) : ascii_lower(letter);
     const ArgRow* arg = find_short(s.command(), other);
-    if (arg == nullptr || arg->hidden) return false;
+    if (arg == nullptr || !is_shown_arg(*arg)) return false;
     offer_option(s, *arg, short_spelling(*arg));
     return true;
   }
@@ -307,8 +307,8 @@ void repair_option_without_dashes(Search& s, bool with_parents) {
           prose ? make_tip(Hint::OptionWithProseDash, names_of(std::string(prose->dash), spelling))
                 : make_tip(Hint::OptionNotWord, names_of(std::string(typed), spelling)),
           {RepairKind::ReplaceWord, s.stop().at},
-          replaced(s.words(), s.stop().at, 1, {s.made(spelling + std::string(value))}), s.stop().at,
-          found->is_builtin()));
+          replaced(s.words(), s.stop().at, 1, {s.keep_word(spelling + std::string(value))}),
+          s.stop().at, found->is_builtin()));
       return;
     }
     if (!with_parents) return;

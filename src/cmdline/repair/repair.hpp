@@ -60,6 +60,6 @@ struct Suggestion {
 };
 // `context`: what the line was read with, and each repair is read with.
 [[nodiscard]] Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
-                                 const Stop& stop, const ParseContext* context = nullptr);
+                                 const Outcome& stop, const ParseContext* context = nullptr);
 
 }  // namespace cmdline::detail

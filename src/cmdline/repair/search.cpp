@@ -24,7 +24,7 @@
 namespace cmdline::detail {
 
 std::optional<Named> named(std::string_view word) {
-  const std::string_view shown = option_spelling(word);
+  const std::string_view shown = option_part(word);
   if (shown.empty()) return std::nullopt;
   const bool is_long = classify(shown).kind == WordKind::Long;
   return Named{shown, shown.substr(is_long ? 2 : 1), is_long};
@@ -97,7 +97,7 @@ Candidate make_candidate(Tip tip, Repair repair, Words words, std::size_t edited
   return candidate;
 }
 
-Candidate landing(Candidate candidate, std::size_t at, std::size_t depth, std::string_view id) {
+Candidate must_land(Candidate candidate, std::size_t at, std::size_t depth, std::string_view id) {
   candidate.value_at = at;
   candidate.depth = depth;
   candidate.id = id;
@@ -128,7 +128,7 @@ Correction joined(const Candidate& candidate, Correction rest) {
   return correction;
 }
 
-bool incomplete(const Stop& stop, std::size_t words) {
+bool incomplete(const Outcome& stop, std::size_t words) {
   if (stop.fault.problem == Problem::ValueRequired) return stop.at + 1 == words;
   return stop.at == no_word && (stop.fault.problem == Problem::MissingRequired ||
                                 stop.fault.problem == Problem::MissingNeeded ||
@@ -185,13 +185,13 @@ void Search::offer(Candidate candidate) {
     }
     return;
   }
-  const Stop& next = outcome.error();
+  const Outcome& next = outcome.error();
   // The repaired words are right but the line stops short of what its
   // command needs: what to add is for the user to say, and that
   // command's help says what it takes.
   if (incomplete(next, candidate.words.size())) {
     candidate.words.resize(next.levels.back().at + 1);
-    candidate.words.push_back(made(help_spelling()));
+    candidate.words.push_back(keep_word(help_spelling()));
     candidate.value_at = no_word;
     candidate.shows = true;
     offer(std::move(candidate));
@@ -266,7 +266,7 @@ void Search::accept(const Candidate& candidate, std::optional<Correction> rest) 
 }
 
 Suggestion suggest(const CommandRow& root, std::span<const std::string_view> words,
-                   const Stop& stop, const ParseContext* parse_context) {
+                   const Outcome& stop, const ParseContext* parse_context) {
   if (stop.at == no_word || stop.at >= words.size()) return {};
   Context context{.root = root, .typed = words, .parse_context = parse_context};
   context.typed_display = std::ranges::any_of(

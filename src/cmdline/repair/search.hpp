@@ -45,8 +45,8 @@ struct Candidate {
                                        bool shows = false);
 // The candidate holds when the user's word at `at` lands in the argument
 // `id` of the command `depth` levels below the root.
-[[nodiscard]] Candidate landing(Candidate candidate, std::size_t at, std::size_t depth,
-                                std::string_view id);
+[[nodiscard]] Candidate must_land(Candidate candidate, std::size_t at, std::size_t depth,
+                                  std::string_view id);
 
 // --- the grammar, as tips may name it
 
@@ -91,9 +91,9 @@ struct Named {
 struct Context {
   const CommandRow& root;
   std::span<const std::string_view> typed;
-  bool typed_display = false;      // the user asked for help or version somewhere
-  std::deque<std::string> made{};  // words the repairs made; views point here
-  int budget = 32;                 // parses left for checking
+  bool typed_display = false;            // the user asked for help or version somewhere
+  std::deque<std::string> kept_words{};  // words the repairs made; views point here
+  int budget = 32;                       // parses left for checking
   const ArgRow* refuses_negative = nullptr;
   // What the user's line was read with (variables, the program's checks):
   // each proposed line is read with it too, so that a tip holds when run.
@@ -104,7 +104,7 @@ struct Context {
 // each checked as it is made; the first that holds ends it.
 class Search {
  public:
-  Search(Context& context, const Words& words, const Stop& stop, int depth)
+  Search(Context& context, const Words& words, const Outcome& stop, int depth)
       : context_(context),
         root_(context.root),
         words_(words),
@@ -117,7 +117,7 @@ class Search {
   // The line and where it stopped, as the repairs read them.
   [[nodiscard]] const CommandRow& root() const { return root_; }
   [[nodiscard]] const Words& words() const { return words_; }
-  [[nodiscard]] const Stop& stop() const { return stop_; }
+  [[nodiscard]] const Outcome& stop() const { return stop_; }
   [[nodiscard]] std::string_view word() const { return words_[stop_.at]; }
   [[nodiscard]] const CommandRow& command() const { return command_; }
   [[nodiscard]] std::size_t depth_of_command() const { return stop_.levels.size() - 1; }
@@ -125,7 +125,9 @@ class Search {
   [[nodiscard]] std::string path(std::size_t through) const;
 
   // A word a repair makes, kept for as long as the search's lines.
-  std::string_view made(std::string text) { return context_.made.emplace_back(std::move(text)); }
+  std::string_view keep_word(std::string text) {
+    return context_.kept_words.emplace_back(std::move(text));
+  }
   // Checks a candidate unless one was found already: the one step every
   // repair's line goes through.
   void offer(Candidate candidate);
@@ -140,7 +142,7 @@ class Search {
   Context& context_;
   const CommandRow& root_;
   const Words& words_;
-  const Stop& stop_;
+  const Outcome& stop_;
   int depth_;
   const CommandRow& command_;
   std::optional<Correction> found_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "grammar/names.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "repair/search.hpp"
 #include "text/quoting.hpp"
 #include "text/similarity.hpp"
@@ -46,14 +46,14 @@ void repair_pending_value(Search& s) {
   const std::size_t option_at = s.stop().at - 1;
   const std::string_view typed = s.words()[option_at];
   // A lone option is spelled in full; a group keeps its letters.
-  const bool lone = !option_spelling(typed).empty();
+  const bool lone = !option_part(typed).empty();
   const std::string_view joined =
-      s.made((lone ? spelled(option) : std::string(typed)) + "=" + std::string(s.word()));
-  s.offer(
-      landing(make_candidate(make_tip(Hint::PassAsOptionValue, names_of(spelled(option)), s.word()),
-                             {RepairKind::JoinValue, option_at},
-                             replaced(s.words(), option_at, 2, {joined}), option_at),
-              option_at, s.depth_of_command(), option.id));
+      s.keep_word((lone ? spelling(option) : std::string(typed)) + "=" + std::string(s.word()));
+  s.offer(must_land(
+      make_candidate(make_tip(Hint::PassAsOptionValue, names_of(spelling(option)), s.word()),
+                     {RepairKind::JoinValue, option_at},
+                     replaced(s.words(), option_at, 2, {joined}), option_at),
+      option_at, s.depth_of_command(), option.id));
 }
 
 // "--" before a hyphen word meant as a positional's value ("-5", "-x");
@@ -69,7 +69,7 @@ void repair_as_positional_value(Search& s) {
   for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
     if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
   }
-  s.offer(landing(
+  s.offer(must_land(
       make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(*positional)), s.word()),
                      {RepairKind::InsertDoubleDash, s.stop().at},
                      replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
@@ -87,14 +87,14 @@ void repair_flag_value(Search& s) {
   const bool alone =
       typed.kind == WordKind::Long ||
       (typed.kind == WordKind::Short && typed.name.size() > 1 && typed.name[1] == '=');
-  if (flag == nullptr || !alone || flag->hidden) return;
+  if (flag == nullptr || !alone || !is_shown_arg(*flag)) return;
   std::string value(s.stop().fault.word);
   std::ranges::transform(value, value.begin(), ascii_lower);
-  const std::string shown = spelled(*flag);
+  const std::string shown = spelling(*flag);
   if (value == "1" || value == "true" || value == "yes" || value == "on") {
     s.offer(make_candidate(make_tip(Hint::FlagAlone, names_of(shown)),
                            {RepairKind::ReplaceWord, s.stop().at},
-                           replaced(s.words(), s.stop().at, 1, {s.made(shown)}), s.stop().at));
+                           replaced(s.words(), s.stop().at, 1, {s.keep_word(shown)}), s.stop().at));
   } else if (value == "0" || value == "false" || value == "no" || value == "off") {
     s.offer(make_candidate(make_tip(Hint::FlagLeftOut, names_of(shown)),
                            {RepairKind::RemoveWord, s.stop().at},
@@ -119,7 +119,7 @@ void repair_choice(Search& s) {
     s.tip_only(make_tip(Hint::SimilarValue, listed));
     return;
   }
-  const std::string_view mended = s.made(
+  const std::string_view mended = s.keep_word(
       std::string(typed.substr(0, typed.size() - fault.word.size())) + std::string(near.front()));
   Candidate candidate =
       make_candidate(make_tip(Hint::SimilarValue, listed), {RepairKind::ReplaceWord, s.stop().at},
@@ -130,7 +130,7 @@ void repair_choice(Search& s) {
     s.offer(std::move(candidate));
     return;
   }
-  s.offer(landing(std::move(candidate), s.stop().at, s.depth_of_command(), fault.arg->id));
+  s.offer(must_land(std::move(candidate), s.stop().at, s.depth_of_command(), fault.arg->id));
 }
 
 }  // namespace cmdline::detail

@@ -11,6 +11,17 @@ namespace cmdline {
 
 namespace detail {
 
+// What a command shows: the one rule the table's shown lists and the walks
+// over shown commands follow (of a written argument or command, or a row).
+template <class AnyArg>
+[[nodiscard]] constexpr bool is_shown_arg(const AnyArg& arg) {
+  return !arg.hidden;
+}
+template <class AnyCommand>
+[[nodiscard]] constexpr bool is_shown_command(const AnyCommand& command) {
+  return !command.hidden;
+}
+
 // What turns a negatable flag off: "--no-" before its long name.
 inline constexpr std::string_view negation_prefix = "no-";
 
@@ -414,12 +425,12 @@ struct Above {
       }
       // Positionals take words in their order, hidden ones too: a shown one
       // behind a hidden one could be reached only through it.
-      if (!arg.hidden && seen_hidden_positional) {
+      if (is_shown_arg(arg) && seen_hidden_positional) {
         return fault("a shown positional follows a hidden one", arg.id);
       }
       seen_optional_positional = seen_optional_positional || !arg.required;
       seen_list_positional = arg.action == Action::Append;
-      seen_hidden_positional = seen_hidden_positional || arg.hidden;
+      seen_hidden_positional = seen_hidden_positional || !is_shown_arg(arg);
     }
   }
   if (command.group) {

@@ -21,17 +21,6 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
 }
 
-// What a command shows: the one rule the table's shown lists and the walks
-// over shown commands follow (of a written argument or command, or a row).
-template <class AnyArg>
-[[nodiscard]] constexpr bool is_shown_arg(const AnyArg& arg) {
-  return !arg.hidden;
-}
-template <class AnyCommand>
-[[nodiscard]] constexpr bool is_shown_command(const AnyCommand& command) {
-  return !command.hidden;
-}
-
 // Whether the written arguments `a` and `b` of `command` cannot both be
 // given: `conflicts_with` binds both ways, and a group that allows one
 // member binds its members. The one home of the rule; the table keeps its
