@@ -192,6 +192,16 @@ inline constexpr Arg parent_args[] = {
     {.id = "args", .required = true, .action = Action::Append, .help = "With what"},
 };
 
+inline constexpr Arg exec_args[] = {
+    {.id = "program", .required = true, .help = "What to run"},
+    {.id = "args", .action = Action::Append, .help = "Its words", .trailing = true},
+};
+inline constexpr std::string_view login_members[] = {"account", "password"};
+inline constexpr Arg login_args[] = {
+    {.id = "account", .help = "Whose", .long_name = "account"},
+    {.id = "password", .help = "The secret", .long_name = "password", .env = "FEAT_PASSWORD"},
+};
+
 inline constexpr Command secret_subs[] = {
     {.name = "one", .about = "Not shown", .hidden = true},
     {.name = "two", .about = "Not shown either", .hidden = true},
@@ -216,14 +226,23 @@ inline constexpr Command subcommands[] = {
      .group = ArgGroup{.id = "one", .required = true, .members = only_members},
      .args = only_args},
     {.name = "parent", .about = "Leads", .args = parent_args, .subcommands = parent_subs},
-    {.name = "secret", .about = "Keeps its commands to itself", .subcommands = secret_subs},
+    {.name = "secret",
+     .about = "Keeps its commands to itself",
+     .subcommand_required = true,
+     .subcommands = secret_subs},
+    {.name = "exec", .about = "Runs a program", .help_when_empty = true, .args = exec_args},
+    {.name = "login",
+     .about = "Signs in",
+     .group = ArgGroup{.id = "credentials", .together = true, .members = login_members},
+     .args = login_args},
 };
 
 inline constexpr Command root{.name = "feat",
                               .about = "Declares every feature of the engine",
                               .version = "1.2.3",
                               .args = root_args,
-                              .subcommands = subcommands};
+                              .subcommands = subcommands,
+                              .real_words = "nerve\n"};
 
 static_assert(cmdline::sound_grammar<root>);
 

@@ -49,6 +49,11 @@ const calls = [
   ["pick", { first: "a" }, true],
   ["pick", { first: "a", second: "b" }, false],
   ["only", { only: "x" }, true],
+  ["login", { account: "me" }, false],
+  ["login", { account: "me", password: "p" }, true],
+  ["login", {}, true],
+  ["exec", { program: "ls", args: ["-la", "--color"] }, true],
+  ["exec", { args: ["-la"] }, false],
 ];
 for (const [tool, args, valid] of calls) {
   const validate = validators.get(tool);

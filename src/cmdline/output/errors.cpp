@@ -168,7 +168,10 @@ void say_unrecognized_subcommand(Message& message, const Fault& fault) {
 
 void say_missing_subcommand(Message& message, const Fault& fault) {
   message.quoted(fault.command, Emphasis::Literal)
-      .text(" requires a subcommand but one was not provided\n  [subcommands: ");
+      .text(" requires a subcommand but one was not provided");
+  // Every subcommand hidden: none to list.
+  if (fault.names.empty()) return;
+  message.text("\n  [subcommands: ");
   for (std::size_t i = 0; i < fault.names.size(); ++i) {
     if (i != 0) message.text(", ");
     message.text(fault.names[i]);
