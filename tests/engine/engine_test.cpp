@@ -462,10 +462,15 @@ TEST(Engine, ARequestTheMatchesCannotAnswerIsAFaultOfTheProgram) {
   EXPECT_THROW((void)run.take_one<std::string>("cuont"), std::invalid_argument);
   EXPECT_THROW((void)run.take_one<std::uint32_t>("count"), std::invalid_argument);
   EXPECT_THROW((void)run.take_all<bool>("count"), std::invalid_argument);
+  EXPECT_EQ(*run.value_of<std::uint64_t>("count"), 5U);  // read in place, left
   EXPECT_EQ(run.take_one<std::uint64_t>("count"), 5U);
-  EXPECT_EQ(run.take_one<std::uint64_t>("count"), std::nullopt);  // taken once
+  // Taken again is no "not given": said, as a wrong id is.
+  EXPECT_THROW((void)run.take_one<std::uint64_t>("count"), std::invalid_argument);
+  EXPECT_THROW((void)run.take_all<std::uint64_t>("count"), std::invalid_argument);
   EXPECT_EQ(run.take_one<std::string>("id"), "w");
+  EXPECT_EQ(run.value_of<std::string>("name"), nullptr);
   EXPECT_EQ(run.take_one<std::string>("name"), std::nullopt);  // an argument not given
+  EXPECT_THROW((void)run.value_of<std::uint32_t>("count"), std::invalid_argument);
 }
 
 TEST(Engine, MatchesCanBeLookedAtInPlace) {

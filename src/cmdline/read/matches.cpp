@@ -165,7 +165,23 @@ std::size_t alternative_of_kind(ValueKind kind) {
 
 }  // namespace
 
-std::size_t Matches::check_request(std::string_view id, std::size_t alternative) {
+void Matches::mark_taken(std::string_view id, std::size_t place) {
+  if (place == Entry::no_place) return;  // made by hand: an id may be taken again
+  const bool taken = place < 64 ? ((taken_ >> place) & 1U) != 0
+                                : place - 64 < taken_beyond_.size() && taken_beyond_[place - 64];
+  if (taken) {
+    throw std::invalid_argument("matches: '" + std::string(id) + "' of '" +
+                                std::string(command_name_) + "' was taken already");
+  }
+  if (place < 64) {
+    taken_ |= std::uint64_t{1} << place;
+    return;
+  }
+  if (taken_beyond_.size() <= place - 64) taken_beyond_.resize(args_.size() - 64);
+  taken_beyond_[place - 64] = true;
+}
+
+std::size_t Matches::check_request(std::string_view id, std::size_t alternative) const {
   if (args_.empty()) {
     // Made by hand: the values held are all there is to go by.
     const Entry* entry = find(id);

@@ -546,6 +546,11 @@ class Matches {
   }
 
   [[nodiscard]] const Entry* find(std::string_view id) const;
+  // The value stored under `id`, read in place and left for a take (the
+  // first of a list's); null when the argument was neither given nor
+  // defaulted. The same checks as take_one.
+  template <class T>
+  [[nodiscard]] const T* value_of(std::string_view id) const;
   // Where the value of `id` came from, read without taking it; none when
   // the argument was neither given nor defaulted. An id that names no
   // argument of the command: std::invalid_argument, as take_one says.
@@ -580,7 +585,10 @@ class Matches {
   // matches made by hand). Throws std::invalid_argument when `id` or the
   // alternative asked for does not fit the command's arguments (or, in
   // matches made by hand, the values held).
-  [[nodiscard]] std::size_t check_request(std::string_view id, std::size_t alternative);
+  [[nodiscard]] std::size_t check_request(std::string_view id, std::size_t alternative) const;
+  // Marks the argument at `place` taken; one taken already is a fault of
+  // the program (std::invalid_argument), never a silent "not given".
+  void mark_taken(std::string_view id, std::size_t place);
 
   std::vector<Entry> entries_;
   // The arguments of the command these matches are of, as its grammar has
@@ -589,7 +597,11 @@ class Matches {
   // Where the next request is looked for first: a program takes the
   // arguments in the order it declared them, so the check costs one
   // comparison each.
-  std::size_t next_arg_ = 0;
+  mutable std::size_t next_arg_ = 0;
+  // The arguments taken so far, by place: the first 64 in a word, the
+  // rest in a list made only for a command that has more.
+  std::uint64_t taken_ = 0;
+  std::vector<bool> taken_beyond_;
   std::string_view command_name_{};
   // The table `args_` and `command_name_` lie in, where the grammar was
   // compiled at run time; null for a table compiled with the program.
@@ -600,7 +612,9 @@ class Matches {
 
 template <class T>
 std::optional<T> Matches::take_one(std::string_view id) {
-  Entry* entry = entry_of(id, check_request(id, detail::alternative_of<T>));
+  const std::size_t place = check_request(id, detail::alternative_of<T>);
+  mark_taken(id, place);
+  Entry* entry = entry_of(id, place);
   if (entry == nullptr) return std::nullopt;
   std::optional<T> out;
   if (!entry->values.empty()) out.emplace(std::move(std::get<T>(entry->values.front())));
@@ -610,13 +624,26 @@ std::optional<T> Matches::take_one(std::string_view id) {
 
 template <class T>
 std::optional<std::vector<T>> Matches::take_all(std::string_view id) {
-  Entry* entry = entry_of(id, check_request(id, detail::alternative_of<T>));
+  const std::size_t place = check_request(id, detail::alternative_of<T>);
+  mark_taken(id, place);
+  Entry* entry = entry_of(id, place);
   if (entry == nullptr) return std::nullopt;
   std::optional<std::vector<T>> out(std::in_place);
   out->reserve(entry->values.size());
   for (Value& value : entry->values) out->push_back(std::move(std::get<T>(value)));
   drop(*entry);
   return out;
+}
+
+template <class T>
+const T* Matches::value_of(std::string_view id) const {
+  const std::size_t place = check_request(id, detail::alternative_of<T>);
+  for (const Entry& entry : entries_) {
+    if ((place != Entry::no_place ? entry.arg == place : entry.id == id) && !entry.values.empty()) {
+      return &std::get<T>(entry.values.front());
+    }
+  }
+  return nullptr;
 }
 
 // ----------------------------------------------------------------- parsing --
