@@ -245,7 +245,14 @@ namespace {
 std::string_view shown_lines(std::string_view text, std::string& storage) {
   std::size_t copied = 0;  // the text before it is in `storage`
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t hiding = text[at] == '\n' ? 0 : detail::hiding_size(text, at);
+    // Help is nearly all printable ASCII: such a byte is passed over here,
+    // without the question asked of every other.
+    if (const auto byte = static_cast<unsigned char>(text[at]);
+        (byte >= 0x20 && byte < 0x7f) || byte == '\n') {
+      ++at;
+      continue;
+    }
+    const std::size_t hiding = detail::hiding_size(text, at);
     if (hiding == 0) {
       at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : detail::decode(text, at).size;
       continue;
