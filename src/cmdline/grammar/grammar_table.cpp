@@ -49,6 +49,10 @@ void detail::too_many_arguments_for_a_table() {
   throw std::invalid_argument("the grammar has a command with more than 65,535 arguments");
 }
 
+void detail::too_many_names_to_check() {
+  throw std::invalid_argument("the grammar has a command with more names than can be checked");
+}
+
 Grammar::Grammar(const Command& root) {
   if (const auto fault = first_grammar_fault(root)) {
     throw std::invalid_argument("the grammar has a fault: " + std::string(fault->what) +

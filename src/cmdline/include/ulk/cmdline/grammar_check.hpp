@@ -370,6 +370,101 @@ struct Above {
   return nullptr;
 }
 
+// A name an argument answers to, in one of the spaces two arguments of a
+// command may not share: its id, a long or deprecated name, its letter,
+// and the stem a negation spells ("x" of a negatable "--x", and of a name
+// "--no-x" that would read as its negation).
+struct NameKey {
+  std::string_view name;
+  std::uint8_t space = 0;
+  bool negation_of_plain = false;  // space 3: the rest of a "no-" name, not a flag's own
+  std::size_t arg = 0;
+};
+
+// FNV-1a: names that differ almost always differ in it; equal ones always agree.
+[[nodiscard]] constexpr std::uint64_t name_hash(std::string_view name) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  return hash;
+}
+
+// Called only for a command of more names than the check can sort: no
+// constant, so a grammar compiled with the program stops the build here,
+// by this name; at run time, std::invalid_argument.
+[[noreturn]] void too_many_names_to_check();
+
+// Whether `a` and `b`, of one space, are one name on two arguments that
+// may not share it.
+[[nodiscard]] constexpr bool keys_clash(const NameKey& a, const NameKey& b) {
+  // Two negatable flags of one stem share their long name already.
+  return a.arg != b.arg && a.name == b.name &&
+         (a.space != 3 || a.negation_of_plain != b.negation_of_plain);
+}
+
+// Whether two arguments of `command` may share a name: every name sorted,
+// then neighbours compared, so that a command of thousands of options is
+// checked in n log n where comparing every pair could not be afforded while
+// the program compiles. Only then is every pair looked at, for the first
+// fault in the order the arguments are written.
+[[nodiscard]] constexpr bool names_may_clash(const Command& command) {
+  std::size_t count = 0;
+  for (const Arg& arg : command.args) {
+    for (std::string_view name : {arg.long_name, arg.deprecated_name}) {
+      if (name.empty()) continue;
+      count += 1U + (arg.negatable ? 1U : 0U) + (name.starts_with(negation_prefix) ? 1U : 0U);
+    }
+    count += 1U + (arg.short_name != '\0' ? 1U : 0U);
+  }
+  auto* keys = new NameKey[count];
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    const Arg& arg = command.args[i];
+    keys[at++] = {.name = arg.id, .space = 0, .arg = i};
+    if (arg.short_name != '\0') {
+      keys[at++] = {.name = std::string_view(&arg.short_name, 1), .space = 2, .arg = i};
+    }
+    for (std::string_view name : {arg.long_name, arg.deprecated_name}) {
+      if (name.empty()) continue;
+      keys[at++] = {.name = name, .space = 1, .arg = i};
+      if (arg.negatable) keys[at++] = {.name = name, .space = 3, .arg = i};
+      if (name.starts_with(negation_prefix)) {
+        keys[at++] = {.name = name.substr(negation_prefix.size()),
+                      .space = 3,
+                      .negation_of_plain = true,
+                      .arg = i};
+      }
+    }
+  }
+  // Sorted as numbers, not as names: moving and comparing a number is one
+  // step of a constant evaluation, a name one a character. Each number is
+  // the key's space and a hash of its name above, its place below.
+  constexpr unsigned place_bits = 24;
+  if (count >= (std::size_t{1} << place_bits)) too_many_names_to_check();
+  auto* order = new std::uint64_t[count];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t hash = name_hash(keys[i].name) >> (place_bits + 2);
+    order[i] = (std::uint64_t{keys[i].space} << 62) | (hash << place_bits) | i;
+  }
+  std::sort(order, order + count);
+  constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+  bool clash = false;
+  // Each run of one space and hash is looked at whole: a run is almost
+  // always one key, two where a name is shared.
+  for (std::size_t first = 0; first < count && !clash;) {
+    std::size_t end = first + 1;
+    while (end < count && (order[end] >> place_bits) == (order[first] >> place_bits)) ++end;
+    for (std::size_t i = first; i < end && !clash; ++i) {
+      for (std::size_t j = i + 1; j < end && !clash; ++j) {
+        clash = keys_clash(keys[order[i] & place_mask], keys[order[j] & place_mask]);
+      }
+    }
+    first = end;
+  }
+  delete[] order;
+  delete[] keys;
+  return clash;
+}
+
 [[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command,
                                                                   const Above* above = nullptr) {
   auto fault = [&](std::string_view what, std::string_view detail) {
@@ -379,13 +474,14 @@ struct Above {
   bool seen_optional_positional = false;
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;
+  const bool may_clash = names_may_clash(command);
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     if (auto f = arg_fault(command, arg)) return f;
     if (global_named_like(above, arg) != nullptr) {
       return fault("an option takes the name of a global option above", arg.id);
     }
-    for (std::size_t j = 0; j < i; ++j) {
+    for (std::size_t j = 0; may_clash && j < i; ++j) {
       const Arg& other = command.args[j];
       if (other.id == arg.id) return fault("two arguments share an id", arg.id);
       if (!arg.long_name.empty() && other.long_name == arg.long_name) {
