@@ -30,3 +30,10 @@ for shape in "0 250" "0 1000" "0 3000" "0 5000" "20 50" "200 25" "500 100"; do
     echo "$((commands * options)) options over $commands commands")
   echo "| $label | $(measure "$work/grammar.cpp") |"
 done
+# The run-time compile, against the library a build made (scripts/setup).
+library="$root/build/src/cmdline/libulk_cmdline.a"
+if [[ -f $library ]]; then
+  "$cxx" -std=c++23 -O2 -I"$include" "$root/bench/compile/runtime_compile.cpp" "$library" \
+    -lutf8proc -o "$work/runtime_compile"
+  for count in 8000 50000; do "$work/runtime_compile" "$count"; done
+fi

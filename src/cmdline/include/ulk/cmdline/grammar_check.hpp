@@ -184,8 +184,22 @@ template <class AnyArg>
   return false;
 }
 
+// Whether any argument of `command` names another (a conflict, a need):
+// asked once a command, so that each global option is not looked for in
+// every argument of a command where none names any.
+[[nodiscard]] constexpr bool any_named_by_another(const Command& command) {
+  for (const Arg& arg : command.args) {
+    if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty() || !arg.needs.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// `bound`: whether any argument of the command names another
+// (any_named_by_another), which a global option's rule looks at.
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
-                                                              const Arg& arg) {
+                                                              const Arg& arg, bool bound = true) {
   auto fault = [&](std::string_view what) { return GrammarFault{command.name, what, arg.id}; };
   if (arg.id.empty()) return fault("an argument has an empty id");
   for (const Arg* builtin : builtin::options_of(command)) {
@@ -315,7 +329,7 @@ template <class AnyArg>
     if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty() || !arg.needs.empty()) {
       return fault("a global option is bound to another argument");
     }
-    for (const Arg& other : command.args) {
+    for (const Arg& other : bound ? command.args : std::span<const Arg>()) {
       bool binds_it = other.conflicts_with == arg.id || other.needs == arg.id;
       for (std::string_view id : other.conflicts_with_all) binds_it = binds_it || id == arg.id;
       if (binds_it) return fault("a global option is bound to another argument");
@@ -475,9 +489,10 @@ struct NameKey {
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;
   const bool may_clash = names_may_clash(command);
+  const bool bound = any_named_by_another(command);
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
-    if (auto f = arg_fault(command, arg)) return f;
+    if (auto f = arg_fault(command, arg, bound)) return f;
     if (global_named_like(above, arg) != nullptr) {
       return fault("an option takes the name of a global option above", arg.id);
     }
