@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace cmdline {
 
@@ -415,6 +416,37 @@ struct NameKey {
          (a.space != 3 || a.negation_of_plain != b.negation_of_plain);
 }
 
+// Whether two keys of `keys` name one thing twice (keys_clash): the keys
+// sorted as numbers, not as names, since moving and comparing a number is
+// one step of a constant evaluation and a name one a character. Each
+// number is the key's space and a hash of its name above, its place below.
+[[nodiscard]] constexpr bool any_key_shared(const NameKey* keys, std::size_t count) {
+  constexpr unsigned place_bits = 24;
+  if (count >= (std::size_t{1} << place_bits)) too_many_names_to_check();
+  auto* order = new std::uint64_t[count];
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t hash = name_hash(keys[i].name) >> (place_bits + 2);
+    order[i] = (std::uint64_t{keys[i].space} << 62) | (hash << place_bits) | i;
+  }
+  std::sort(order, order + count);
+  constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
+  bool clash = false;
+  // Each run of one space and hash is looked at whole: a run is almost
+  // always one key, two where a name is shared.
+  for (std::size_t first = 0; first < count && !clash;) {
+    std::size_t end = first + 1;
+    while (end < count && (order[end] >> place_bits) == (order[first] >> place_bits)) ++end;
+    for (std::size_t i = first; i < end && !clash; ++i) {
+      for (std::size_t j = i + 1; j < end && !clash; ++j) {
+        clash = keys_clash(keys[order[i] & place_mask], keys[order[j] & place_mask]);
+      }
+    }
+    first = end;
+  }
+  delete[] order;
+  return clash;
+}
+
 // Whether two arguments of `command` may share a name: every name sorted,
 // then neighbours compared, so that a command of thousands of options is
 // checked in n log n where comparing every pair could not be afforded while
@@ -449,38 +481,36 @@ struct NameKey {
       }
     }
   }
-  // Sorted as numbers, not as names: moving and comparing a number is one
-  // step of a constant evaluation, a name one a character. Each number is
-  // the key's space and a hash of its name above, its place below.
-  constexpr unsigned place_bits = 24;
-  if (count >= (std::size_t{1} << place_bits)) too_many_names_to_check();
-  auto* order = new std::uint64_t[count];
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t hash = name_hash(keys[i].name) >> (place_bits + 2);
-    order[i] = (std::uint64_t{keys[i].space} << 62) | (hash << place_bits) | i;
-  }
-  std::sort(order, order + count);
-  constexpr std::uint64_t place_mask = (std::uint64_t{1} << place_bits) - 1;
-  bool clash = false;
-  // Each run of one space and hash is looked at whole: a run is almost
-  // always one key, two where a name is shared.
-  for (std::size_t first = 0; first < count && !clash;) {
-    std::size_t end = first + 1;
-    while (end < count && (order[end] >> place_bits) == (order[first] >> place_bits)) ++end;
-    for (std::size_t i = first; i < end && !clash; ++i) {
-      for (std::size_t j = i + 1; j < end && !clash; ++j) {
-        clash = keys_clash(keys[order[i] & place_mask], keys[order[j] & place_mask]);
-      }
-    }
-    first = end;
-  }
-  delete[] order;
+  const bool clash = any_key_shared(keys, count);
   delete[] keys;
   return clash;
 }
 
-[[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command,
-                                                                  const Above* above = nullptr) {
+// Whether two subcommands of `command` may answer to one word (a name or
+// an alias), found as names_may_clash finds a shared name.
+[[nodiscard]] constexpr bool subcommand_names_may_clash(const Command& command) {
+  std::size_t count = 0;
+  for (const Command& sub : command.subcommands) {
+    count += 1U + (sub.hidden_alias.empty() ? 0U : 1U) + (sub.alias.empty() ? 0U : 1U);
+  }
+  auto* keys = new NameKey[count];
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+    const Command& sub = command.subcommands[i];
+    for (std::string_view name : {sub.name, sub.hidden_alias, sub.alias}) {
+      if (!name.empty()) keys[at++] = {.name = name, .arg = i};
+    }
+  }
+  const bool clash = any_key_shared(keys, at);
+  delete[] keys;
+  return clash;
+}
+
+// The faults of `command` itself, below the commands `above`: its
+// arguments, its group, and the names of its subcommands (not what lies
+// inside them).
+[[nodiscard]] constexpr std::optional<GrammarFault> own_fault(const Command& command,
+                                                              const Above* above) {
   auto fault = [&](std::string_view what, std::string_view detail) {
     return GrammarFault{command.name, what, detail};
   };
@@ -558,12 +588,13 @@ struct NameKey {
   if (command.subcommand_required && command.subcommands.empty()) {
     return fault("a subcommand is required but none exists", "");
   }
+  const bool subs_may_clash = subcommand_names_may_clash(command);
   for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
     const Command& sub = command.subcommands[i];
     if (sub.answers_to(builtin::help_command))
       return fault("a subcommand takes the name of help", sub.name);
     if (!sub.version.empty()) return fault("only the root has a version", sub.name);
-    for (std::size_t j = 0; j < i; ++j) {
+    for (std::size_t j = 0; subs_may_clash && j < i; ++j) {
       const Command& other = command.subcommands[j];
       if (other.answers_to(sub.name) ||
           (!sub.hidden_alias.empty() && other.answers_to(sub.hidden_alias)) ||
@@ -571,7 +602,16 @@ struct NameKey {
         return fault("two subcommands share a name or alias", sub.name);
       }
     }
-    const Above here{.command = &command, .up = above};
+  }
+  return std::nullopt;
+}
+
+// The first fault of the tree below `command`, the command's own first.
+[[nodiscard]] constexpr std::optional<GrammarFault> command_fault(const Command& command,
+                                                                  const Above* above = nullptr) {
+  if (auto f = own_fault(command, above)) return f;
+  const Above here{.command = &command, .up = above};
+  for (const Command& sub : command.subcommands) {
     if (auto f = command_fault(sub, &here)) return f;
   }
   return std::nullopt;
@@ -600,16 +640,55 @@ consteval bool grammar_fault_found() {
   return false;
 }
 
-template <const Command& Root>
-consteval bool grammar_is_sound() {
-  constexpr std::optional<GrammarFault> fault = command_fault(Root);
-  if constexpr (!fault) {
-    return true;
-  } else {
+// The command `Path` leads to from `Root`, one subcommand's place a step.
+template <const Command& Root, std::size_t... Path>
+consteval const Command& command_at() {
+  const Command* command = &Root;
+  ((command = &command->subcommands[Path]), ...);
+  return *command;
+}
+
+// The own faults of that command, with the commands above it.
+template <const Command& Root, std::size_t... Path>
+consteval std::optional<GrammarFault> own_fault_at() {
+  const Command* along[sizeof...(Path) + 1]{&Root};
+  std::size_t depth = 0;
+  ((along[depth + 1] = &along[depth]->subcommands[Path], ++depth), ...);
+  Above above[sizeof...(Path) + 1]{};
+  for (std::size_t i = 0; i < depth; ++i) {
+    above[i] = {.command = along[i], .up = i == 0 ? nullptr : &above[i - 1]};
+  }
+  return own_fault(*along[depth], depth == 0 ? nullptr : &above[depth - 1]);
+}
+
+template <const Command& Root, std::size_t... Path>
+consteval bool sound_below();
+
+// The subcommands of the command at `Path`, each in turn.
+template <const Command& Root, std::size_t... Path, std::size_t... Sub>
+consteval bool subcommands_sound(std::index_sequence<Sub...> /*places*/) {
+  return (sound_below<Root, Path..., Sub>() && ...);
+}
+
+// Each command is checked in a constant evaluation of its own, as the
+// compiler counts their steps, so that a tree of many commands is held to
+// the limit each command is, not all of them together.
+template <const Command& Root, std::size_t... Path>
+consteval bool sound_below() {
+  constexpr std::optional<GrammarFault> fault = own_fault_at<Root, Path...>();
+  if constexpr (fault) {
     return grammar_fault_found<said<fault->what.size()>(fault->what),
                                said<fault->where.size()>(fault->where),
                                said<fault->detail.size()>(fault->detail)>();
+  } else {
+    constexpr std::size_t subs = command_at<Root, Path...>().subcommands.size();
+    return subcommands_sound<Root, Path...>(std::make_index_sequence<subs>{});
   }
+}
+
+template <const Command& Root>
+consteval bool grammar_is_sound() {
+  return sound_below<Root>();
 }
 
 }  // namespace detail
