@@ -12,10 +12,11 @@ namespace cmdline {
 
 namespace detail {
 
+#define ULK_ARG_TEXT_SIZE(field) +arg.field.size()
+#define ULK_COMMAND_TEXT_SIZE(field) +command.field.size()
+
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
-  sizes.chars += arg.id.size() + arg.value_name.size() + arg.help.size() + arg.long_name.size() +
-                 arg.conflicts_with.size() + arg.completer.size() + arg.deprecated_name.size() +
-                 arg.env.size() + arg.needs.size() + arg.heading.size() + arg.check.size();
+  sizes.chars += 0 ULK_ARG_TEXTS(ULK_ARG_TEXT_SIZE);
   if (arg.default_value) sizes.chars += arg.default_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
@@ -67,8 +68,7 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   sizes.places += builtins.size();
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
   sizes.args += command.args.size() + builtins.size();
-  sizes.chars += command.name.size() + command.about.size() + command.version.size() +
-                 command.hidden_alias.size() + command.alias.size() + command.real_words.size();
+  sizes.chars += 0 ULK_COMMAND_TEXTS(ULK_COMMAND_TEXT_SIZE);
   if (command.group) {
     ++sizes.groups;
     sizes.chars += command.group->id.size();
@@ -79,6 +79,9 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   for (const Arg* builtin : builtins) count_arg(*builtin, sizes);
   for (const Command& sub : command.subcommands) count_command(sub, sizes);
 }
+
+#undef ULK_ARG_TEXT_SIZE
+#undef ULK_COMMAND_TEXT_SIZE
 
 [[nodiscard]] constexpr TableSizes table_sizes(const Command& root) {
   TableSizes sizes{.commands = 1};
@@ -162,31 +165,19 @@ struct TableWriter {
   static constexpr void arg(State<Out>& s, std::size_t index, const Arg& written) {
     ArgRow& row = s.out.arg(index);
     const std::size_t at = s.layout.args + index * sizeof(ArgRow);
-    text(s, row.id, at + offsetof(ArgRow, id), written.id);
-    text(s, row.value_name, at + offsetof(ArgRow, value_name), written.value_name);
-    row.required = written.required;
-    row.kind = written.kind;
-    row.action = written.action;
-    row.short_name = written.short_name;
-    row.trailing = written.trailing;
-    row.hidden = written.hidden;
-    row.negatable = written.negatable;
-    row.global = written.global;
-    text(s, row.help, at + offsetof(ArgRow, help), written.help);
-    text(s, row.long_name, at + offsetof(ArgRow, long_name), written.long_name);
-    text(s, row.deprecated_name, at + offsetof(ArgRow, deprecated_name), written.deprecated_name);
-    text(s, row.env, at + offsetof(ArgRow, env), written.env);
-    text(s, row.needs, at + offsetof(ArgRow, needs), written.needs);
-    text(s, row.heading, at + offsetof(ArgRow, heading), written.heading);
+#define ULK_COPY_SCALAR(field) row.field = written.field;
+#define ULK_COPY_ARG_TEXT(field) text(s, row.field, at + offsetof(ArgRow, field), written.field);
+    ULK_ARG_SCALARS(ULK_COPY_SCALAR)
+    ULK_ARG_TEXTS(ULK_COPY_ARG_TEXT)
+#undef ULK_COPY_ARG_TEXT
+    // What the compile transforms: a default that may be absent, a
+    // number's bounds in one form, a list of texts.
     if (written.default_value) {
       row.default_value.present_ = true;
       text(s, row.default_value.text_,
            at + offsetof(ArgRow, default_value) + offsetof(OptionalText, text_),
            *written.default_value);
     }
-    text(s, row.conflicts_with, at + offsetof(ArgRow, conflicts_with), written.conflicts_with);
-    text(s, row.completer, at + offsetof(ArgRow, completer), written.completer);
-    text(s, row.check, at + offsetof(ArgRow, check), written.check);
     row.range = bounds_of(written);
     texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
   }
@@ -195,16 +186,12 @@ struct TableWriter {
   static constexpr void command(State<Out>& s, std::size_t index, const Command& written) {
     CommandRow& row = s.out.command(index);
     const std::size_t at = s.layout.commands + index * sizeof(CommandRow);
-    text(s, row.name, at + offsetof(CommandRow, name), written.name);
-    text(s, row.about, at + offsetof(CommandRow, about), written.about);
-    text(s, row.version, at + offsetof(CommandRow, version), written.version);
-    text(s, row.hidden_alias, at + offsetof(CommandRow, hidden_alias), written.hidden_alias);
-    text(s, row.alias, at + offsetof(CommandRow, alias), written.alias);
-    text(s, row.real_words, at + offsetof(CommandRow, real_words), written.real_words);
-    row.hidden = written.hidden;
-    row.subcommand_required = written.subcommand_required;
-    row.help_when_empty = written.help_when_empty;
-    row.usage_status = written.usage_status;
+#define ULK_COPY_COMMAND_TEXT(field) \
+  text(s, row.field, at + offsetof(CommandRow, field), written.field);
+    ULK_COMMAND_TEXTS(ULK_COPY_COMMAND_TEXT)
+    ULK_COMMAND_SCALARS(ULK_COPY_SCALAR)
+#undef ULK_COPY_COMMAND_TEXT
+#undef ULK_COPY_SCALAR
     row.needs_checked = written.group && (written.group->required || written.group->together);
     for (const Arg& arg : written.args) {
       row.needs_checked = row.needs_checked || !arg.needs.empty();

@@ -177,27 +177,30 @@ class OptionalRow {
 };
 
 // What `Arg` says, in the table; the same names, read the same way.
+// The fields a row holds as the written grammar says them, each named once
+// here: the scalars, copied as they are, and the texts, copied into the
+// table's characters. A field of either kind is declared in `Arg` (or
+// `Command`) with its meaning, and named in its list; the rows, the compile
+// and the count of a table's characters follow from the list.
+#define ULK_ARG_SCALARS(X) \
+  X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global)
+#define ULK_ARG_TEXTS(X)                                                           \
+  X(id)                                                                            \
+  X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
+      X(conflicts_with) X(completer) X(check)
+#define ULK_COMMAND_SCALARS(X) X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status)
+#define ULK_COMMAND_TEXTS(X) X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words)
+
+// A scalar row field of the type and default of the written field.
+#define ULK_SCALAR_ROW_FIELD(owner, field) decltype(owner::field) field = owner{}.field;
+#define ULK_ARG_SCALAR_ROW_FIELD(field) ULK_SCALAR_ROW_FIELD(Arg, field)
+#define ULK_COMMAND_SCALAR_ROW_FIELD(field) ULK_SCALAR_ROW_FIELD(Command, field)
+#define ULK_TEXT_ROW_FIELD(field) Text field;
+
 struct ArgRow {
-  Text id;
-  Text value_name;
-  bool required = false;
-  ValueKind kind = ValueKind::Text;
-  Action action = Action::Store;
-  char short_name = '\0';
-  bool trailing = false;
-  bool hidden = false;
-  bool negatable = false;
-  bool global = false;
-  Text help;
-  Text long_name;
-  Text deprecated_name;
-  Text env;
-  Text needs;
-  Text heading;
+  ULK_ARG_SCALARS(ULK_ARG_SCALAR_ROW_FIELD)
+  ULK_ARG_TEXTS(ULK_TEXT_ROW_FIELD)
   OptionalText default_value;
-  Text conflicts_with;
-  Text completer;
-  Text check;
   // The bounds of a number: an unsigned one's as they are, a signed or a
   // decimal one's bits (signed_range_of, decimal_range_of read them).
   Range range{};
@@ -224,20 +227,13 @@ struct ArgRow {
 // binds), set both ways for `conflicts_with` and among the members of a
 // group that allows one.
 struct CommandRow {
-  Text name;
-  Text about;
-  Text version;
-  Text hidden_alias;
-  Text alias;
-  bool hidden = false;
-  bool subcommand_required = false;
-  bool help_when_empty = false;
+  ULK_COMMAND_TEXTS(ULK_TEXT_ROW_FIELD)
+  ULK_COMMAND_SCALARS(ULK_COMMAND_SCALAR_ROW_FIELD)
   // Decided once, so that the end checks of a command without them cost
   // nothing: an argument needs another or its group needs members given,
   // and an argument reads a variable.
   bool needs_checked = false;
   bool reads_variables = false;
-  std::uint8_t usage_status = 0;
   OptionalRow<GroupRow> group;
   Rows<ArgRow> args;
   Rows<ArgRow> builtins;
@@ -246,7 +242,6 @@ struct CommandRow {
   Rows<std::uint16_t> shown_positionals;
   Rows<std::uint16_t> shown_subcommands;
   Rows<std::uint64_t> conflicts;
-  Text real_words;
 
   [[nodiscard]] bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.
@@ -256,6 +251,11 @@ struct CommandRow {
            (!alias.empty() && word.size() == alias.size() && word == alias.view());
   }
 };
+
+#undef ULK_SCALAR_ROW_FIELD
+#undef ULK_ARG_SCALAR_ROW_FIELD
+#undef ULK_COMMAND_SCALAR_ROW_FIELD
+#undef ULK_TEXT_ROW_FIELD
 
 // How many rows and characters a grammar's table holds.
 struct TableSizes {
