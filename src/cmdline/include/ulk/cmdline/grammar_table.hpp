@@ -182,14 +182,15 @@ class OptionalRow {
 // table's characters. A field of either kind is declared in `Arg` (or
 // `Command`) with its meaning, and named in its list; the rows, the compile
 // and the count of a table's characters follow from the list.
+// clang-format off
 #define ULK_ARG_SCALARS(X) \
   X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global)
-#define ULK_ARG_TEXTS(X)                                                           \
-  X(id)                                                                            \
-  X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
-      X(conflicts_with) X(completer) X(check)
+#define ULK_ARG_TEXTS(X) \
+  X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
+  X(conflicts_with) X(completer) X(check)
 #define ULK_COMMAND_SCALARS(X) X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status)
 #define ULK_COMMAND_TEXTS(X) X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words)
+// clang-format on
 
 // A scalar row field of the type and default of the written field.
 #define ULK_SCALAR_ROW_FIELD(owner, field) decltype(owner::field) field = owner{}.field;
