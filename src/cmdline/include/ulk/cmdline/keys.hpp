@@ -75,26 +75,32 @@ struct Key {
 
 namespace detail {
 
-// The argument `path` names below `root`, or null.
-[[nodiscard]] consteval const Arg* arg_at(const Command& root, std::string_view path) {
-  const Command* command = &root;
-  for (;;) {
-    const std::size_t blank = path.find(' ');
-    if (blank == std::string_view::npos) {
-      for (const Arg& arg : command->args) {
-        if (arg.id == path) return &arg;
-      }
-      return nullptr;
+// What a key needs of the argument `path` names below a command. By value,
+// with no pointer: a sanitized build's pointer tests are no constant
+// expressions.
+struct ArgFacts {
+  bool found = false;
+  std::string_view id;
+  ValueKind kind = ValueKind::Text;
+  Action action = Action::Store;
+};
+
+[[nodiscard]] consteval ArgFacts arg_at(const Command& command, std::string_view path) {
+  // A loop of its own, not find(), for the same reason.
+  std::size_t blank = 0;
+  while (blank < path.size() && path[blank] != ' ') ++blank;
+  if (blank == path.size()) {
+    for (const Arg& arg : command.args) {
+      if (arg.id == path)
+        return {.found = true, .id = arg.id, .kind = arg.kind, .action = arg.action};
     }
-    const std::string_view name = path.substr(0, blank);
-    path.remove_prefix(blank + 1);
-    const Command* next = nullptr;
-    for (const Command& sub : command->subcommands) {
-      if (sub.name == name) next = &sub;
-    }
-    if (next == nullptr) return nullptr;
-    command = next;
+    return {};
   }
+  const std::string_view name = path.substr(0, blank);
+  for (const Command& sub : command.subcommands) {
+    if (sub.name == name) return arg_at(sub, path.substr(blank + 1));
+  }
+  return {};
 }
 
 // Instantiated only for a path that names nothing: the compiler's message
@@ -109,12 +115,12 @@ consteval bool no_argument_at() {
 
 template <const Command& Root, ArgPath Path>
 consteval auto key_of() {
-  constexpr const Arg* arg = arg_at(Root, Path.view());
-  if constexpr (arg == nullptr) {
+  constexpr ArgFacts arg = arg_at(Root, Path.view());
+  if constexpr (!arg.found) {
     no_argument_at<Path>();
     return Key<bool, false>{};
   } else {
-    return Key<kind_value_t<arg->kind>, arg->action == Action::Append>{arg->id};
+    return Key<kind_value_t<arg.kind>, arg.action == Action::Append>{arg.id};
   }
 }
 
