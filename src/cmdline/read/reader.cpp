@@ -438,6 +438,7 @@ std::expected<Matches, Outcome> Reader::finish() {
   // The global options, now that no command below can give them: nothing
   // binds them, so no check above had to wait for them.
   for (std::size_t owner = 0; owner < depth_; ++owner) {
+    if (!level(owner).command->declares_globals) continue;
     if (auto refused = from_environment(owner, true)) return std::unexpected(std::move(*refused));
     fill_defaults(owner, true);
   }

@@ -196,6 +196,7 @@ struct TableWriter {
     for (const Arg& arg : written.args) {
       row.needs_checked = row.needs_checked || !arg.needs.empty();
       row.reads_variables = row.reads_variables || !arg.env.empty();
+      row.declares_globals = row.declares_globals || arg.global;
     }
     if (written.group) {
       const std::size_t g = s.used.groups++;

@@ -235,6 +235,9 @@ struct CommandRow {
   // and an argument reads a variable.
   bool needs_checked = false;
   bool reads_variables = false;
+  // It declares a global option, whose variable and default are read once
+  // the whole line is.
+  bool declares_globals = false;
   OptionalRow<GroupRow> group;
   Rows<ArgRow> args;
   Rows<ArgRow> builtins;
