@@ -206,23 +206,29 @@ void check_bash(std::string_view opening, std::string_view value, std::string_vi
 void check_zsh(std::string_view value, std::string_view answer) {
   const std::vector<std::string_view> fields = records(answer);
   if (value.find('\0') != std::string_view::npos || !valid_utf8(value)) require(fields.empty());
+  // zsh inserts a leading '~' unquoted, and would expand it.
   if (fields.empty()) {
-    require(!offered_anywhere(value));
+    require(!offered_anywhere(value) || value.starts_with('~'));
     return;
   }
+  require(!value.starts_with('~'));
   require(fields.size() == 3);
   require(fields[0] == value);
   require(visible(fields[1]));  // zsh prints what is shown as it stands
   require(fields[2] == "s" || fields[2] == "n");
 }
 
-void check_fish(std::string_view value, std::string_view answer) {
+void check_fish(std::string_view opening, std::string_view value, std::string_view answer) {
   const std::vector<std::string_view> fields = records(answer);
   if (fields.empty()) return;  // not offered
   require(fields.size() == 1);
   const std::size_t tab = fields[0].find('\t');
   const std::string_view word = fields[0].substr(0, tab);
   require(word == value);
+  // After an open quote fish inserts every character as it stands; bare,
+  // it leaves a leading '~' to be expanded.
+  if (opening.ends_with('\'') || opening.ends_with('"')) require(visible(word));
+  if (opening.empty()) require(!word.starts_with('~'));
   // fish escapes the C0 controls and DEL of a word itself; the rest of a
   // word and the whole description it shows as they stand.
   std::string shown;
@@ -262,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case Shell::Fish: {
       const std::string_view args[] = {"p", "send", opening};
-      check_fish(value, cmdline::completion_answer(shell, root, args, "", completers));
+      check_fish(opening, value, cmdline::completion_answer(shell, root, args, "", completers));
       break;
     }
   }
