@@ -680,3 +680,57 @@ TEST(Notices, ALineThatDoesNotParseHasNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command of many names is read through an index of them: each long
+// name, deprecated name, subcommand name and alias is found, and nothing
+// else; the same words as a command of few names, read by a scan.
+TEST(Engine, ACommandOfManyNamesFindsEachThroughItsIndex) {
+  std::vector<std::string> ids;
+  std::vector<std::string> longs;
+  std::vector<std::string> olds;
+  std::vector<std::string> names;
+  std::vector<std::string> aliases;
+  for (int i = 0; i < 40; ++i) {
+    ids.push_back("o" + std::to_string(i));
+    longs.push_back("option-" + std::to_string(i));
+    olds.push_back("old-" + std::to_string(i));
+    names.push_back("command-" + std::to_string(i));
+    aliases.push_back("c" + std::to_string(i));
+  }
+  std::vector<Arg> args;
+  std::vector<Command> subs;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    args.push_back({.id = ids[i], .long_name = longs[i], .deprecated_name = olds[i]});
+    subs.push_back({.name = names[i], .alias = aliases[i]});
+  }
+  const Command big{.name = "big", .args = args, .subcommands = subs};
+  const cmdline::Grammar grammar(big);
+  ASSERT_FALSE(grammar.root().long_index.empty());
+  ASSERT_FALSE(grammar.root().subcommand_index.empty());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::string by_name = "--" + longs[i];
+    const std::string by_old = "--" + olds[i];
+    for (const std::string& option : {by_name, by_old}) {
+      for (const std::string& command : {names[i], aliases[i]}) {
+        const std::vector<std::string_view> words{"big", option, "v", command};
+        auto parsed = cmdline::parse(grammar, words);
+        ASSERT_TRUE(parsed) << option << " " << command << ": " << parsed.error().message;
+        EXPECT_EQ(parsed->take_one<std::string>(ids[i]), "v");
+        EXPECT_EQ(parsed->subcommand_name(), names[i]);
+      }
+    }
+  }
+  const std::vector<std::string_view> unknown{"big", "--option-40", "v"};
+  EXPECT_FALSE(cmdline::parse(grammar, unknown));
+  const std::vector<std::string_view> no_command{"big", "command-40"};
+  EXPECT_FALSE(cmdline::parse(grammar, no_command));
+  // The built-ins are found beside the index.
+  const std::vector<std::string_view> help{"big", "--help"};
+  const auto asked = cmdline::parse(grammar, help);
+  ASSERT_FALSE(asked);
+  EXPECT_EQ(asked.error().kind, ErrorKind::DisplayHelp);
+}
+
+}  // namespace

@@ -55,11 +55,40 @@ std::string argument_label(const ArgRow& arg) {
   return out;
 }
 
+namespace {
+
+// The places an index (CommandRow::long_index) holds for `name`'s hash, in
+// turn, until `found` takes one: a binary search, then the few of that hash.
+template <class Found>
+auto find_indexed(std::span<const std::uint64_t> index, std::string_view name, Found&& found)
+    -> decltype(found(std::size_t{})) {
+  constexpr std::uint64_t places = 0xFFFFU;
+  const std::uint64_t key = name_hash(name) << 16U;
+  auto at = std::ranges::lower_bound(index, key, {},
+                                     [](std::uint64_t entry) { return entry & ~places; });
+  for (; at != index.end() && (*at & ~places) == key; ++at) {
+    if (auto* hit = found(static_cast<std::size_t>(*at & places))) return hit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 const ArgRow* find_long(const CommandRow& command, std::string_view name) {
   if (name.empty()) return nullptr;
-  for (const ArgRow& arg : command.args) {
-    if (arg.long_name == name || (!arg.deprecated_name.empty() && arg.deprecated_name == name)) {
-      return &arg;
+  const auto named = [&](const ArgRow& arg) {
+    return arg.long_name == name || (!arg.deprecated_name.empty() && arg.deprecated_name == name);
+  };
+  if (!command.long_index.empty()) {
+    if (const ArgRow* arg = find_indexed(command.long_index, name, [&](std::size_t place) {
+          const ArgRow& candidate = command.args[place];
+          return named(candidate) ? &candidate : nullptr;
+        })) {
+      return arg;
+    }
+  } else {
+    for (const ArgRow& arg : command.args) {
+      if (named(arg)) return &arg;
     }
   }
   for (const ArgRow& builtin : builtin::options_of(command)) {
@@ -92,6 +121,12 @@ const ArgRow* find_arg(const CommandRow& command, std::string_view id) {
 }
 
 const CommandRow* find_subcommand(const CommandRow& command, std::string_view word) {
+  if (!command.subcommand_index.empty()) {
+    return find_indexed(command.subcommand_index, word, [&](std::size_t place) {
+      const CommandRow& sub = command.subcommands[place];
+      return sub.answers_to(word) ? &sub : nullptr;
+    });
+  }
   const auto found = std::ranges::find_if(
       command.subcommands, [&](const CommandRow& sub) { return sub.answers_to(word); });
   return found == command.subcommands.end() ? nullptr : &*found;

@@ -56,6 +56,39 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
 // The 64-bit words of one argument's conflict bits.
 [[nodiscard]] constexpr std::size_t conflict_words(std::size_t args) { return (args + 63) / 64; }
 
+// The long and deprecated names of a command's arguments, and the names and
+// aliases of its subcommands, each with its place: what its indexes hold.
+template <class Each>
+constexpr void each_long_name(const Command& command, Each&& each) {
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    for (std::string_view name : {command.args[i].long_name, command.args[i].deprecated_name}) {
+      if (!name.empty()) each(name, i);
+    }
+  }
+}
+template <class Each>
+constexpr void each_subcommand_name(const Command& command, Each&& each) {
+  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+    const Command& sub = command.subcommands[i];
+    for (std::string_view name : {sub.name, sub.hidden_alias, sub.alias}) {
+      if (!name.empty()) each(name, i);
+    }
+  }
+}
+// How many entries an index of those names holds: none below index_from.
+template <class EachName>
+[[nodiscard]] constexpr std::size_t index_size(const Command& command, EachName each_name) {
+  std::size_t count = 0;
+  each_name(command, [&](std::string_view, std::size_t) { ++count; });
+  return count >= index_from ? count : 0;
+}
+constexpr auto long_names_of = [](const Command& command, auto&& each) {
+  each_long_name(command, each);
+};
+constexpr auto subcommand_names_of = [](const Command& command, auto&& each) {
+  each_subcommand_name(command, each);
+};
+
 constexpr void count_command(const Command& command, TableSizes& sizes) {
   if (binds_any(command)) {
     sizes.conflicts += command.args.size() * conflict_words(command.args.size());
@@ -64,6 +97,7 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   // its own, and always shown.
   const auto builtins = builtin::options_of(command);
   sizes.commands += command.subcommands.size();
+  sizes.conflicts += index_size(command, long_names_of) + index_size(command, subcommand_names_of);
   for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
   sizes.places += builtins.size();
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
@@ -161,6 +195,26 @@ struct TableWriter {
     rows(field, at, s.layout.places + first * sizeof(std::uint16_t), s.used.places - first);
   }
 
+  // An index of a command's names (CommandRow::long_index): each name's
+  // hash above, its place below, sorted as numbers; none below index_from.
+  template <class Out, class EachName>
+  static constexpr void name_index(State<Out>& s, Rows<std::uint64_t>& field, std::size_t at,
+                              const Command& written, EachName each_name) {
+    const std::size_t count = index_size(written, each_name);
+    if (count == 0) return;
+    auto* entries = new std::uint64_t[count];
+    std::size_t n = 0;
+    each_name(written, [&](std::string_view name, std::size_t place) {
+      entries[n++] = (name_hash(name) << 16U) | place;
+    });
+    std::sort(entries, entries + count);
+    const std::size_t first = s.used.conflicts;
+    s.used.conflicts += count;
+    for (std::size_t i = 0; i < count; ++i) s.out.conflict(first + i, entries[i]);
+    delete[] entries;
+    rows(field, at, s.layout.conflicts + first * sizeof(std::uint64_t), count);
+  }
+
   template <class Out>
   static constexpr void arg(State<Out>& s, std::size_t index, const Arg& written) {
     ArgRow& row = s.out.arg(index);
@@ -249,6 +303,9 @@ struct TableWriter {
       rows(row.conflicts, at + offsetof(CommandRow, conflicts),
            s.layout.conflicts + bits * sizeof(std::uint64_t), declared * words);
     }
+    name_index(s, row.long_index, at + offsetof(CommandRow, long_index), written, long_names_of);
+    name_index(s, row.subcommand_index, at + offsetof(CommandRow, subcommand_index), written,
+               subcommand_names_of);
     // Its subcommands, side by side, each then filled in turn.
     const std::size_t subs = s.used.commands;
     s.used.commands += written.subcommands.size();

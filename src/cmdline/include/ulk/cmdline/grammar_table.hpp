@@ -246,6 +246,13 @@ struct CommandRow {
   Rows<std::uint16_t> shown_positionals;
   Rows<std::uint16_t> shown_subcommands;
   Rows<std::uint64_t> conflicts;
+  // Where the command has many names (index_from or more), each long or
+  // deprecated name of its arguments, and each name or alias of its
+  // subcommands, as its hash above the low 16 bits and its place below,
+  // sorted: a word is found by a binary search, not a scan of them all.
+  // Empty for a command of few names, which a scan reads faster.
+  Rows<std::uint64_t> long_index;
+  Rows<std::uint64_t> subcommand_index;
 
   [[nodiscard]] bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.
@@ -260,6 +267,9 @@ struct CommandRow {
 #undef ULK_ARG_SCALAR_ROW_FIELD
 #undef ULK_COMMAND_SCALAR_ROW_FIELD
 #undef ULK_TEXT_ROW_FIELD
+
+// From how many names a command's names are indexed (CommandRow::long_index).
+inline constexpr std::size_t index_from = 16;
 
 // How many rows and characters a grammar's table holds.
 struct TableSizes {
