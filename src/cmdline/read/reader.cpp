@@ -555,21 +555,24 @@ std::optional<Outcome> Reader::missing_needed() const {
     if (!present(needed)) return needed_fault(arg, needed);
   }
   if (!command.group) return std::nullopt;
-  // The group's members, as its grammar lists them (the check vouches for each).
-  std::vector<const ArgRow*> members;
-  for (const Text& member : command.group->members) members.push_back(find_arg(command, member));
+  // The group's members, as its grammar lists them, by their places.
+  const std::span<const std::uint16_t> places = command.group->member_places;
+  const auto member = [&](std::uint16_t place) -> const ArgRow& { return command.args[place]; };
   if (command.group->together) {
     // The first member given, and the first left out, as the line has them.
     const auto given_member =
-        std::ranges::find_if(members, [&](const ArgRow* arg) { return present(*arg); });
+        std::ranges::find_if(places, [&](std::uint16_t place) { return present(member(place)); });
     const auto missing_member =
-        std::ranges::find_if(members, [&](const ArgRow* arg) { return !present(*arg); });
-    if (given_member != members.end() && missing_member != members.end()) {
-      return needed_fault(**given_member, **missing_member);
+        std::ranges::find_if(places, [&](std::uint16_t place) { return !present(member(place)); });
+    if (given_member != places.end() && missing_member != places.end()) {
+      return needed_fault(member(*given_member), member(*missing_member));
     }
   }
   if (command.group->required &&
-      std::ranges::none_of(members, [&](const ArgRow* arg) { return present(*arg); })) {
+      std::ranges::none_of(places, [&](std::uint16_t place) { return present(member(place)); })) {
+    // The facts are gathered only for a line that stops here.
+    std::vector<const ArgRow*> members;
+    for (const std::uint16_t place : places) members.push_back(&member(place));
     return stop({.problem = Problem::MissingOneOf, .args = std::move(members)});
   }
   return std::nullopt;

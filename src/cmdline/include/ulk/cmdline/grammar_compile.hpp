@@ -107,6 +107,7 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
     ++sizes.groups;
     sizes.chars += command.group->id.size();
     sizes.texts += command.group->members.size();
+    sizes.places += command.group->members.size();
     for (std::string_view member : command.group->members) sizes.chars += member.size();
   }
   for (const Arg& arg : command.args) count_arg(arg, sizes);
@@ -199,7 +200,7 @@ struct TableWriter {
   // hash above, its place below, sorted as numbers; none below index_from.
   template <class Out, class EachName>
   static constexpr void name_index(State<Out>& s, Rows<std::uint64_t>& field, std::size_t at,
-                              const Command& written, EachName each_name) {
+                                   const Command& written, EachName each_name) {
     const std::size_t count = index_size(written, each_name);
     if (count == 0) return;
     auto* entries = new std::uint64_t[count];
@@ -261,6 +262,19 @@ struct TableWriter {
       group.required = written.group->required;
       group.together = written.group->together;
       texts(s, group.members, group_at + offsetof(GroupRow, members), written.group->members);
+      // The members' places, found once here (the check vouches that each
+      // names an argument).
+      const std::size_t first_place = s.used.places;
+      for (const std::string_view member : written.group->members) {
+        for (std::size_t i = 0; i < written.args.size(); ++i) {
+          if (written.args[i].id == member) {
+            s.out.place(s.used.places++, static_cast<std::uint16_t>(i));
+            break;
+          }
+        }
+      }
+      rows(group.member_places, group_at + offsetof(GroupRow, member_places),
+           s.layout.places + first_place * sizeof(std::uint16_t), s.used.places - first_place);
       rows(row.group.row_, at + offsetof(CommandRow, group) + offsetof(OptionalRow<GroupRow>, row_),
            group_at, 1);
     }

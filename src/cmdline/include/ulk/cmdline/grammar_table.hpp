@@ -155,6 +155,9 @@ struct GroupRow {
   bool required = false;
   bool together = false;
   Rows<Text> members;
+  // The members' places among the command's arguments, in the same order:
+  // what the end checks read, with no lookup by name on each line.
+  Rows<std::uint16_t> member_places;
 };
 
 // A row that may be absent (a command's group), read as an optional.
