@@ -48,10 +48,9 @@ std::expected<Cli, int> parse_main(const cmdline::Console& console,
                                    std::span<const cmdline::NamedCompleter> completers,
                                    const cmdline::Prebuilt& prebuilt) {
   const cmdline::Grammar root = root_grammar();
-  return cmdline::parse_main(
-      console, root, requests, argc, argv,
-      [&root](cmdline::Matches& matches) { return cli_of(matches, root); },
-      {.completers = completers, .prebuilt = prebuilt});
+  return cmdline::parse_main(console, root, requests, argc, argv,
+                             [&root](cmdline::Matches& matches) { return cli_of(matches, root); },
+                             {.completers = completers, .prebuilt = prebuilt});
 }
 
 std::expected<Cli, int> parse_main(const cmdline::Console& console, int argc,

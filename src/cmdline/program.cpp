@@ -152,10 +152,10 @@ Requests read_requests(const Console& console, const Grammar& grammar) {
   // Each request by the function that names its variable, called in turn
   // (a table of function pointers would be relocated at each start).
   const auto each = [&](auto&& take) {
-    take(completion_variable(Grammar(root)), requests.complete);
-    take(grammar_variable(Grammar(root)), requests.grammar);
-    take(mcp_variable(Grammar(root)), requests.mcp);
-    take(output_variable(Grammar(root)), requests.output);
+    take(completion_variable(grammar), requests.complete);
+    take(grammar_variable(grammar), requests.grammar);
+    take(mcp_variable(grammar), requests.mcp);
+    take(output_variable(grammar), requests.output);
   };
   if (console.variables_with_prefix) {
     for (auto& [name, value] : console.variables_with_prefix(detail::variable_for(root, ""))) {
@@ -214,16 +214,15 @@ bool wants_json(const Requests& requests) { return requests.output == "json"; }
 
 int show(const Console& console, const Grammar& grammar, const Requests& requests,
          const Error& error) {
-  const CommandRow& root = grammar.root();
   if (error.is_success_display()) {
     // Help and the version as data too, for a caller that reads data: the
     // text as the message, on stdout, status 0.
     if (wants_json(requests)) return print(console, error_json(error));
-    return print(console, display_text(Grammar(root), error, format_for(console, console.out)));
+    return print(console, display_text(grammar, error, format_for(console, console.out)));
   }
   const std::string text = wants_json(requests)
                                ? error_json(error)
-                               : display_text(Grammar(root), error, format_for(console, console.err));
+                               : display_text(grammar, error, format_for(console, console.err));
   if (console.err.write) console.err.write(text);
   return error.status;
 }
@@ -260,24 +259,24 @@ std::optional<int> answer_grammar(const Console& console, const Grammar& grammar
     return print(console, prebuilt.tools);
   }
   if (asked == "json") {
-    answer = grammar_json(Grammar(root), path);
+    answer = grammar_json(grammar, path);
   } else if (asked == "schema") {
-    answer = call_schema(Grammar(root), path);
+    answer = call_schema(grammar, path);
   } else if (asked == "tools" && path.empty()) {
-    answer = tool_list(Grammar(root));
+    answer = tool_list(grammar);
   } else if (asked == "man") {
     answer = man_page(console, root, path, prebuilt.man);
   } else if (asked == "markdown" && path.empty()) {
-    answer = markdown_reference(Grammar(root));
+    answer = markdown_reference(grammar);
   } else if (asked == "pages" && path.empty()) {
     answer = page_list(root);
   } else {
     return refuse(console, root, requests,
-                  grammar_variable(Grammar(root)) +
+                  grammar_variable(grammar) +
                       " asks for json, schema or man (with a command's names), tools, markdown "
                       "or pages");
   }
-  if (!answer) return show(console, Grammar(root), requests, answer.error());
+  if (!answer) return show(console, grammar, requests, answer.error());
   return print(console, *answer);
 }
 
@@ -301,22 +300,23 @@ std::optional<int> answer_completion(const Console& console, const Grammar& gram
   if (requests.complete.empty()) return std::nullopt;
   const std::optional<Shell> shell = shell_named(requests.complete);
   if (!shell) {
-    return refuse(
-        console, root, requests,
-        completion_variable(Grammar(root)) + " names no shell this program completes for (bash, zsh, fish)");
+    return refuse(console, root, requests,
+                  completion_variable(grammar) +
+                      " names no shell this program completes for (bash, zsh, fish)");
   }
   // With no words: the shim, for "source <(ULK_COMPLETE=bash ulk)". It
   // runs this program where it lies, unless ULK_COMPLETE_PROGRAM names the
   // program as installed (a package's build writes its shims so).
   if (words.size() < 2 || words[1] != "--") {
     const std::string_view command = detail::program_name(words, root);
-    std::string program = setting(console, completion_variable(Grammar(root)) + "_PROGRAM");
+    std::string program = setting(console, completion_variable(grammar) + "_PROGRAM");
     if (program.empty() && console.program_path) program = console.program_path();
     if (program.empty()) program = root.name;
-    return print(console, completion_script(*shell, Grammar(root), command, program));
+    return print(console, completion_script(*shell, grammar, command, program));
   }
   const std::string wordbreaks = setting(console, "COMP_WORDBREAKS");
-  return print(console, completion_answer(*shell, Grammar(root), words.subspan(2), wordbreaks, completers));
+  return print(console,
+               completion_answer(*shell, grammar, words.subspan(2), wordbreaks, completers));
 }
 
 std::string mcp_variable(const Grammar& grammar) {
@@ -325,8 +325,7 @@ std::string mcp_variable(const Grammar& grammar) {
 
 std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
                               const McpServer& server) {
-  const CommandRow& root = grammar.root();
-  return answer_mcp(console, Grammar(root), read_requests(console, Grammar(root)), server);
+  return answer_mcp(console, grammar, read_requests(console, grammar), server);
 }
 
 std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
@@ -336,9 +335,9 @@ std::optional<int> answer_mcp(const Console& console, const Grammar& grammar,
   if (asked.empty()) return std::nullopt;
   if (asked != "stdio") {
     return refuse(console, root, requests,
-                  mcp_variable(Grammar(root)) + " names no transport this program serves MCP on (stdio)");
+                  mcp_variable(grammar) + " names no transport this program serves MCP on (stdio)");
   }
-  return serve_mcp(console, Grammar(root), server);
+  return serve_mcp(console, grammar, server);
 }
 
 }  // namespace cmdline

@@ -21,7 +21,7 @@ Matches with_subcommand(std::string name, Matches sub = {},
 
 Matches with_text(std::string_view id, std::string value, Matches matches = {}) {
   cmdline::detail::MatchesBuilder::add(matches, id, cmdline::Value{std::move(value)}, 1,
-                                        cmdline::ValueSource::CommandLine);
+                                       cmdline::ValueSource::CommandLine);
   return matches;
 }
 

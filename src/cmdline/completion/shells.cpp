@@ -108,7 +108,7 @@ std::string completion_script(Shell shell, const Grammar& grammar, std::string_v
   const std::string quoted_program =
       shell == Shell::Fish ? detail::fish_quoted(program) : detail::shell_quoted(program);
   std::string out = replaced(std::string(shim), "%FUNCTION%", function_name(command));
-  out = replaced(out, "%VARIABLE%", completion_variable(Grammar(root)));
+  out = replaced(out, "%VARIABLE%", completion_variable(grammar));
   out = replaced(out, "%PROGRAM%", quoted_program);
   // A name the shim can register as it stands; the grammar's own otherwise.
   const bool plain_name = detail::is_plain(command, "-_.");
@@ -117,15 +117,15 @@ std::string completion_script(Shell shell, const Grammar& grammar, std::string_v
 
 std::string bash_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Bash, Grammar(root), root.name, root.name);
+  return completion_script(Shell::Bash, grammar, root.name, root.name);
 }
 std::string zsh_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Zsh, Grammar(root), root.name, root.name);
+  return completion_script(Shell::Zsh, grammar, root.name, root.name);
 }
 std::string fish_completion(const Grammar& grammar) {
   const CommandRow& root = grammar.root();
-  return completion_script(Shell::Fish, Grammar(root), root.name, root.name);
+  return completion_script(Shell::Fish, grammar, root.name, root.name);
 }
 
 namespace {
@@ -261,7 +261,6 @@ std::string fish_answer(const std::vector<Completion>& found, std::string_view t
 std::string completion_answer(Shell shell, const Grammar& grammar,
                               std::span<const std::string_view> args, std::string_view wordbreaks,
                               std::span<const NamedCompleter> completers) {
-  const CommandRow& root = grammar.root();
   std::vector<std::string> words;
   detail::Split split;
   if (shell == Shell::Bash) {
@@ -279,15 +278,15 @@ std::string completion_answer(Shell shell, const Grammar& grammar,
   FishPlace fish;
   if (shell == Shell::Fish && !words.empty()) {
     const std::string_view token = words.back();
-    fish.start_guarded = token.starts_with('\\') || token.starts_with('\'') ||
-                         token.starts_with('"');
+    fish.start_guarded =
+        token.starts_with('\\') || token.starts_with('\'') || token.starts_with('"');
     detail::FishToken read = detail::fish_read(token);
     fish.open_quote = read.open_quote;
     words.back() = std::move(read.word);
   }
   if (words.size() < 2) return shell == Shell::Bash ? std::string(1, '\0') : std::string();
   const std::vector<std::string_view> views(words.begin(), words.end());
-  std::vector<Completion> found = complete(Grammar(root), views, views.size() - 1, completers);
+  std::vector<Completion> found = complete(grammar, views, views.size() - 1, completers);
   // What a shell cannot carry is not offered there, rather than offered
   // changed: in zsh and fish, a byte that is not UTF-8; in fish, a tab or a
   // character that hides or reorders text, any control inside quotes, and

@@ -338,7 +338,7 @@ std::expected<std::vector<std::string>, Error> call_words(const Grammar& grammar
                   std::to_string(stopped.at + 1) + ")"
             : " (the text stops being JSON at byte " + std::to_string(stopped.at + 1) + ")"));
   }
-  return call_words(Grammar(root), path, *value, program);
+  return call_words(grammar, path, *value, program);
 }
 
 namespace {
@@ -476,7 +476,7 @@ Error call_error(const Grammar& grammar, std::span<const std::string_view> path,
 
 std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_view> words) {
   const CommandRow& root = grammar.root();
-  auto matches = parse(Grammar(root), words);
+  auto matches = parse(grammar, words);
   if (!matches) return std::nullopt;
   Call call;
   const CommandRow* command = &root;

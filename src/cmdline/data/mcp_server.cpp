@@ -431,7 +431,6 @@ std::ptrdiff_t read_some(char* buffer, std::size_t size) {
 }  // namespace
 
 int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& given) {
-  const CommandRow& root = grammar.root();
   try {
     McpServer server = given;
     if (!server.context.environment) server.context.environment = console.environment;
@@ -454,7 +453,7 @@ int serve_mcp(const Console& console, const Grammar& grammar, const McpServer& g
         const std::string_view line = std::string_view(pending).substr(start, end - start);
         start = end + 1;
         if (line.empty() || line == "\r") continue;
-        if (auto answer = mcp_answer(Grammar(root), server, line)) {
+        if (auto answer = mcp_answer(grammar, server, line)) {
           *answer += '\n';
           if (!console.out.write || !console.out.write(*answer)) return status_write_failed;
         }

@@ -64,8 +64,8 @@ auto find_indexed(std::span<const std::uint64_t> index, std::string_view name, F
     -> decltype(found(std::size_t{})) {
   constexpr std::uint64_t places = 0xFFFFU;
   const std::uint64_t key = name_hash(name) << 16U;
-  auto at = std::ranges::lower_bound(index, key, {},
-                                     [](std::uint64_t entry) { return entry & ~places; });
+  auto at =
+      std::ranges::lower_bound(index, key, {}, [](std::uint64_t entry) { return entry & ~places; });
   for (; at != index.end() && (*at & ~places) == key; ++at) {
     if (auto* hit = found(static_cast<std::size_t>(*at & places))) return hit;
   }

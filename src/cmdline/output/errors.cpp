@@ -12,8 +12,8 @@
 #include "output/error_layout.hpp"
 #include "output/help.hpp"
 #include "output/style.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "text/quoting.hpp"
 #include "text/text.hpp"
 #include "ulk/cmdline/data.hpp"
@@ -463,7 +463,6 @@ std::string error_text(const Error& error, Format format) {
 }
 
 std::string display_text(const Grammar& grammar, const Error& error, Format format) {
-  const CommandRow& root = grammar.root();
   const bool help = error.is_display() && error.kind != ErrorKind::DisplayVersion;
   const Format made{};
   const bool as_made = format.color == made.color && format.width == made.width;
@@ -472,7 +471,7 @@ std::string display_text(const Grammar& grammar, const Error& error, Format form
   }
   const std::vector<std::string_view> path(Layout::help_path(error).begin() + 1,
                                            Layout::help_path(error).end());
-  return help_text(Grammar(root), path, Layout::help_path(error).front(), format);
+  return help_text(grammar, path, Layout::help_path(error).front(), format);
 }
 
 }  // namespace cmdline

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "grammar/names.hpp"
-#include "read/words.hpp"
 #include "read/values.hpp"
+#include "read/words.hpp"
 #include "repair/search.hpp"
 #include "text/quoting.hpp"
 #include "text/similarity.hpp"
