@@ -366,15 +366,6 @@ std::optional<std::vector<const ArgRow*>> called_arguments(const Error& error,
   return args;
 }
 
-// " (from FEAT_LEVEL)": where a variable of the server's environment, not
-// the call, gave the value at fault.
-void from_variable(detail::Message& message, const Error& error) {
-  if (error.variable.empty()) return;
-  message.text(" (from ").emphasised(error.variable, Emphasis::Literal).text(")");
-}
-
-// The error's sentence in the call's terms, keys for options; false for a
-// kind or a shape the call says as the command line does.
 bool said_in_keys(detail::Message& message, const Error& error,
                   const std::vector<const ArgRow*>& args) {
   const auto keys = [&](std::string_view one, std::string_view several) {
@@ -398,7 +389,7 @@ bool said_in_keys(detail::Message& message, const Error& error,
             .word(error.word)
             .text(" for ")
             .quoted(args[0]->id, Emphasis::Literal);
-        from_variable(message, error);
+        detail::say_source(message, error.variable);
         message.text(": ");
       }
       // A program's own check says why in its words; else what the kind takes.
@@ -417,7 +408,7 @@ bool said_in_keys(detail::Message& message, const Error& error,
         case detail::Requirement::Needed:
           if (args.size() != 2) return false;
           message.text("the key ").quoted(args[0]->id, Emphasis::Literal);
-          from_variable(message, error);
+          detail::say_source(message, error.variable);
           message.text(" requires the key ")
               .quoted(args[1]->id, Emphasis::Literal)
               .text(", which was not given");

@@ -199,11 +199,6 @@ void say_repeated_argument(Message& message, const Fault& fault) {
       .text(" cannot be used multiple times");
 }
 
-// Where a value came from, when a variable gave it: " (from NOTES_FILE)".
-void say_source(Message& message, std::string_view variable) {
-  if (variable.empty()) return;
-  message.text(" (from ").emphasised(variable, Emphasis::Literal).text(")");
-}
 void say_source(Message& message, const Fault& fault) { say_source(message, fault.variable); }
 
 void say_conflict(Message& message, const Fault& fault) {
@@ -348,6 +343,11 @@ Error error_of(const Fault& fault) {
   Layout::show_usage(error) =
       fault.problem != Problem::ValueRequired && fault.problem != Problem::InvalidValue;
   return error;
+}
+
+void say_source(Message& message, std::string_view variable) {
+  if (variable.empty()) return;
+  message.text(" (from ").emphasised(variable, Emphasis::Literal).text(")");
 }
 
 int usage_status(const CommandRow& command) {

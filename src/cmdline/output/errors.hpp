@@ -20,5 +20,9 @@ namespace cmdline::detail {
 // without a usage line (the parse entry adds the command's).
 [[nodiscard]] Error error_of(const Fault& fault);
 [[nodiscard]] StyledText tip_of(const Tip& tip);
+class Message;
+// " (from NOTES_FILE)": where a variable, not the line or the call, gave
+// the value a message speaks of; nothing when `variable` is empty.
+void say_source(Message& message, std::string_view variable);
 
 }  // namespace cmdline::detail
