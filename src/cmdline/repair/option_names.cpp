@@ -182,22 +182,18 @@ void option_of_parent(Search& s, const Named& option) {
       if (arg == nullptr && matches_option(a, option)) arg = &a;
     });
     if (arg == nullptr) continue;
-    const std::size_t owner_at = s.stop().levels[level].at;
-    Candidate candidate = make_candidate(
-        make_tip(Hint::OptionOfParent, names_of(std::string(option.shown), s.path(level))),
-        {RepairKind::MoveWord, s.stop().at}, {}, 0);
-    if (arg->is_builtin()) {
-      candidate.repair.kind = RepairKind::ReplaceLine;
-      candidate.words.assign(s.words().begin(),
-                             s.words().begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
-      candidate.words.push_back(s.keep_word(spelling(*arg)));
-      candidate.shows = true;
-    } else {
-      s.tip_only(std::move(candidate.tip));
+    Tip tip = make_tip(Hint::OptionOfParent, names_of(std::string(option.shown), s.path(level)));
+    if (!arg->is_builtin()) {
+      s.tip_only(std::move(tip));
       return;
     }
-    candidate.edited = std::max(candidate.edited, candidate.words.size() - 1);
-    s.offer(std::move(candidate));
+    // The request alone, after the command it asks of.
+    const std::size_t owner_at = s.stop().levels[level].at;
+    Words line(s.words().begin(), s.words().begin() + static_cast<std::ptrdiff_t>(owner_at + 1));
+    line.push_back(s.keep_word(spelling(*arg)));
+    const std::size_t edited = line.size() - 1;
+    s.offer(make_candidate(std::move(tip), {RepairKind::ReplaceLine, s.stop().at}, std::move(line),
+                           edited, true));
     return;
   }
 }
