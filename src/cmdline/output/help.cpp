@@ -165,8 +165,8 @@ namespace {
 // writes as one: "<FIRST|--second <SECOND>>".
 bool in_required_group(const CommandRow& command, const ArgRow& arg) {
   return command.group && command.group->required &&
-         std::ranges::any_of(command.group->members,
-                             [&](const Text& member) { return member.view() == arg.id.view(); });
+         std::ranges::any_of(command.group->member_places,
+                             [&](std::uint16_t place) { return &command.args[place] == &arg; });
 }
 
 // The path, with the required positionals of each command above after its
@@ -206,15 +206,15 @@ void append_option(Message& out, const ArgRow& arg) {
 void append_required_group(Message& out, const CommandRow& command) {
   out.text(" <");
   bool first = true;
-  for (const Text& member : command.group->members) {
-    const ArgRow* arg = find_arg(command, member.view());
-    if (arg == nullptr || !is_shown_arg(*arg)) continue;
+  for (const std::uint16_t place : command.group->member_places) {
+    const ArgRow& arg = command.args[place];
+    if (!is_shown_arg(arg)) continue;
     if (!first) out.text("|");
     first = false;
-    if (arg->is_positional()) {
-      out.emphasised(value_name(*arg), Emphasis::Placeholder);
+    if (arg.is_positional()) {
+      out.emphasised(value_name(arg), Emphasis::Placeholder);
     } else {
-      append_option(out, *arg);
+      append_option(out, arg);
     }
   }
   out.text(">");
