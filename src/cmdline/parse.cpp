@@ -29,9 +29,10 @@ std::string shown_path(const CommandRow& root, std::span<const std::string_view>
   return path;
 }
 
-// The command concerned by the grammar's names, the root's first.
-std::vector<std::string> command_names(const CommandRow& root, const Outcome& stop) {
-  std::vector<std::string> names{std::string(root.name)};
+// The command concerned: `first` (the root's name, or the program's as
+// given), then the names that lead to it, and `help` where it is help's.
+std::vector<std::string> command_names(std::string_view first, const Outcome& stop) {
+  std::vector<std::string> names{std::string(first)};
   for (std::size_t i = 1; i < stop.levels.size(); ++i) {
     names.emplace_back(stop.levels[i].command->name);
   }
@@ -44,12 +45,7 @@ Error display_of(const CommandRow& root, std::span<const std::string_view> words
   if (stop.fault.problem == Problem::VersionRequested) {
     return raw_error(ErrorKind::DisplayVersion, version_text(*stop.levels.back().command));
   }
-  // The program's name as given, then the names that lead to the command.
-  std::vector<std::string> help_path{std::string(program_name(words, root))};
-  for (std::size_t i = 1; i < stop.levels.size(); ++i) {
-    help_path.emplace_back(stop.levels[i].command->name);
-  }
-  if (stop.help_usage) help_path.emplace_back(builtin::help_command);
+  std::vector<std::string> help_path = command_names(program_name(words, root), stop);
   const std::vector<std::string_view> path(help_path.begin() + 1, help_path.end());
   std::string text = help_text(Grammar(root), path, help_path.front());
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
@@ -147,7 +143,7 @@ Error error_for(const CommandRow& root, std::span<const std::string_view> words,
   fault.in_help = stop.in_help && stop.levels.back().command->subcommands.empty();
   Error error = error_of(fault);
   error.command = std::move(command);
-  error.command_path = command_names(root, stop);
+  error.command_path = command_names(root.name, stop);
   error.status = status_for(words, stop);
   if (Layout::show_usage(error)) add_usage(error, stop);
   if (suggestion.correction) add_correction(error, *suggestion.correction);
