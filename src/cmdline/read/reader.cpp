@@ -74,10 +74,8 @@ bool in_effect(const ArgRow& arg, const Matches::Entry* entry) {
 }  // namespace
 
 bool Reader::given(std::string_view id) const {
-  const Matches::Entry* entry = top().matches->find(id);
-  if (entry == nullptr || !entry->explicit_()) return false;
   const ArgRow* arg = find_arg(command(), id);
-  return arg == nullptr || in_effect(*arg, entry);
+  return arg != nullptr && given(*arg);
 }
 
 bool Reader::given(const ArgRow& arg) const { return given(arg, depth_ - 1); }
