@@ -385,6 +385,25 @@ struct Above {
   return nullptr;
 }
 
+// The long and deprecated names of a command's arguments, and the names and
+// aliases of its subcommands, each with its place: what the check compares
+// and the table's indexes hold.
+constexpr auto long_names_of = [](const Command& command, auto&& each) {
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    for (std::string_view name : {command.args[i].long_name, command.args[i].deprecated_name}) {
+      if (!name.empty()) each(name, i);
+    }
+  }
+};
+constexpr auto subcommand_names_of = [](const Command& command, auto&& each) {
+  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+    const Command& sub = command.subcommands[i];
+    for (std::string_view name : {sub.name, sub.hidden_alias, sub.alias}) {
+      if (!name.empty()) each(name, i);
+    }
+  }
+};
+
 // A name an argument answers to, in one of the spaces two arguments of a
 // command may not share: its id, a long or deprecated name, its letter,
 // and the stem a negation spells ("x" of a negatable "--x", and of a name
@@ -453,15 +472,9 @@ struct NameKey {
 // the program compiles. Only then is every pair looked at, for the first
 // fault in the order the arguments are written.
 [[nodiscard]] constexpr bool names_may_clash(const Command& command) {
-  std::size_t count = 0;
-  for (const Arg& arg : command.args) {
-    for (std::string_view name : {arg.long_name, arg.deprecated_name}) {
-      if (name.empty()) continue;
-      count += 1U + (arg.negatable ? 1U : 0U) + (name.starts_with(negation_prefix) ? 1U : 0U);
-    }
-    count += 1U + (arg.short_name != '\0' ? 1U : 0U);
-  }
-  auto* keys = new NameKey[count];
+  // Room for every key an argument can give: its id, its letter, and three
+  // for each of its two long names.
+  auto* keys = new NameKey[8 * command.args.size()];
   std::size_t at = 0;
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
@@ -469,19 +482,18 @@ struct NameKey {
     if (arg.short_name != '\0') {
       keys[at++] = {.name = std::string_view(&arg.short_name, 1), .space = 2, .arg = i};
     }
-    for (std::string_view name : {arg.long_name, arg.deprecated_name}) {
-      if (name.empty()) continue;
-      keys[at++] = {.name = name, .space = 1, .arg = i};
-      if (arg.negatable) keys[at++] = {.name = name, .space = 3, .arg = i};
-      if (name.starts_with(negation_prefix)) {
-        keys[at++] = {.name = name.substr(negation_prefix.size()),
-                      .space = 3,
-                      .negation_of_plain = true,
-                      .arg = i};
-      }
-    }
   }
-  const bool clash = any_key_shared(keys, count);
+  long_names_of(command, [&](std::string_view name, std::size_t i) {
+    keys[at++] = {.name = name, .space = 1, .arg = i};
+    if (command.args[i].negatable) keys[at++] = {.name = name, .space = 3, .arg = i};
+    if (name.starts_with(negation_prefix)) {
+      keys[at++] = {.name = name.substr(negation_prefix.size()),
+                    .space = 3,
+                    .negation_of_plain = true,
+                    .arg = i};
+    }
+  });
+  const bool clash = any_key_shared(keys, at);
   delete[] keys;
   return clash;
 }
@@ -489,18 +501,11 @@ struct NameKey {
 // Whether two subcommands of `command` may answer to one word (a name or
 // an alias), found as names_may_clash finds a shared name.
 [[nodiscard]] constexpr bool subcommand_names_may_clash(const Command& command) {
-  std::size_t count = 0;
-  for (const Command& sub : command.subcommands) {
-    count += 1U + (sub.hidden_alias.empty() ? 0U : 1U) + (sub.alias.empty() ? 0U : 1U);
-  }
-  auto* keys = new NameKey[count];
+  auto* keys = new NameKey[3 * command.subcommands.size()];  // a name and two aliases each
   std::size_t at = 0;
-  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
-    const Command& sub = command.subcommands[i];
-    for (std::string_view name : {sub.name, sub.hidden_alias, sub.alias}) {
-      if (!name.empty()) keys[at++] = {.name = name, .arg = i};
-    }
-  }
+  subcommand_names_of(command, [&](std::string_view name, std::size_t i) {
+    keys[at++] = {.name = name, .arg = i};
+  });
   const bool clash = any_key_shared(keys, at);
   delete[] keys;
   return clash;

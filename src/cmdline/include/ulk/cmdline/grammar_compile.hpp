@@ -56,38 +56,14 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
 // The 64-bit words of one argument's conflict bits.
 [[nodiscard]] constexpr std::size_t conflict_words(std::size_t args) { return (args + 63) / 64; }
 
-// The long and deprecated names of a command's arguments, and the names and
-// aliases of its subcommands, each with its place: what its indexes hold.
-template <class Each>
-constexpr void each_long_name(const Command& command, Each&& each) {
-  for (std::size_t i = 0; i < command.args.size(); ++i) {
-    for (std::string_view name : {command.args[i].long_name, command.args[i].deprecated_name}) {
-      if (!name.empty()) each(name, i);
-    }
-  }
-}
-template <class Each>
-constexpr void each_subcommand_name(const Command& command, Each&& each) {
-  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
-    const Command& sub = command.subcommands[i];
-    for (std::string_view name : {sub.name, sub.hidden_alias, sub.alias}) {
-      if (!name.empty()) each(name, i);
-    }
-  }
-}
-// How many entries an index of those names holds: none below index_from.
+// How many entries an index of a command's names (long_names_of,
+// subcommand_names_of) holds: none below index_from.
 template <class EachName>
 [[nodiscard]] constexpr std::size_t index_size(const Command& command, EachName each_name) {
   std::size_t count = 0;
   each_name(command, [&](std::string_view, std::size_t) { ++count; });
   return count >= index_from ? count : 0;
 }
-constexpr auto long_names_of = [](const Command& command, auto&& each) {
-  each_long_name(command, each);
-};
-constexpr auto subcommand_names_of = [](const Command& command, auto&& each) {
-  each_subcommand_name(command, each);
-};
 
 constexpr void count_command(const Command& command, TableSizes& sizes) {
   if (binds_any(command)) {
