@@ -51,7 +51,7 @@ check "RELRO: a segment made read-only after relocation" grep -q GNU_RELRO <<<"$
 check "full RELRO: bound at start (BIND_NOW)" grep -q 'BIND_NOW' <<<"$dynamic"
 check "no stack to execute" eval "grep 'GNU_STACK' <<<\"\$segments\" | grep -qv 'RWE'"
 # The table: its place and size, and every relative relocation's place.
-table=$(nm -S -C "$symbol_file" 2>/dev/null | grep -m1 ' cmdline::compiled<')
+table=$(nm -S -C "$symbol_file" 2>/dev/null | grep -m1 ' cmdline::detail::TableOf<.*>::table$')
 check "the grammar's compiled table is in the program" test -n "$table"
 if [[ -n $table ]]; then
   read -r start size _ <<<"$table"

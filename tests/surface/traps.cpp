@@ -1,7 +1,8 @@
 // Uses of the public surface that must not compile, each between the
 // markers `#if TRAP == N` (the test compiles the file once for each, and
 // once with TRAP 0, which must compile): a grammar that would point at
-// freed storage, and a value asked of a compiled grammar by a path that
+// freed storage, a row or a table copied away from the places its offsets
+// name, and a value asked of a compiled grammar by a path that
 // names nothing or as a type its kind is not.
 #include <optional>
 #include <string>
@@ -57,6 +58,16 @@ constexpr Command root{.name = "notes", .subcommands = subs};
   [[maybe_unused]] const std::optional<std::string> tag =
       cmdline::take(list, cmdline::key<root, "list tag">);
 }
+#elif TRAP == 5
+// expect: 'constexpr cmdline::CommandRow::CommandRow(const cmdline::CommandRow&)' is private
+[[maybe_unused]] void copy(const cmdline::Grammar& grammar) {
+  // A copy's offsets would name other places.
+  [[maybe_unused]] const cmdline::CommandRow row = grammar.root();
+}
+#elif TRAP == 6
+// expect: use of deleted function
+// 'cmdline::CompiledGrammar<{anonymous}::root>::CompiledGrammar(const
+[[maybe_unused]] void copy() { [[maybe_unused]] const auto table = cmdline::compiled<root>; }
 #endif
 
 }  // namespace

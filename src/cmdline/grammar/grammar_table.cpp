@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "ulk/cmdline/cmdline.hpp"
 
@@ -10,33 +11,57 @@ namespace cmdline {
 
 namespace {
 
-struct Block {
+// A command's block, and the rows of its subcommands.
+struct Out {
   std::byte* base;
-  detail::TableLayout layout;
+  detail::TableLayout layout_;
+  std::span<const std::size_t> child_rows;
 
   template <class T>
   T& at(std::size_t part, std::size_t i) {
     return *std::launder(reinterpret_cast<T*>(base + part) + i);
   }
+  [[nodiscard]] detail::TableLayout layout() const { return layout_; }
+  CommandRow& command() { return at<CommandRow>(layout_.commands, 0); }
+  ArgRow& arg(std::size_t i) { return at<ArgRow>(layout_.args, i); }
+  GroupRow& group(std::size_t i) { return at<GroupRow>(layout_.groups, i); }
+  Text& text(std::size_t i) { return at<Text>(layout_.texts, i); }
+  void conflict(std::size_t i, std::uint64_t bit) {
+    at<std::uint64_t>(layout_.conflicts, i) |= bit;
+  }
+  void place(std::size_t i, std::uint16_t place) { at<std::uint16_t>(layout_.places, i) = place; }
+  void put(std::size_t i, char c) { reinterpret_cast<char*>(base)[layout_.chars + i] = c; }
+  void subcommand(std::size_t i, std::int32_t offset) {
+    at<std::int32_t>(layout_.subcommands, i) = offset;
+  }
+  [[nodiscard]] std::size_t child_row(std::size_t i) const { return child_rows[i]; }
 };
 
-struct Out {
-  Block block;
-  [[nodiscard]] detail::TableLayout layout() const { return block.layout; }
-  CommandRow& command(std::size_t i) { return block.at<CommandRow>(block.layout.commands, i); }
-  ArgRow& arg(std::size_t i) { return block.at<ArgRow>(block.layout.args, i); }
-  GroupRow& group(std::size_t i) { return block.at<GroupRow>(block.layout.groups, i); }
-  Text& text(std::size_t i) { return block.at<Text>(block.layout.texts, i); }
-  void conflict(std::size_t i, std::uint64_t bit) {
-    block.at<std::uint64_t>(block.layout.conflicts, i) |= bit;
-  }
-  void place(std::size_t i, std::uint16_t at) {
-    block.at<std::uint16_t>(block.layout.places, i) = at;
-  }
-  void put(std::size_t i, char c) {
-    reinterpret_cast<char*>(block.base)[block.layout.chars + i] = c;
-  }
+// Each command of the tree, numbered as the compile with the program
+// numbers them, with where its block lies.
+struct Placed {
+  const Command* command;
+  std::size_t place;
+  TableSizes sizes;
+  detail::TableLayout layout;
+  std::vector<std::size_t> subcommands;  // their numbers
 };
+
+std::size_t place_blocks(const Command& command, std::size_t place, std::vector<Placed>& out) {
+  const std::size_t number = out.size();
+  const TableSizes sizes = detail::block_sizes(command);
+  const std::size_t base = out.empty() ? 0 : out.back().layout.size;
+  out.push_back({.command = &command,
+                 .place = place,
+                 .sizes = sizes,
+                 .layout = detail::layout_for(sizes, base),
+                 .subcommands = {}});
+  for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
+    const std::size_t sub = place_blocks(command.subcommands[i], i, out);
+    out[number].subcommands.push_back(sub);
+  }
+  return number;
+}
 
 template <class T>
 void make_rows(std::byte* base, std::size_t part, std::size_t n) {
@@ -59,10 +84,11 @@ Grammar::Grammar(const Command& root) {
                                 " (in command '" + std::string(fault->where) + "', " +
                                 std::string(fault->detail) + ")");
   }
-  const TableSizes sizes = detail::table_sizes(root);
-  const detail::TableLayout layout = detail::layout_for(sizes);
+  std::vector<Placed> blocks;
+  place_blocks(root, 0, blocks);
+  const std::size_t size = blocks.back().layout.size;
   // Offsets within the table are 32-bit.
-  if (layout.size > INT32_MAX) {
+  if (size > INT32_MAX) {
     throw std::invalid_argument("the grammar is larger than a table holds (2 GiB)");
   }
   // Words of 64 bits, zeroed whole (the rows need no stricter alignment;
@@ -71,16 +97,24 @@ Grammar::Grammar(const Command& root) {
   static_assert(alignof(CommandRow) <= alignof(std::uint64_t) &&
                 alignof(ArgRow) <= alignof(std::uint64_t) &&
                 alignof(GroupRow) <= alignof(std::uint64_t));
-  const std::size_t words = (layout.size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+  const std::size_t words = (size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
   std::shared_ptr<std::uint64_t[]> storage(new std::uint64_t[words == 0 ? 1 : words]());
   auto* base = reinterpret_cast<std::byte*>(storage.get());
-  make_rows<CommandRow>(base, layout.commands, sizes.commands);
-  make_rows<ArgRow>(base, layout.args, sizes.args);
-  make_rows<GroupRow>(base, layout.groups, sizes.groups);
-  make_rows<Text>(base, layout.texts, sizes.texts);
-  Out out{Block{base, layout}};
-  detail::TableWriter::write(out, root);
-  root_ = &out.command(0);
+  std::vector<std::size_t> child_rows;
+  for (const Placed& block : blocks) {
+    make_rows<CommandRow>(base, block.layout.commands, 1);
+    make_rows<ArgRow>(base, block.layout.args, block.sizes.args);
+    make_rows<GroupRow>(base, block.layout.groups, block.sizes.groups);
+    make_rows<Text>(base, block.layout.texts, block.sizes.texts);
+  }
+  for (const Placed& block : blocks) {
+    child_rows.clear();
+    for (const std::size_t sub : block.subcommands)
+      child_rows.push_back(blocks[sub].layout.commands);
+    Out out{.base = base, .layout_ = block.layout, .child_rows = child_rows};
+    detail::TableWriter::write(out, *block.command, block.place);
+  }
+  root_ = std::launder(reinterpret_cast<const CommandRow*>(base + blocks.front().layout.commands));
   storage_ = std::move(storage);
 }
 

@@ -421,7 +421,7 @@ Outcome Reader::no_positional_left(std::string_view word, std::size_t at) const 
 std::optional<Outcome> Reader::descend(const CommandRow& sub, std::size_t at) {
   if (auto stop = checks(true)) return stop;
   const CommandLevel& parent = top();
-  const auto place = static_cast<std::size_t>(&sub - parent.command->subcommands.data());
+  const std::size_t place = sub.place;
   open(sub, at,
        MatchesBuilder::set_subcommand(*parent.matches, std::string(sub.name), Matches{}, place));
   return std::nullopt;

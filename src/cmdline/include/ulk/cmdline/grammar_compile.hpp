@@ -1,12 +1,13 @@
-// How a written grammar becomes its table (grammar_table.hpp): one count,
-// then one fill, the same steps while the program compiles and at run time;
-// included by cmdline.hpp.
+// How a written grammar becomes its table (grammar_table.hpp): for each
+// command, one count, then one fill of its block, the same steps while the
+// program compiles and at run time; included by cmdline.hpp.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 namespace cmdline {
 
@@ -65,14 +66,16 @@ template <class EachName>
   return count >= index_from ? count : 0;
 }
 
-constexpr void count_command(const Command& command, TableSizes& sizes) {
+// What one command's block holds.
+[[nodiscard]] constexpr TableSizes block_sizes(const Command& command) {
+  TableSizes sizes{.commands = 1};
   if (binds_any(command)) {
     sizes.conflicts += command.args.size() * conflict_words(command.args.size());
   }
   // Its built-ins (help, and the version where it declares one) are rows of
   // its own, and always shown.
   const auto builtins = builtin::options_of(command);
-  sizes.commands += command.subcommands.size();
+  sizes.subcommands = command.subcommands.size();
   sizes.conflicts += index_size(command, long_names_of) + index_size(command, subcommand_names_of);
   for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
   sizes.places += builtins.size();
@@ -88,16 +91,42 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
   }
   for (const Arg& arg : command.args) count_arg(arg, sizes);
   for (const Arg* builtin : builtins) count_arg(*builtin, sizes);
-  for (const Command& sub : command.subcommands) count_command(sub, sizes);
+  return sizes;
 }
 
 #undef ULK_ARG_TEXT_SIZE
 #undef ULK_COMMAND_TEXT_SIZE
 
-[[nodiscard]] constexpr TableSizes table_sizes(const Command& root) {
-  TableSizes sizes{.commands = 1};
-  count_command(root, sizes);
-  return sizes;
+constexpr std::size_t command_count(const Command& command) {
+  std::size_t count = 1;
+  for (const Command& sub : command.subcommands) count += command_count(sub);
+  return count;
+}
+
+// A command of a tree by its number: the root is 0, and each subcommand's
+// tree is numbered before its next sibling's, so the first subcommand of
+// command n is n + 1.
+struct Numbered {
+  const Command* command = nullptr;
+  std::size_t place = 0;  // among its parent's subcommands
+};
+
+[[nodiscard]] constexpr Numbered numbered(const Command& root, std::size_t number) {
+  Numbered at{.command = &root};
+  std::size_t first = 0;  // the number of `at`
+  while (first != number) {
+    std::size_t next = first + 1;
+    for (std::size_t i = 0; i < at.command->subcommands.size(); ++i) {
+      const std::size_t count = command_count(at.command->subcommands[i]);
+      if (number < next + count) {
+        at = {.command = &at.command->subcommands[i], .place = i};
+        first = next;
+        break;
+      }
+      next += count;
+    }
+  }
+  return at;
 }
 
 // A number's bounds as a row keeps them, in two words whatever its kind.
@@ -119,16 +148,18 @@ constexpr void count_command(const Command& command, TableSizes& sizes) {
 // stops the build here, by this name; at run time, std::invalid_argument.
 [[noreturn]] void too_many_arguments_for_a_table();
 
-// Fills a table whose parts begin where `Out::layout()` says: every offset
-// is the distance between two places of the one table, so the rows read
-// the same wherever the table lies. `Out` gives the rows to fill by their
-// index and takes the characters.
+// Fills one command's block, whose parts begin where `Out::layout()` says:
+// every offset is the distance between two places of the one table, so the
+// rows read the same wherever the table lies. `Out` gives the rows to fill
+// by their index within the block, takes the characters, and says where the
+// rows of the command's subcommands lie (`child_row`), in blocks of their
+// own.
 struct TableWriter {
   template <class Out>
   struct State {
     Out& out;
     TableLayout layout;
-    TableSizes used{.commands = 1};  // what is filled or taken so far; the root is the first
+    TableSizes used{};  // what is filled or taken so far
   };
 
   static constexpr std::int32_t distance(std::size_t from, std::size_t to) {
@@ -214,9 +245,10 @@ struct TableWriter {
   }
 
   template <class Out>
-  static constexpr void command(State<Out>& s, std::size_t index, const Command& written) {
-    CommandRow& row = s.out.command(index);
-    const std::size_t at = s.layout.commands + index * sizeof(CommandRow);
+  static constexpr void command(State<Out>& s, const Command& written, std::size_t place) {
+    CommandRow& row = s.out.command();
+    const std::size_t at = s.layout.commands;
+    row.place = static_cast<std::uint32_t>(place);
 #define ULK_COPY_COMMAND_TEXT(field) \
   text(s, row.field, at + offsetof(CommandRow, field), written.field);
     ULK_COMMAND_TEXTS(ULK_COPY_COMMAND_TEXT)
@@ -296,34 +328,41 @@ struct TableWriter {
     name_index(s, row.long_index, at + offsetof(CommandRow, long_index), written, long_names_of);
     name_index(s, row.subcommand_index, at + offsetof(CommandRow, subcommand_index), written,
                subcommand_names_of);
-    // Its subcommands, side by side, each then filled in turn.
-    const std::size_t subs = s.used.commands;
-    s.used.commands += written.subcommands.size();
-    rows(row.subcommands, at + offsetof(CommandRow, subcommands),
-         s.layout.commands + subs * sizeof(CommandRow), written.subcommands.size());
+    // Its subcommands, each by the offset of its row in its own block.
     for (std::size_t i = 0; i < written.subcommands.size(); ++i) {
-      command(s, subs + i, written.subcommands[i]);
+      const std::size_t entry = s.layout.subcommands + i * sizeof(std::int32_t);
+      s.out.subcommand(i, distance(entry, s.out.child_row(i)));
     }
+    rows(row.subcommands.offsets_,
+         at + offsetof(CommandRow, subcommands) + offsetof(CommandList, offsets_),
+         s.layout.subcommands, written.subcommands.size());
   }
 
   template <class Out>
-  static constexpr void write(Out& out, const Command& root) {
+  static constexpr void write(Out& out, const Command& written, std::size_t place) {
     State<Out> state{.out = out, .layout = out.layout()};
-    command(state, 0, root);
+    command(state, written, place);
   }
+
+  // The block of command `Number` of the grammar rooted at `Root`, a
+  // constant of its own (see CompiledGrammar).
+  template <const Command& Root, std::size_t Number>
+  static consteval CommandBlock<Root, Number> block();
 };
 
-// The table of a grammar compiled at run time, laid out in one block.
-[[nodiscard]] constexpr TableLayout layout_for(const TableSizes& sizes) {
+// A command's block of a table compiled at run time, laid out from `base`.
+[[nodiscard]] constexpr TableLayout layout_for(const TableSizes& sizes, std::size_t base) {
   const auto aligned = [](std::size_t at, std::size_t alignment) {
     return (at + alignment - 1) / alignment * alignment;
   };
   TableLayout layout;
-  layout.commands = 0;
+  layout.commands = aligned(base, alignof(CommandRow));
   layout.args = aligned(layout.commands + sizes.commands * sizeof(CommandRow), alignof(ArgRow));
   layout.groups = aligned(layout.args + sizes.args * sizeof(ArgRow), alignof(GroupRow));
-  layout.conflicts =
-      aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(std::uint64_t));
+  layout.subcommands =
+      aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(std::int32_t));
+  layout.conflicts = aligned(layout.subcommands + sizes.subcommands * sizeof(std::int32_t),
+                             alignof(std::uint64_t));
   layout.texts = aligned(layout.conflicts + sizes.conflicts * sizeof(std::uint64_t), alignof(Text));
   layout.places = aligned(layout.texts + sizes.texts * sizeof(Text), alignof(std::uint16_t));
   layout.chars = layout.places + sizes.places * sizeof(std::uint16_t);
@@ -331,40 +370,120 @@ struct TableWriter {
   return layout;
 }
 
-}  // namespace detail
+// One command's block of a grammar compiled with the program: its row
+// first, then the rows and characters only it names.
+template <const Command& Root, std::size_t Number>
+struct CommandBlock {
+  static constexpr Numbered written = numbered(Root, Number);
+  static constexpr TableSizes sizes = block_sizes(*written.command);
 
-template <TableSizes Sizes>
-consteval CompiledGrammar<Sizes>::CompiledGrammar(const Command& root)
-    : conflicts{}, places{}, chars{} {
+  CommandRow command;
+  ArgRow args[at_least_one(sizes.args)];
+  GroupRow groups[at_least_one(sizes.groups)];
+  std::int32_t subcommands[at_least_one(sizes.subcommands)]{};
+  std::uint64_t conflicts[at_least_one(sizes.conflicts)]{};
+  Text texts[at_least_one(sizes.texts)];
+  std::uint16_t places[at_least_one(sizes.places)]{};
+  char chars[at_least_one(sizes.chars)]{};
+
+  constexpr CommandBlock() = default;
+  ~CommandBlock() = default;
+  CommandBlock& operator=(const CommandBlock&) = delete;
+
+ private:
+  friend struct TableWriter;
+  constexpr CommandBlock(const CommandBlock&) = default;
+};
+
+// The blocks of commands Low to High, in halves, so that the nesting is as
+// deep as the logarithm of their number.
+template <const Command& Root, std::size_t Low, std::size_t High>
+struct Blocks<Root, Low, High, true> {
+  CommandBlock<Root, Low> block;
+
+  [[nodiscard]] constexpr const CommandBlock<Root, Low>& first() const { return block; }
+  // Where command `number`'s block lies, in bytes from this object.
+  static constexpr std::size_t offset_of(std::size_t /*number*/) { return 0; }
+};
+
+template <const Command& Root, std::size_t Low, std::size_t High>
+struct Blocks<Root, Low, High, false> {
+  static constexpr std::size_t middle = Low + (High - Low) / 2;
+  Blocks<Root, Low, middle> low;
+  Blocks<Root, middle, High> high;
+
+  [[nodiscard]] constexpr const auto& first() const { return low.first(); }
+  static constexpr std::size_t offset_of(std::size_t number) {
+    return number < middle ? offsetof(Blocks, low) + Blocks<Root, Low, middle>::offset_of(number)
+                           : offsetof(Blocks, high) + Blocks<Root, middle, High>::offset_of(number);
+  }
+};
+
+template <const Command& Root, std::size_t Number>
+consteval CommandBlock<Root, Number> TableWriter::block() {
+  using Block = CommandBlock<Root, Number>;
+  static_assert(offsetof(Block, command) == 0, "a block begins with its command's row");
   struct Out {
-    CompiledGrammar& table;
-    [[nodiscard]] constexpr detail::TableLayout layout() const {
-      return {.commands = offsetof(CompiledGrammar, commands),
-              .args = offsetof(CompiledGrammar, args),
-              .groups = offsetof(CompiledGrammar, groups),
-              .conflicts = offsetof(CompiledGrammar, conflicts),
-              .texts = offsetof(CompiledGrammar, texts),
-              .places = offsetof(CompiledGrammar, places),
-              .chars = offsetof(CompiledGrammar, chars),
-              .size = sizeof(CompiledGrammar)};
+    Block& block;
+    std::size_t subcommand_numbers[at_least_one(Block::sizes.subcommands)];
+    static constexpr std::size_t block_at(std::size_t number) {
+      return offsetof(CompiledGrammar<Root>, blocks) +
+             Blocks<Root, 0, command_count(Root)>::offset_of(number);
     }
-    constexpr CommandRow& command(std::size_t i) { return table.commands[i]; }
-    constexpr ArgRow& arg(std::size_t i) { return table.args[i]; }
-    constexpr GroupRow& group(std::size_t i) { return table.groups[i]; }
-    constexpr Text& text(std::size_t i) { return table.texts[i]; }
-    constexpr void place(std::size_t i, std::uint16_t at) { table.places[i] = at; }
-    constexpr void conflict(std::size_t i, std::uint64_t bit) { table.conflicts[i] |= bit; }
-    constexpr void put(std::size_t i, char c) { table.chars[i] = c; }
+    [[nodiscard]] constexpr TableLayout layout() const {
+      const std::size_t base = block_at(Number);
+      return {.commands = base + offsetof(Block, command),
+              .args = base + offsetof(Block, args),
+              .groups = base + offsetof(Block, groups),
+              .subcommands = base + offsetof(Block, subcommands),
+              .conflicts = base + offsetof(Block, conflicts),
+              .texts = base + offsetof(Block, texts),
+              .places = base + offsetof(Block, places),
+              .chars = base + offsetof(Block, chars),
+              .size = base + sizeof(Block)};
+    }
+    constexpr CommandRow& command() { return block.command; }
+    constexpr ArgRow& arg(std::size_t i) { return block.args[i]; }
+    constexpr GroupRow& group(std::size_t i) { return block.groups[i]; }
+    constexpr Text& text(std::size_t i) { return block.texts[i]; }
+    constexpr void place(std::size_t i, std::uint16_t at) { block.places[i] = at; }
+    constexpr void conflict(std::size_t i, std::uint64_t bit) { block.conflicts[i] |= bit; }
+    constexpr void put(std::size_t i, char c) { block.chars[i] = c; }
+    constexpr void subcommand(std::size_t i, std::int32_t offset) { block.subcommands[i] = offset; }
+    // Every block begins with its command's row.
+    [[nodiscard]] constexpr std::size_t child_row(std::size_t i) const {
+      return block_at(subcommand_numbers[i]);
+    }
   };
-  Out out{*this};
-  detail::TableWriter::write(out, root);
+  Block out;
+  Out to{.block = out, .subcommand_numbers = {}};
+  const Command& written = *Block::written.command;
+  std::size_t next = Number + 1;
+  for (std::size_t i = 0; i < written.subcommands.size(); ++i) {
+    to.subcommand_numbers[i] = next;
+    next += command_count(written.subcommands[i]);
+  }
+  write(to, written, Block::written.place);
+  return out;
 }
+
+// The table of the grammar rooted at `Root`: each block the value of a
+// call of its own.
+template <const Command& Root, class Numbers = std::make_index_sequence<command_count(Root)>>
+struct TableOf;
+
+template <const Command& Root, std::size_t... Number>
+struct TableOf<Root, std::index_sequence<Number...>> {
+  static constexpr CompiledGrammar<Root> table{TableWriter::block<Root, Number>()...};
+};
+
+}  // namespace detail
 
 // The table of the grammar rooted at `Root` (a constexpr object), checked
 // and compiled while the program compiles: it holds no pointer, so it needs
 // no relocation and lies in read-only data.
 template <const Command& Root>
 requires sound_grammar<Root>
-inline constexpr CompiledGrammar<detail::table_sizes(Root)> compiled{Root};
+inline constexpr const CompiledGrammar<Root>& compiled = detail::TableOf<Root>::table;
 
 }  // namespace cmdline

@@ -32,15 +32,33 @@ struct Command;
 
 namespace detail {
 struct TableWriter;
+template <const Command& Root, std::size_t Number>
+struct CommandBlock;
+// How many commands the tree under `command` holds, itself included.
+constexpr std::size_t command_count(const Command& command);
 }  // namespace detail
+
+// A row is read where it lies and never copied alone: a copy would take its
+// offsets to another place. The one copy is of a command's whole block, as
+// a grammar compiled with the program is put together (detail::CommandBlock),
+// which moves every row with every place its offsets name. So a row's copy
+// is private to the rows that hold it, and trivial, which is what lets the
+// compiler take each block as a constant of its own; assignment is deleted.
+#define ULK_COPIED_WITH_ITS_BLOCK(Type)  \
+ private:                                \
+  constexpr Type(const Type&) = default; \
+  template <const Command&, std::size_t> \
+  friend struct detail::CommandBlock;    \
+  friend struct detail::TableWriter;     \
+                                         \
+ public:                                 \
+  Type& operator=(const Type&) = delete;
 
 // A text of the table: an offset from this object to its first character,
 // and its size.
 class Text {
  public:
   constexpr Text() = default;
-  Text(const Text&) = delete;
-  Text& operator=(const Text&) = delete;
   ~Text() = default;
 
   // Inlined even where the program is built for size: a call would cost
@@ -83,7 +101,13 @@ class Text {
   }
 
  private:
-  friend struct detail::TableWriter;
+  friend class OptionalText;
+  friend struct GroupRow;
+  friend struct ArgRow;
+  friend struct CommandRow;
+  ULK_COPIED_WITH_ITS_BLOCK(Text)
+
+ private:
   std::int32_t offset_ = 0;
   std::uint32_t size_ = 0;
 };
@@ -92,8 +116,6 @@ class Text {
 class OptionalText {
  public:
   constexpr OptionalText() = default;
-  OptionalText(const OptionalText&) = delete;
-  OptionalText& operator=(const OptionalText&) = delete;
   ~OptionalText() = default;
 
   [[nodiscard]] bool has_value() const { return present_; }
@@ -110,7 +132,10 @@ class OptionalText {
   }
 
  private:
-  friend struct detail::TableWriter;
+  friend struct ArgRow;
+  ULK_COPIED_WITH_ITS_BLOCK(OptionalText)
+
+ private:
   Text text_;
   bool present_ = false;
 };
@@ -121,8 +146,6 @@ template <class T>
 class Rows {
  public:
   constexpr Rows() = default;
-  Rows(const Rows&) = delete;
-  Rows& operator=(const Rows&) = delete;
   ~Rows() = default;
 
   [[nodiscard]] [[gnu::always_inline]] const T* data() const {
@@ -143,7 +166,15 @@ class Rows {
   [[nodiscard]] std::span<const T> span() const { return {data(), size_}; }
 
  private:
-  friend struct detail::TableWriter;
+  friend struct GroupRow;
+  friend struct ArgRow;
+  friend struct CommandRow;
+  friend class CommandList;
+  template <class>
+  friend class OptionalRow;
+  ULK_COPIED_WITH_ITS_BLOCK(Rows)
+
+ private:
   std::int32_t offset_ = 0;
   std::uint32_t size_ = 0;
 };
@@ -158,6 +189,10 @@ struct GroupRow {
   // The members' places among the command's arguments, in the same order:
   // what the end checks read, with no lookup by name on each line.
   Rows<std::uint16_t> member_places;
+
+  constexpr GroupRow() = default;
+  ~GroupRow() = default;
+  ULK_COPIED_WITH_ITS_BLOCK(GroupRow)
 };
 
 // A row that may be absent (a command's group), read as an optional.
@@ -165,8 +200,6 @@ template <class T>
 class OptionalRow {
  public:
   constexpr OptionalRow() = default;
-  OptionalRow(const OptionalRow&) = delete;
-  OptionalRow& operator=(const OptionalRow&) = delete;
   ~OptionalRow() = default;
 
   explicit operator bool() const { return !row_.empty(); }
@@ -175,8 +208,63 @@ class OptionalRow {
   [[nodiscard]] const T* operator->() const { return row_.data(); }
 
  private:
-  friend struct detail::TableWriter;
+  friend struct CommandRow;
+  ULK_COPIED_WITH_ITS_BLOCK(OptionalRow)
+
+ private:
   Rows<T> row_;
+};
+
+struct CommandRow;
+
+// A command's subcommands, in the order written. Each lies in a block of
+// its own (see CompiledGrammar), so the list holds, for each, the offset
+// from its entry to the subcommand's row.
+class CommandList {
+ public:
+  class iterator {
+   public:
+    using value_type = CommandRow;
+    using difference_type = std::ptrdiff_t;
+    using reference = const CommandRow&;
+    using iterator_category = std::forward_iterator_tag;
+    iterator() = default;
+    explicit iterator(const std::int32_t* entry) : entry_(entry) {}
+    [[nodiscard]] reference operator*() const { return row_at(*entry_); }
+    [[nodiscard]] const CommandRow* operator->() const { return &row_at(*entry_); }
+    iterator& operator++() {
+      ++entry_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++entry_;
+      return was;
+    }
+    friend bool operator==(const iterator&, const iterator&) = default;
+
+   private:
+    [[nodiscard]] reference row_at(const std::int32_t& entry) const;
+    const std::int32_t* entry_ = nullptr;
+  };
+
+  constexpr CommandList() = default;
+  ~CommandList() = default;
+
+  [[nodiscard]] std::size_t size() const { return offsets_.size(); }
+  [[nodiscard]] bool empty() const { return offsets_.empty(); }
+  [[nodiscard]] iterator begin() const { return iterator(offsets_.begin()); }
+  [[nodiscard]] iterator end() const { return iterator(offsets_.end()); }
+  [[nodiscard]] const CommandRow& operator[](std::size_t i) const {
+    return *iterator(&offsets_[i]);
+  }
+
+ private:
+  friend struct CommandRow;
+  ULK_COPIED_WITH_ITS_BLOCK(CommandList)
+
+ private:
+  Rows<std::int32_t> offsets_;
 };
 
 // What `Arg` says, in the table; the same names, read the same way.
@@ -217,6 +305,10 @@ struct ArgRow {
   [[nodiscard]] bool is_builtin() const {
     return action == Action::Help || action == Action::Version;
   }
+
+  constexpr ArgRow() = default;
+  ~ArgRow() = default;
+  ULK_COPIED_WITH_ITS_BLOCK(ArgRow)
 };
 
 // What `Command` says, in the table, and what it has without declaring it:
@@ -241,10 +333,12 @@ struct CommandRow {
   // It declares a global option, whose variable and default are read once
   // the whole line is.
   bool declares_globals = false;
+  // Its place among its parent's subcommands (0 for the root).
+  std::uint32_t place = 0;
   OptionalRow<GroupRow> group;
   Rows<ArgRow> args;
   Rows<ArgRow> builtins;
-  Rows<CommandRow> subcommands;
+  CommandList subcommands;
   Rows<std::uint16_t> shown_options;
   Rows<std::uint16_t> shown_positionals;
   Rows<std::uint16_t> shown_subcommands;
@@ -264,7 +358,16 @@ struct CommandRow {
             word == hidden_alias.view()) ||
            (!alias.empty() && word.size() == alias.size() && word == alias.view());
   }
+
+  constexpr CommandRow() = default;
+  ~CommandRow() = default;
+  ULK_COPIED_WITH_ITS_BLOCK(CommandRow)
 };
+
+inline const CommandRow& CommandList::iterator::row_at(const std::int32_t& entry) const {
+  // The offset was measured from the entry within the one table.
+  return *reinterpret_cast<const CommandRow*>(reinterpret_cast<const char*>(&entry) + entry);
+}
 
 #undef ULK_SCALAR_ROW_FIELD
 #undef ULK_ARG_SCALAR_ROW_FIELD
@@ -274,14 +377,15 @@ struct CommandRow {
 // From how many names a command's names are indexed (CommandRow::long_index).
 inline constexpr std::size_t index_from = 16;
 
-// How many rows and characters a grammar's table holds.
+// How many rows and characters a command's block of the table holds.
 struct TableSizes {
   std::size_t commands = 0;
   std::size_t args = 0;
   std::size_t groups = 0;
-  std::size_t texts = 0;      // the members of lists of texts (choices, group members)
-  std::size_t places = 0;     // the places in the shown lists
-  std::size_t conflicts = 0;  // the words of the conflict bits
+  std::size_t subcommands = 0;  // the entries of its list of subcommands
+  std::size_t texts = 0;        // the members of lists of texts (choices, group members)
+  std::size_t places = 0;       // the places in the shown lists
+  std::size_t conflicts = 0;    // the words of the conflict bits and of the name indexes
   std::size_t chars = 0;
 };
 
@@ -289,11 +393,13 @@ namespace detail {
 
 [[nodiscard]] constexpr std::size_t at_least_one(std::size_t n) { return n == 0 ? 1 : n; }
 
-// Where each part of a table begins, in bytes from its start.
+// Where each part of a command's block begins, in bytes from the start of
+// the table it lies in.
 struct TableLayout {
   std::size_t commands = 0;
   std::size_t args = 0;
   std::size_t groups = 0;
+  std::size_t subcommands = 0;
   std::size_t conflicts = 0;
   std::size_t texts = 0;
   std::size_t places = 0;
@@ -301,25 +407,22 @@ struct TableLayout {
   std::size_t size = 0;
 };
 
+template <const Command& Root, std::size_t Low, std::size_t High, bool One = (High - Low == 1)>
+struct Blocks;
+
 }  // namespace detail
 
-// A grammar compiled while the program compiles; see `compiled`.
-template <TableSizes Sizes>
+// A grammar compiled while the program compiles (see `compiled`): a block
+// for each command, numbered root first, each subcommand's before its
+// next sibling's. Each block is a constant evaluated on its own, so that
+// the compiler's limit on the steps of one evaluation holds a command, not
+// the grammar; a block's rows name one another and, for its subcommands,
+// the rows of their blocks, by offsets within this one object.
+template <const Command& Root>
 struct CompiledGrammar {
-  CommandRow commands[detail::at_least_one(Sizes.commands)];
-  ArgRow args[detail::at_least_one(Sizes.args)];
-  GroupRow groups[detail::at_least_one(Sizes.groups)];
-  std::uint64_t conflicts[detail::at_least_one(Sizes.conflicts)];
-  Text texts[detail::at_least_one(Sizes.texts)];
-  std::uint16_t places[detail::at_least_one(Sizes.places)];
-  char chars[detail::at_least_one(Sizes.chars)];
+  detail::Blocks<Root, 0, detail::command_count(Root)> blocks;
 
-  consteval explicit CompiledGrammar(const Command& root);
-  CompiledGrammar(const CompiledGrammar&) = delete;
-  CompiledGrammar& operator=(const CompiledGrammar&) = delete;
-  ~CompiledGrammar() = default;
-
-  [[nodiscard]] const CommandRow& root() const { return commands[0]; }
+  [[nodiscard]] const CommandRow& root() const { return blocks.first().command; }
 };
 
 // The grammar the engine reads: a compiled table's root row, and the
@@ -332,8 +435,8 @@ class Grammar {
   // NOLINTNEXTLINE(google-explicit-constructor): a written grammar is a grammar
   Grammar(const Command& root);
   // NOLINTNEXTLINE(google-explicit-constructor)
-  template <TableSizes Sizes>
-  Grammar(const CompiledGrammar<Sizes>& table) noexcept : root_(&table.root()) {}
+  template <const Command& Root>
+  Grammar(const CompiledGrammar<Root>& table) noexcept : root_(&table.root()) {}
   // A row of a table that something else keeps (the engine's own calls).
   explicit Grammar(const CommandRow& root) noexcept : root_(&root) {}
 
