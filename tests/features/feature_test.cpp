@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,3 +389,81 @@ TEST(Features, AToolCallSaysWhatAVariableGave) {
 }
 
 }  // namespace
+
+namespace every_field {
+
+using cmdline::Arg;
+using cmdline::ArgGroup;
+using cmdline::Command;
+
+template <class Each>
+void each_command(const Command& command, const Each& each) {
+  each(command);
+  for (const Command& sub : command.subcommands) each_command(sub, each);
+}
+
+bool any_arg(const std::function<bool(const Arg&)>& sets) {
+  bool found = false;
+  each_command(feature::root, [&](const Command& command) {
+    for (const Arg& arg : command.args) found = found || sets(arg);
+  });
+  return found;
+}
+
+bool any_command(const std::function<bool(const Command&)>& sets) {
+  bool found = false;
+  each_command(feature::root, [&](const Command& command) { found = found || sets(command); });
+  return found;
+}
+
+bool any_group(const std::function<bool(const ArgGroup&)>& sets) {
+  return any_command([&](const Command& command) { return command.group && sets(*command.group); });
+}
+
+}  // namespace every_field
+
+// The goldens and the schema checks of this grammar see only the fields it
+// sets: so it sets each field of Arg, Command and ArgGroup, somewhere, to
+// other than its default, and a field added to the lists of fields fails
+// here until it does.
+TEST(Features, TheGrammarSetsEveryField) {
+  using namespace every_field;
+  std::vector<std::string> unset;
+  const Arg no_arg{};
+  const Command no_command{};
+  const ArgGroup no_group{};
+#define ULK_ARG_FIELD(field) \
+  if (!any_arg([&](const Arg& arg) { return arg.field != no_arg.field; })) unset.push_back(#field);
+#define ULK_COMMAND_FIELD(field)                                                               \
+  if (!any_command([&](const Command& command) { return command.field != no_command.field; })) \
+    unset.push_back(#field);
+  ULK_ARG_SCALARS(ULK_ARG_FIELD)
+  ULK_ARG_TEXTS(ULK_ARG_FIELD)
+  ULK_ARG_FIELD(default_value)
+  ULK_COMMAND_SCALARS(ULK_COMMAND_FIELD)
+  ULK_COMMAND_TEXTS(ULK_COMMAND_FIELD)
+#undef ULK_ARG_FIELD
+#undef ULK_COMMAND_FIELD
+  // The fields the compile transforms, which the lists leave out.
+  const std::pair<const char*, bool> transformed[] = {
+      {"conflicts_with_all",
+       any_arg([](const Arg& arg) { return !arg.conflicts_with_all.empty(); })},
+      {"choices", any_arg([](const Arg& arg) { return !arg.choices.empty(); })},
+      {"range", any_arg([](const Arg& arg) { return arg.range.narrows(); })},
+      {"signed_range", any_arg([](const Arg& arg) { return arg.signed_range.narrows(); })},
+      {"decimal_range", any_arg([](const Arg& arg) { return arg.decimal_range.narrows(); })},
+      {"group", any_command([](const Command& command) { return command.group.has_value(); })},
+      {"group id", any_group([&](const ArgGroup& group) { return group.id != no_group.id; })},
+      {"group multiple",
+       any_group([&](const ArgGroup& group) { return group.multiple != no_group.multiple; })},
+      {"group required",
+       any_group([&](const ArgGroup& group) { return group.required != no_group.required; })},
+      {"group together",
+       any_group([&](const ArgGroup& group) { return group.together != no_group.together; })},
+      {"group members", any_group([](const ArgGroup& group) { return !group.members.empty(); })},
+  };
+  for (const auto& [field, set] : transformed) {
+    if (!set) unset.emplace_back(field);
+  }
+  EXPECT_EQ(line_of(unset), "");
+}
