@@ -452,6 +452,22 @@ TEST(Wrapping, HelpAndMessagesBreakAlike) {
   EXPECT_EQ(tailed, "a b\n[default: x y]");
 }
 
+// Help is escaped where it would act on a terminal, wherever in the text
+// the character stands: the scan takes eight plain bytes a step, so each
+// place within and across a step is tried.
+TEST(Wrapping, EveryPlaceOfAnActingCharacterIsEscaped) {
+  using cmdline::detail::append_wrapped;
+  for (const std::string_view acting : {"\x1b", "\x7f", "\x9b", "\xe2\x80\xae"}) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      const std::string plain(at, 'a');
+      std::string shown;
+      append_wrapped(shown, plain + std::string(acting) + "bcdefghijk", 0, 200);
+      EXPECT_EQ(shown.find(acting), std::string::npos) << at;
+      EXPECT_TRUE(shown.starts_with(plain + "\\")) << at << " " << shown;
+    }
+  }
+}
+
 TEST(Engine, ARequestTheMatchesCannotAnswerIsAFaultOfTheProgram) {
   // A misspelt id or another type than the argument's kind is said in
   // every build, and takes nothing: the right request still finds it.

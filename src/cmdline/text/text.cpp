@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "text/utf8.hpp"
 
@@ -245,6 +246,22 @@ namespace {
 std::string_view shown_lines(std::string_view text, std::string& storage) {
   std::size_t copied = 0;  // the text before it is in `storage`
   for (std::size_t at = 0; at < text.size();) {
+    // Eight bytes a step while none can need an escape: no byte below a
+    // blank (a newline among them takes the byte-wise path), none at DEL or
+    // above. Help is read on every `--help`, and is nearly all such bytes.
+    if (at + 8 <= text.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      constexpr std::uint64_t ones = 0x0101010101010101U;
+      constexpr std::uint64_t highs = 0x8080808080808080U;
+      const std::uint64_t below_blank = (word - ones * 0x20U) & ~word & highs;
+      const std::uint64_t at_del =
+          ((word ^ (ones * 0x7fU)) - ones) & ~(word ^ (ones * 0x7fU)) & highs;
+      if (((word & highs) | below_blank | at_del) == 0) {
+        at += 8;
+        continue;
+      }
+    }
     // Help is nearly all printable ASCII: such a byte is passed over here,
     // without the question asked of every other.
     if (const auto byte = static_cast<unsigned char>(text[at]);
