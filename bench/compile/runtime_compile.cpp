@@ -1,5 +1,7 @@
 // What compiling a grammar built at run time costs (cmdline::Grammar from a
-// Command): N global options on the root, one subcommand below them.
+// Command): N global options on the root, one subcommand below them; and
+// what a line of 20 of those options then costs to read, each found among
+// the N.
 //   runtime_compile [N]
 #include <chrono>
 #include <cstdio>
@@ -30,5 +32,20 @@ int main(int argc, char** argv) {
   const cmdline::Grammar grammar(root);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   std::printf("| %d global options, compiled at run time | %.1f ms |\n", count, took.count());
+  std::vector<std::string> line{"big"};
+  for (int i = 0; i < 20; ++i) {
+    line.push_back("--" + names[static_cast<std::size_t>(i * count / 20)]);
+    line.push_back("v");
+  }
+  line.emplace_back("sub");
+  const std::vector<std::string_view> words(line.begin(), line.end());
+  constexpr int runs = 2000;
+  bool read = true;
+  const auto parse_start = std::chrono::steady_clock::now();
+  for (int run = 0; run < runs; ++run) read = cmdline::parse(grammar, words).has_value() && read;
+  const std::chrono::duration<double, std::micro> parsing =
+      (std::chrono::steady_clock::now() - parse_start) / runs;
+  std::printf("| a line of 20 of the %d options, read | %.1f us |\n", count, parsing.count());
+  if (!read) return 1;
   return grammar.root().args.size() == static_cast<std::size_t>(count) ? 0 : 1;
 }

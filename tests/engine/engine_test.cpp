@@ -749,4 +749,59 @@ TEST(Engine, ACommandOfManyNamesFindsEachThroughItsIndex) {
   EXPECT_EQ(asked.error().kind, ErrorKind::DisplayHelp);
 }
 
+// A command of many arguments keeps its matches by place: every value is
+// found, and taken once, whatever the order the line and the program take
+// them in (each take moves the last entry into the slot it leaves).
+TEST(Engine, TheMatchesOfManyArgumentsKeepEachValueByItsPlace) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back("a" + std::to_string(i));
+  std::vector<Arg> args;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Arg arg{.id = ids[i], .long_name = ids[i]};
+    if (i % 4 == 1) {
+      arg.kind = ValueKind::Flag;
+      arg.action = Action::SetTrue;
+    }
+    if (i % 4 == 2) arg.default_value = "d";
+    if (i % 4 == 3) arg.required = true;
+    args.push_back(arg);
+  }
+  args.push_back({.id = "file", .required = true});
+  const Command big{.name = "big", .args = args};
+  const cmdline::Grammar grammar(big);
+  std::vector<std::string> line{"big"};
+  for (std::size_t i = 0; i < ids.size(); i += 3) {
+    line.push_back("--" + ids[i]);
+    if (i % 4 != 1) line.push_back("v" + std::to_string(i));
+  }
+  for (std::size_t i = 3; i < ids.size(); i += 4) {
+    if (i % 3 != 0) line.insert(line.end(), {"--" + ids[i], "v" + std::to_string(i)});
+  }
+  line.emplace_back("f");
+  const std::vector<std::string_view> words(line.begin(), line.end());
+  auto parsed = cmdline::parse(grammar, words);
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  EXPECT_EQ(parsed->take_one<std::string>("file"), "f");
+  for (std::size_t step = 0; step < ids.size(); ++step) {
+    const std::size_t i = (step * 7) % ids.size();  // every one, out of order
+    const bool given = i % 3 == 0 || i % 4 == 3;
+    if (i % 4 == 1) {
+      EXPECT_EQ(parsed->take_one<bool>(ids[i]), given) << ids[i];
+    } else {
+      const std::optional<std::string> expected =
+          given ? std::optional<std::string>("v" + std::to_string(i))
+                : (i % 4 == 2 ? std::optional<std::string>("d") : std::nullopt);
+      EXPECT_EQ(parsed->take_one<std::string>(ids[i]), expected) << ids[i];
+    }
+    EXPECT_THROW((void)parsed->take_one<std::string>(ids[i]), std::invalid_argument) << ids[i];
+  }
+  // One required argument left out is named, and only that one.
+  line.erase(std::ranges::find(line, "--a7"), std::ranges::find(line, "--a7") + 2);
+  const std::vector<std::string_view> short_of_one(line.begin(), line.end());
+  const auto missing = cmdline::parse(grammar, short_of_one);
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("--a7"), std::string::npos) << missing.error().message;
+  EXPECT_EQ(missing.error().message.find("--a11"), std::string::npos) << missing.error().message;
+}
+
 }  // namespace

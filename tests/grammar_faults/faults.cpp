@@ -29,6 +29,8 @@ FAULTY(takes_help, {.id = "assist", .long_name = "help"});
 FAULTY(hyphen, {.id = "dashed", .long_name = "-dashed"});
 // expect: a flag must use the set-true action | p | quiet
 FAULTY(flag_stored, {.id = "quiet", .kind = ValueKind::Flag, .long_name = "quiet"});
+// expect: a set-true argument must be of the flag kind | p | quiet
+FAULTY(flag_of_text, {.id = "quiet", .action = Action::SetTrue, .long_name = "quiet"});
 // expect: a flag can be neither required nor defaulted | p | loud
 FAULTY(flag_required, {.id = "loud",
                        .required = true,

@@ -175,12 +175,8 @@ std::string variable_for(const CommandRow& root, std::string_view what) {
 }
 
 const ArgRow* positional_at(const CommandRow& command, std::size_t index) {
-  for (const ArgRow& arg : command.args) {
-    if (!arg.is_positional()) continue;
-    if (index == 0) return &arg;
-    --index;
-  }
-  return nullptr;
+  if (index >= command.positional_places.size()) return nullptr;
+  return &command.args[command.positional_places[index]];
 }
 
 bool in_conflict(const CommandRow& command, const ArgRow& a, const ArgRow& b) {

@@ -102,38 +102,32 @@ std::optional<ValueSource> Matches::source_of(std::string_view id) const {
   return entry->source;
 }
 
-const Matches::Entry* Matches::find_place(std::size_t arg) const {
-  for (const Entry& entry : entries_) {
-    if (entry.arg == arg) return &entry;
-  }
-  return nullptr;
-}
+const Matches::Entry* Matches::find_place(std::size_t arg) const { return find_entry({}, arg); }
 
 void Matches::add(std::string_view id, Value&& value, std::size_t position, ValueSource source,
                   std::size_t arg) {
   // The engine's entries are told apart by their places; hand-made ones by
   // their ids.
-  for (Entry& entry : entries_) {
-    if (arg != Entry::no_place ? entry.arg == arg : entry.id == id) {
-      // A value of a stronger source takes the place of a weaker one's.
-      if (source > entry.source) {
-        entry.values = Values{};
-        entry.position = position;
-        entry.source = source;
-      }
-      entry.values.push_back(std::move(value));
-      return;
+  if (Entry* entry = entry_of(id, arg)) {
+    // A value of a stronger source takes the place of a weaker one's.
+    if (source > entry->source) {
+      entry->values = Values{};
+      entry->position = position;
+      entry->source = source;
     }
+    entry->values.push_back(std::move(value));
+    return;
   }
   // Made where it stays: an entry moved costs its value's move again.
   Entry& entry = entries_.emplace_back(std::string(id), Values{}, position, source, arg);
   entry.values.push_back(std::move(value));
+  if (entry_by_place_ != nullptr && arg != Entry::no_place) {
+    entry_by_place_[arg] = static_cast<std::uint32_t>(entries_.size());
+  }
 }
 
 void Matches::reserve(std::size_t arg, std::size_t values) {
-  for (Entry& entry : entries_) {
-    if (entry.arg == arg) entry.values.reserve(values);
-  }
+  if (Entry* entry = entry_of({}, arg)) entry->values.reserve(values);
 }
 
 Matches& Matches::set_subcommand(std::string name, Matches sub, std::optional<std::size_t> index) {
@@ -210,16 +204,32 @@ std::size_t Matches::check_request(std::string_view id, std::size_t alternative)
   return place;
 }
 
-Matches::Entry* Matches::entry_of(std::string_view id, std::size_t place) {
-  for (Entry& entry : entries_) {
+const Matches::Entry* Matches::find_entry(std::string_view id, std::size_t place) const {
+  if (place != Entry::no_place && entry_by_place_ != nullptr) {
+    const std::uint32_t slot = entry_by_place_[place];
+    return slot == 0 ? nullptr : &entries_[slot - 1];
+  }
+  for (const Entry& entry : entries_) {
     if (place != Entry::no_place ? entry.arg == place : entry.id == id) return &entry;
   }
   return nullptr;
 }
 
+Matches::Entry* Matches::entry_of(std::string_view id, std::size_t place) {
+  // The one search, for the entries this object owns.
+  return const_cast<Entry*>(std::as_const(*this).find_entry(id, place));
+}
+
 void Matches::drop(Entry& entry) {
   // The last entry takes its slot: a program takes every argument, and
   // closing the gap each time would move the rest once per take.
+  if (entry_by_place_ != nullptr) {
+    if (entry.arg != Entry::no_place) entry_by_place_[entry.arg] = 0;
+    if (const std::size_t moved = entries_.back().arg;
+        &entry != &entries_.back() && moved != Entry::no_place) {
+      entry_by_place_[moved] = static_cast<std::uint32_t>(&entry - entries_.data()) + 1;
+    }
+  }
   if (&entry != &entries_.back()) entry = std::move(entries_.back());
   entries_.pop_back();
 }

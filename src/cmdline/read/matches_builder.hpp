@@ -39,6 +39,9 @@ struct MatchesBuilder {
   // checks a request against.
   static void begin(Matches& matches, const CommandRow& command) {
     matches.reserve_entries(command.args.size());
+    if (command.args.size() >= Matches::indexed_from) {
+      matches.entry_by_place_ = std::make_unique<std::uint32_t[]>(command.args.size());
+    }
     matches.args_ = command.args;
     matches.command_name_ = command.name;
   }

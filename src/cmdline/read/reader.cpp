@@ -401,8 +401,7 @@ std::optional<Outcome> Reader::positional(std::string_view word, std::size_t at)
 
 Outcome Reader::no_positional_left(std::string_view word, std::size_t at) const {
   const CommandRow& command = this->command();
-  const bool has_positionals =
-      std::ranges::any_of(command.args, [](const ArgRow& arg) { return arg.is_positional(); });
+  const bool has_positionals = !command.positional_places.empty();
   if (!command.subcommands.empty() && !options_ended() && !has_positionals) {
     if (!is_utf8(word)) return stop({.problem = Problem::InvalidUtf8, .word = word}, at);
     return stop({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
@@ -524,14 +523,15 @@ std::optional<Outcome> Reader::first_conflict() const {
 }
 
 std::optional<Outcome> Reader::missing_required() const {
-  const auto missing = [&](const ArgRow& arg) {
-    return arg.required && MatchesBuilder::find(*top().matches, arg) == nullptr;
+  const CommandRow& command = this->command();
+  const auto missing = [&](std::uint16_t place) {
+    return MatchesBuilder::find(*top().matches, command.args[place]) == nullptr;
   };
   // The facts are gathered only for a line that stops here.
-  if (std::ranges::none_of(command().args, missing)) return std::nullopt;
+  if (std::ranges::none_of(command.required_places, missing)) return std::nullopt;
   Fault fault{.problem = Problem::MissingRequired};
-  for (const ArgRow& arg : command().args) {
-    if (missing(arg)) fault.args.push_back(&arg);
+  for (const std::uint16_t place : command.required_places) {
+    if (missing(place)) fault.args.push_back(&command.args[place]);
   }
   return stop(std::move(fault));
 }
@@ -578,7 +578,9 @@ std::optional<Outcome> Reader::missing_needed() const {
 
 void Reader::fill_defaults(std::size_t owner, bool globals) {
   Matches& matches = *level(owner).matches;
-  for (const ArgRow& arg : level(owner).command->args) {
+  const CommandRow& command = *level(owner).command;
+  for (const std::uint16_t place : command.defaulted_places) {
+    const ArgRow& arg = command.args[place];
     if (arg.global != globals || MatchesBuilder::find(matches, arg) != nullptr) continue;
     // A default was judged when the grammar was checked: it is kept as the
     // value it says, with no word to convert again.

@@ -579,6 +579,7 @@ class Matches {
   // The entry of the argument at `place` (check_request's answer), or of
   // `id` in matches made by hand; null when there is none.
   [[nodiscard]] Entry* entry_of(std::string_view id, std::size_t place);
+  [[nodiscard]] const Entry* find_entry(std::string_view id, std::size_t place) const;
   // Removes `entry`, whose values were taken.
   void drop(Entry& entry);
   // The place of `id` among the command's arguments (Entry::no_place in
@@ -591,6 +592,12 @@ class Matches {
   void mark_taken(std::string_view id, std::size_t place);
 
   std::vector<Entry> entries_;
+  // For a command of many arguments (indexed_from or more), each
+  // argument's entry by its place: one more than the entry's index, 0 for
+  // none. A line of a few words over thousands of options then finds each
+  // in one step, where a scan of the entries would be one per entry.
+  std::unique_ptr<std::uint32_t[]> entry_by_place_;
+  static constexpr std::size_t indexed_from = 32;
   // The arguments of the command these matches are of, as its grammar has
   // them; empty in matches made by hand.
   std::span<const ArgRow> args_{};

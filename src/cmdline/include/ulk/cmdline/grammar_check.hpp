@@ -213,6 +213,10 @@ template <class AnyArg>
   if (arg.kind == ValueKind::Flag && arg.action != Action::SetTrue) {
     return fault("a flag must use the set-true action");
   }
+  // Its value is a bool, which a value of another kind is never read as.
+  if (arg.action == Action::SetTrue && arg.kind != ValueKind::Flag) {
+    return fault("a set-true argument must be of the flag kind");
+  }
   if (arg.action == Action::SetTrue && (arg.required || arg.default_value)) {
     return fault("a flag can be neither required nor defaulted");
   }

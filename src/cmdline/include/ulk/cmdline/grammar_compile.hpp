@@ -66,6 +66,12 @@ template <class EachName>
   return count >= index_from ? count : 0;
 }
 
+// Whether an argument left out of a line still has a value in its matches.
+[[nodiscard]] constexpr bool has_value_when_left_out(const Arg& arg) {
+  return arg.action == Action::SetTrue || arg.action == Action::Count ||
+         arg.default_value.has_value();
+}
+
 // What one command's block holds.
 [[nodiscard]] constexpr TableSizes block_sizes(const Command& command) {
   TableSizes sizes{.commands = 1};
@@ -80,6 +86,10 @@ template <class EachName>
   for (const Arg& arg : command.args) sizes.places += is_shown_arg(arg) ? 1U : 0U;
   sizes.places += builtins.size();
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
+  for (const Arg& arg : command.args) {
+    sizes.places += (arg.is_positional() ? 1U : 0U) + (arg.required ? 1U : 0U) +
+                    (has_value_when_left_out(arg) ? 1U : 0U);
+  }
   sizes.args += command.args.size() + builtins.size();
   sizes.chars += 0 ULK_COMMAND_TEXTS(ULK_COMMAND_TEXT_SIZE);
   if (command.group) {
@@ -312,6 +322,12 @@ struct TableWriter {
     places(s, row.shown_subcommands, at + offsetof(CommandRow, shown_subcommands),
            written.subcommands.size(),
            [&](std::size_t i) { return is_shown_command(written.subcommands[i]); });
+    places(s, row.positional_places, at + offsetof(CommandRow, positional_places), declared,
+           [&](std::size_t i) { return written.args[i].is_positional(); });
+    places(s, row.required_places, at + offsetof(CommandRow, required_places), declared,
+           [&](std::size_t i) { return written.args[i].required; });
+    places(s, row.defaulted_places, at + offsetof(CommandRow, defaulted_places), declared,
+           [&](std::size_t i) { return has_value_when_left_out(written.args[i]); });
     if (binds_any(written)) {
       const std::size_t words = conflict_words(declared);
       const std::size_t bits = s.used.conflicts;

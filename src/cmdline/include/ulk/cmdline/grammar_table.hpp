@@ -342,6 +342,13 @@ struct CommandRow {
   Rows<std::uint16_t> shown_options;
   Rows<std::uint16_t> shown_positionals;
   Rows<std::uint16_t> shown_subcommands;
+  // The places of its own arguments that every line's end visits, so that
+  // a line costs what it gives and not what the command declares: its
+  // positionals in order, its required arguments, and those that have a
+  // value when left out (a flag's off, a count's 0, a default).
+  Rows<std::uint16_t> positional_places;
+  Rows<std::uint16_t> required_places;
+  Rows<std::uint16_t> defaulted_places;
   Rows<std::uint64_t> conflicts;
   // Where the command has many names (index_from or more), each long or
   // deprecated name of its arguments, and each name or alias of its
