@@ -102,7 +102,16 @@ std::optional<ValueSource> Matches::source_of(std::string_view id) const {
   return entry->source;
 }
 
-const Matches::Entry* Matches::find_place(std::size_t arg) const { return find_entry({}, arg); }
+const Matches::Entry* Matches::find_place(std::size_t arg) const {
+  if (entry_by_place_ != nullptr) {
+    const std::uint32_t slot = entry_by_place_[arg];
+    return slot == 0 ? nullptr : &entries_[slot - 1];
+  }
+  for (const Entry& entry : entries_) {
+    if (entry.arg == arg) return &entry;
+  }
+  return nullptr;
+}
 
 void Matches::add(std::string_view id, Value&& value, std::size_t position, ValueSource source,
                   std::size_t arg) {
@@ -205,12 +214,9 @@ std::size_t Matches::check_request(std::string_view id, std::size_t alternative)
 }
 
 const Matches::Entry* Matches::find_entry(std::string_view id, std::size_t place) const {
-  if (place != Entry::no_place && entry_by_place_ != nullptr) {
-    const std::uint32_t slot = entry_by_place_[place];
-    return slot == 0 ? nullptr : &entries_[slot - 1];
-  }
+  if (place != Entry::no_place) return find_place(place);
   for (const Entry& entry : entries_) {
-    if (place != Entry::no_place ? entry.arg == place : entry.id == id) return &entry;
+    if (entry.id == id) return &entry;
   }
   return nullptr;
 }
