@@ -12,6 +12,7 @@
 #include "feature_grammar.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
+#include "ulk/cmdline/data.hpp"
 #include "ulk/cmdline/keys.hpp"
 #include "ulk/cmdline/mcp.hpp"
 
@@ -440,6 +441,7 @@ TEST(Features, TheGrammarSetsEveryField) {
   ULK_ARG_SCALARS(ULK_ARG_FIELD)
   ULK_ARG_TEXTS(ULK_ARG_FIELD)
   ULK_ARG_FIELD(default_value)
+  ULK_ARG_FIELD(default_missing_value)
   ULK_COMMAND_SCALARS(ULK_COMMAND_FIELD)
   ULK_COMMAND_TEXTS(ULK_COMMAND_FIELD)
 #undef ULK_ARG_FIELD
@@ -466,4 +468,171 @@ TEST(Features, TheGrammarSetsEveryField) {
     if (!set) unset.emplace_back(field);
   }
   EXPECT_EQ(line_of(unset), "");
+}
+
+namespace value_features {
+
+std::string joined_values(const std::vector<std::string>& values) {
+  std::string out;
+  for (const std::string& value : values) out += (out.empty() ? "" : "|") + value;
+  return out;
+}
+
+// What a line gives `log`, as one line: each value, or the error's kind
+// and its first line.
+std::string logged(const Words& words, const cmdline::ParseContext& context = {}) {
+  auto parsed = cmdline::parse(grammar, words, context);
+  if (!parsed) {
+    const std::string& message = parsed.error().message;
+    return "error " + std::string(cmdline::kind_identifier(parsed.error().kind)) + ": " +
+           message.substr(0, message.find('\n'));
+  }
+  cmdline::Matches log = std::move(parsed->take_subcommand()->second);
+  const auto one = [&](std::string_view id) { return log.take_one<std::string>(id).value_or("-"); };
+  std::string out = "tag=" + joined_values(log.take_list<std::string>("tag"));
+  out += " color=" + one("color");
+  out += " rm=" + std::string(log.take_one<bool>("rm").value_or(false) ? "true" : "false");
+  out += " message=" + one("message");
+  out += " offset=" + one("offset");
+  out += " plain=" + std::string(log.take_one<bool>("plain").value_or(false) ? "yes" : "no");
+  out += " revision=" + one("revision");
+  out += " path=" + joined_values(log.take_list<std::string>("path"));
+  return out;
+}
+
+}  // namespace value_features
+
+// The value features, as clap's tests of them read: each line with what it
+// gives, or the error it stops at.
+TEST(Features, ValueFeaturesReadAsTheGrammarSays) {
+  using value_features::logged;
+  const std::string untouched = " message=- offset=- plain=no revision=- path=";
+  struct Row {
+    Words words;
+    std::string gives;
+  };
+  const Row rows[] = {
+      // A delimited list: every word split, the default too.
+      {{"feat", "log"}, "tag=all|new color=auto rm=false" + untouched},
+      {{"feat", "log", "--tag", "a,b", "-t", "c", "--tag=,d"},
+       "tag=a|b|c||d color=auto rm=false" + untouched},
+      {{"feat", "log", "-ta,b"}, "tag=a|b color=auto rm=false" + untouched},
+      // An optional value only after '=': alone it is the missing value,
+      // and the next word is no value of it.
+      {{"feat", "log", "--color"}, "tag=all|new color=always rm=false" + untouched},
+      {{"feat", "log", "--color=never"}, "tag=all|new color=never rm=false" + untouched},
+      {{"feat", "log", "--color", "never"},
+       "tag=all|new color=always rm=false message=- offset=- plain=no revision=never path="},
+      {{"feat", "log", "--color=nevr"},
+       "error ValueValidation: invalid value 'nevr' for '--color[=<WHEN>]': possible values: "
+       "always, never, auto"},
+      // It overrides itself: the last given stands; a flag that overrides
+      // it takes its place, and the default comes back.
+      {{"feat", "log", "--color=never", "--color"},
+       "tag=all|new color=always rm=false" + untouched},
+      {{"feat", "log", "--color=never", "--plain"},
+       "tag=all|new color=auto rm=false message=- offset=- plain=yes revision=- path="},
+      {{"feat", "log", "--plain", "--color=never"},
+       "tag=all|new color=never rm=false message=- offset=- plain=no revision=- path="},
+      // A flag that takes true or false, given alone or with '='.
+      {{"feat", "log", "--rm"}, "tag=all|new color=auto rm=true" + untouched},
+      {{"feat", "log", "--rm=false"}, "tag=all|new color=auto rm=false" + untouched},
+      {{"feat", "log", "--rm=yes"},
+       "error ValueValidation: invalid value 'yes' for '--rm[=<RM>]': possible values: true, "
+       "false"},
+      {{"feat", "log", "--rm", "--rm"},
+       "error ArgumentConflict: the argument '--rm[=<RM>]' cannot be used multiple times"},
+      // A value that begins with a dash, where the option takes one.
+      {{"feat", "log", "-m", "- fixed"},
+       "tag=all|new color=auto rm=false message=- fixed offset=- plain=no revision=- path="},
+      {{"feat", "log", "-m", "--plain"},
+       "tag=all|new color=auto rm=false message=--plain offset=- plain=no revision=- path="},
+      {{"feat", "log", "-m", "--"},
+       "error InvalidValue: a value is required for '--message <MESSAGE>' but none was "
+       "supplied"},
+      // Negative numbers where the option takes them, and nothing else.
+      {{"feat", "log", "--offset", "-5"},
+       "tag=all|new color=auto rm=false message=- offset=-5 plain=no revision=- path="},
+      {{"feat", "log", "--offset", "-x"}, "error UnknownArgument: unexpected argument '-x' found"},
+      // A positional only "--" reaches; before it, the others take words.
+      {{"feat", "log", "main", "--", "a", "-b", "--c"},
+       "tag=all|new color=auto rm=false message=- offset=- plain=no revision=main path=a|-b|--c"},
+      {{"feat", "log", "--", "a"},
+       "tag=all|new color=auto rm=false message=- offset=- plain=no revision=- path=a"},
+      {{"feat", "log", "main", "a"}, "error UnknownArgument: unexpected argument 'a' found"},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(logged(row.words), row.gives) << line_of({row.words.begin(), row.words.end()});
+}
+
+// A value reads the same from every source: a variable splits as the line
+// does, and a call gives the line its words.
+TEST(Features, ValueFeaturesReadAlikeFromEverySource) {
+  using value_features::logged;
+  const cmdline::ParseContext context{.environment = environment_of({{"FEAT_TAGS", "x,,y"}})};
+  EXPECT_EQ(logged({"feat", "log"}, context),
+            "tag=x||y color=auto rm=false message=- offset=- plain=no revision=- path=");
+  EXPECT_EQ(logged({"feat", "log", "-t", "z"}, context),
+            "tag=z color=auto rm=false message=- offset=- plain=no revision=- path=");
+  const std::string_view path[] = {"log"};
+  const auto words = cmdline::call_words(
+      grammar, path,
+      R"({"tag":["a,b","c"],"color":"never","rm":true,"message":"-m","offset":"-1",)"
+      R"("revision":"r","path":["-p","q"]})",
+      "feat");
+  ASSERT_TRUE(words) << words.error().message;
+  const Words line(words->begin(), words->end());
+  EXPECT_EQ(logged(line),
+            "tag=a|b|c color=never rm=true message=-m offset=-1 plain=no revision=r path=-p|q")
+      << line_of(*words);
+  // A word no line can give the positional before the last: said so.
+  const auto dashed = cmdline::call_words(grammar, path, R"({"revision":"-r"})", "feat");
+  ASSERT_FALSE(dashed);
+  EXPECT_EQ(dashed.error().message,
+            "invalid value '-r' for 'revision': a word that begins with '-' is read as an option "
+            "before '--', which only 'path' follows");
+  const auto off = cmdline::call_words(grammar, path, R"({"rm":false,"path":["a"]})", "feat");
+  ASSERT_TRUE(off);
+  EXPECT_EQ(logged(Words(off->begin(), off->end())),
+            "tag=all|new color=auto rm=false message=- offset=- plain=no revision=- path=a");
+}
+
+// Tab offers what the parser takes: the piece after the last delimiter, a
+// value after '=', a bool's two words, and nothing for a positional that
+// only "--" reaches before it.
+TEST(Features, TabOffersWhatTheValueFeaturesTake) {
+  const auto offered = [&](Words words) {
+    std::string out;
+    for (const cmdline::Completion& completion :
+         cmdline::complete(grammar, words, words.size() - 1, {})) {
+      out += (out.empty() ? "" : " ") + completion.word;
+    }
+    return out;
+  };
+  EXPECT_EQ(offered({"feat", "log", "--color=n"}), "--color=never");
+  EXPECT_EQ(offered({"feat", "log", "--rm="}), "--rm=true --rm=false");
+  EXPECT_EQ(offered({"feat", "log", "--color", ""}), "");  // the next word is no value of it
+  EXPECT_EQ(offered({"feat", "log", "--pl"}), "--plain");
+}
+
+// A slip in any piece of a delimited list is mended in its place, the
+// other pieces kept as typed.
+TEST(Features, ASlipInAnyPieceOfAListIsMended) {
+  static constexpr std::string_view formats[] = {"json", "text", "yaml"};
+  static constexpr cmdline::Arg args[] = {{.id = "format",
+                                           .action = cmdline::Action::Append,
+                                           .long_name = "format",
+                                           .choices = formats,
+                                           .value_delimiter = ','}};
+  static constexpr cmdline::Command prog{.name = "prog", .args = args};
+  const cmdline::Grammar grammar(prog);
+  const auto tried = [&](Words words) {
+    const auto parsed = cmdline::parse(grammar, words);
+    if (parsed) return std::string("parsed");
+    return line_of(parsed.error().corrected);
+  };
+  EXPECT_EQ(tried({"prog", "--format", "jsn,text"}), "prog --format json,text");
+  EXPECT_EQ(tried({"prog", "--format", "text,yml,json"}), "prog --format text,yaml,json");
+  EXPECT_EQ(tried({"prog", "--format=text,jsno"}), "prog --format=text,json");
+  EXPECT_EQ(tried({"prog", "--format", "text,json"}), "parsed");
 }

@@ -20,6 +20,7 @@ using cmdline::ValueKind;
 constexpr std::string_view colours[] = {"red", "blue"};
 constexpr std::string_view twice[] = {"red", "red"};
 constexpr std::string_view blank[] = {""};
+constexpr std::string_view comma_choices[] = {"a,b", "c"};
 
 // expect: an argument has an empty id | p |
 FAULTY(empty_id, {.id = ""});
@@ -28,7 +29,50 @@ FAULTY(takes_help, {.id = "assist", .long_name = "help"});
 // expect: a long name starts with a hyphen | p | dashed
 FAULTY(hyphen, {.id = "dashed", .long_name = "-dashed"});
 // expect: a flag must use the set-true action | p | quiet
-FAULTY(flag_stored, {.id = "quiet", .kind = ValueKind::Flag, .long_name = "quiet"});
+FAULTY(flag_listed,
+       {.id = "quiet", .kind = ValueKind::Flag, .action = Action::Append, .long_name = "quiet"});
+// expect: a default of a flag is neither true nor false | p | rm
+FAULTY(flag_default_word,
+       {.id = "rm", .kind = ValueKind::Flag, .long_name = "rm", .default_value = "yes"});
+// expect: a value delimiter is given to an argument that takes one value | p | tag
+FAULTY(delimited_one, {.id = "tag", .long_name = "tag", .value_delimiter = ','});
+// expect: a choice holds the value delimiter | p | tags
+FAULTY(delimiter_in_choice, {.id = "tags",
+                             .action = Action::Append,
+                             .long_name = "tags",
+                             .choices = comma_choices,
+                             .value_delimiter = ','});
+// expect: a numeric default is not a decimal number | p | sizes
+FAULTY(delimited_default_piece, {.id = "sizes",
+                                 .kind = ValueKind::U32,
+                                 .action = Action::Append,
+                                 .long_name = "sizes",
+                                 .default_value = "1,two",
+                                 .value_delimiter = ','});
+// expect: hyphen values are allowed to an argument that takes no value | p | all
+FAULTY(hyphen_flag, {.id = "all",
+                     .kind = ValueKind::Flag,
+                     .action = Action::SetTrue,
+                     .long_name = "all",
+                     .allow_hyphen_values = true});
+// expect: negative numbers are allowed to an argument that takes them already | p | offset
+FAULTY(negative_twice, {.id = "offset",
+                        .kind = ValueKind::I64,
+                        .long_name = "offset",
+                        .allow_negative_numbers = true});
+// expect: a default for a missing value is given to an argument that takes no one value | p | file
+FAULTY(missing_positional, {.id = "file", .default_missing_value = "-"});
+// expect: a default is not among the choices | p | color
+FAULTY(missing_not_a_choice,
+       {.id = "color", .long_name = "color", .choices = colours, .default_missing_value = "green"});
+// expect: only an option that takes a value can require an equals sign | p | name
+FAULTY(equals_positional, {.id = "name", .require_equals = true});
+// expect: only a positional can be last | p | path
+FAULTY(last_option, {.id = "path", .long_name = "path", .last = true});
+// expect: a positional follows the last one | p | paths
+FAULTY(last_not_last, {.id = "paths", .action = Action::Append, .last = true}, {.id = "more"});
+// expect: an override names an unknown argument | p | color
+FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet
 FAULTY(flag_of_text, {.id = "quiet", .action = Action::SetTrue, .long_name = "quiet"});
 // expect: a flag can be neither required nor defaulted | p | loud

@@ -92,6 +92,19 @@ void add_files(std::vector<Completion>& out, std::string_view typed, std::string
 void add_values(std::vector<Completion>& out, const ArgRow& arg, std::string_view typed,
                 std::string_view before, bool read_as_option,
                 std::span<const NamedCompleter> completers) {
+  // A list split at a delimiter: the piece after the last one, the pieces
+  // before it kept as typed.
+  std::string head(before);
+  if (arg.value_delimiter != '\0') {
+    if (const std::size_t last = typed.rfind(arg.value_delimiter); last != std::string_view::npos) {
+      head += typed.substr(0, last + 1);
+      typed.remove_prefix(last + 1);
+      read_as_option = false;  // the word's start is typed already
+    }
+  }
+  before = head;
+  // An option that takes any word takes one that begins with '-'.
+  if (arg.allow_hyphen_values && !arg.is_positional()) read_as_option = false;
   if (arg.kind == ValueKind::Path) {
     add_files(out, typed, before, read_as_option);
     return;
@@ -104,12 +117,21 @@ void add_values(std::vector<Completion>& out, const ArgRow& arg, std::string_vie
     if (!word.starts_with(typed)) return;
     if (read_as_option && !detail::read_as_data(word)) return;
     if (!detail::is_utf8(word) || word.find('\0') != std::string_view::npos) return;
+    // A value that holds the delimiter would be read as two.
+    if (arg.value_delimiter != '\0' && word.find(arg.value_delimiter) != std::string_view::npos) {
+      return;
+    }
     out.push_back(
         {.word = std::string(before) + std::string(word), .description = std::move(description)});
   };
-  // The choices are every value taken: no completer has more to offer.
+  // The choices are every value taken: no completer has more to offer; a
+  // flag that takes a value takes a bool's two words.
   if (!arg.choices.empty()) {
     for (const std::string_view choice : arg.choices) offer(choice, {});
+    return;
+  }
+  if (arg.kind == ValueKind::Flag) {
+    for (const std::string_view word : {"true", "false"}) offer(word, {});
     return;
   }
   if (arg.completer.empty()) return;

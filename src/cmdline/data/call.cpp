@@ -186,7 +186,13 @@ class Builder {
     }
     if (arg.kind == ValueKind::Flag) {
       if (value.type == Type::Boolean) {
-        if (value.flag) options_.push_back(detail::spelling(arg));
+        // A flag that takes its value says it ("--rm=false"); one that is
+        // set is given or left out.
+        if (arg.takes_value()) {
+          options_.push_back(detail::joined(arg, value.flag ? "true" : "false"));
+        } else if (value.flag) {
+          options_.push_back(detail::spelling(arg));
+        }
         return std::nullopt;
       }
       // "yes" or 1: the command line's "--all=yes", and its error.
@@ -224,20 +230,40 @@ class Builder {
     for (const std::string_view name : at_.path) words.emplace_back(name);
     std::ranges::move(options_, std::back_inserter(words));
     // Positionals in their order, after '--': a value that begins with '-'
-    // is data. One left out before one given would shift the others.
+    // is data. One left out before one given would shift the others. Where
+    // the command has a positional only '--' reaches, the others stand
+    // before it, and its words alone after it.
+    const bool has_last = !positionals_.empty() && positionals_.back()->last;
     bool dashes = false;
     const ArgRow* left_out = nullptr;
     for (std::size_t i = 0; i < positionals_.size(); ++i) {
       if (positional_words_[i].empty()) {
-        if (left_out == nullptr) left_out = positionals_[i];
+        if (left_out == nullptr && !positionals_[i]->last) left_out = positionals_[i];
         continue;
       }
-      if (left_out != nullptr) {
+      if (left_out != nullptr && !positionals_[i]->last) {
         return std::unexpected(
             fail(Fault{.problem = Problem::MissingRequired, .args = {left_out}}, ""));
       }
-      if (!dashes) words.emplace_back(detail::end_of_options);
-      dashes = true;
+      if (!dashes && (!has_last || positionals_[i]->last)) {
+        words.emplace_back(detail::end_of_options);
+        dashes = true;
+      }
+      // Before the '--' that only the last positional's words follow, a
+      // word that begins with '-' would be read as an option.
+      for (const std::string& word : positional_words_[i]) {
+        if (dashes || !word.starts_with('-') || positionals_[i]->allow_hyphen_values) continue;
+        return std::unexpected(
+            fail(Fault{.problem = Problem::InvalidValue,
+                       .word = word,
+                       .arg = positionals_[i],
+                       .reason = "a word that begins with '-' is read as an "
+                                 "option before '--', which only '" +
+                                 std::string(positionals_.back()->id) + "' follows",
+                       // Said as it stands: no kind's description fits.
+                       .own_check = true},
+                 word));
+      }
       std::ranges::move(positional_words_[i], std::back_inserter(words));
     }
     return words;

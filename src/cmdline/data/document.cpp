@@ -146,6 +146,29 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
     out.key("heading");
     out.string(arg.heading);
   }
+  if (arg.value_delimiter != '\0') {
+    out.key("value_delimiter");
+    out.string(std::string_view(&arg.value_delimiter, 1));
+  }
+  const auto set = [&](std::string_view key, bool on) {
+    if (!on) return;
+    out.key(key);
+    out.boolean(true);
+  };
+  set("allow_hyphen_values", arg.allow_hyphen_values);
+  set("allow_negative_numbers", arg.allow_negative_numbers);
+  if (arg.default_missing_value) {
+    out.key("default_missing_value");
+    out.string(*arg.default_missing_value);
+  }
+  set("require_equals", arg.require_equals);
+  set("last", arg.last);
+  if (!arg.overrides_with.empty()) {
+    out.key("overrides_with");
+    out.begin_array();
+    out.string(arg.overrides_with);
+    out.end_array();
+  }
   out.key("list");
   out.boolean(takes_many(arg) && arg.is_positional());
   out.key("trailing");
@@ -359,13 +382,16 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
       out.key("description");
       out.string(help);
     }
-    // A default as the value it stands for: a number as a number, exactly;
-    // a list's as the list of one value the parse gives.
+    // A default as the values it stands for: a number as a number, exactly;
+    // a list's as the list the parse gives (its pieces, where it has a
+    // delimiter).
     if (arg->default_value) {
       out.key("default");
       const bool list = arg->action == Action::Append;
       if (list) out.begin_array();
-      detail::write_value(out, detail::default_of(*arg));
+      detail::for_each_value_word(*arg, *arg->default_value, [&](std::string_view piece) {
+        detail::write_value(out, detail::default_of(*arg, piece));
+      });
       if (list) out.end_array();
     }
     out.end_object();

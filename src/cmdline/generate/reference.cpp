@@ -99,7 +99,7 @@ std::string code(std::string_view plain) {
 // already states it.
 std::string default_cell(const ArgRow& arg) {
   if (detail::default_note(arg).empty()) return "";
-  return code(detail::grammar_value(*arg.default_value));
+  return code(detail::shown_default(arg));
 }
 
 // The help text and its notes, less the default, which has a column.

@@ -44,6 +44,26 @@ std::string value_name(const ArgRow& arg) {
 
 std::string value_placeholder(const ArgRow& arg) { return "<" + value_name(arg) + ">"; }
 
+ValueForm option_value_form(const ArgRow& arg) {
+  std::string value = value_placeholder(arg);
+  if (arg.value_delimiter != '\0') value += std::string{'[', arg.value_delimiter} + "...]";
+  if (arg.default_missing_value) {
+    return arg.require_equals ? ValueForm{"", "[=" + value + "]"} : ValueForm{" ", "[" + value + "]"};
+  }
+  return {arg.require_equals ? "=" : " ", std::move(value)};
+}
+
+std::string shown_default(const ArgRow& arg) {
+  std::string out;
+  bool first = true;
+  for_each_value_word(arg, arg.default_value.value_or(""), [&](std::string_view piece) {
+    if (!first) out += arg.value_delimiter;
+    first = false;
+    out += grammar_value(piece);
+  });
+  return out;
+}
+
 std::string argument_label(const ArgRow& arg) {
   if (arg.is_positional()) {
     std::string out = value_placeholder(arg);
@@ -51,7 +71,10 @@ std::string argument_label(const ArgRow& arg) {
     return out;
   }
   std::string out = spelling(arg);
-  if (arg.takes_value()) out += " " + value_placeholder(arg);
+  if (arg.takes_value()) {
+    const ValueForm form = option_value_form(arg);
+    out += std::string(form.before) + form.value;
+  }
   return out;
 }
 
@@ -172,6 +195,12 @@ std::string variable_for(const CommandRow& root, std::string_view what) {
   out += '_';
   out += what;
   return out;
+}
+
+const ArgRow* last_positional(const CommandRow& command) {
+  if (command.positional_places.empty()) return nullptr;
+  const ArgRow& last = command.args[command.positional_places.back()];
+  return last.last ? &last : nullptr;
 }
 
 const ArgRow* positional_at(const CommandRow& command, std::size_t index) {

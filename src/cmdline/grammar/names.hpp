@@ -35,6 +35,37 @@ struct Level {
 // The value an option takes or a positional stands for, as usage, help,
 // errors and the manual write it: "<ID>".
 [[nodiscard]] std::string value_placeholder(const ArgRow& arg);
+// How an option's value follows its name wherever the option is written
+// with it (usage, help, the manual, the reference, messages): `before` it,
+// then `value`. " <NAME>"; "<NAME>[,...]" for a list split at ','; "=" and
+// "<NAME>" for a value given only after '='; " [<NAME>]" or "[=<NAME>]" for
+// a value that may be left out.
+struct ValueForm {
+  std::string_view before;
+  std::string value;
+};
+[[nodiscard]] ValueForm option_value_form(const ArgRow& arg);
+// The words a word gives the values of `arg`: its pieces between the
+// argument's value delimiter ("a,b" gives "a" and "b"), or the word itself.
+// Every source of a value reads its words through this.
+template <class Each>
+void for_each_value_word(const ArgRow& arg, std::string_view word, Each&& each) {
+  if (arg.value_delimiter == '\0') {
+    each(word);
+    return;
+  }
+  for (std::size_t from = 0;;) {
+    const std::size_t to = word.find(arg.value_delimiter, from);
+    each(word.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+    if (to == std::string_view::npos) return;
+    from = to + 1;
+  }
+}
+
+// A default as help, the manual and the reference show it: each value
+// quoted where it would not read as one plain word, joined by the
+// argument's delimiter ("all,new").
+[[nodiscard]] std::string shown_default(const ArgRow& arg);
 // How a positional stands in a usage line: '<ID>', '[MODE]', '[MESSAGE]...'.
 [[nodiscard]] std::string placeholder(const ArgRow& arg);
 // How an argument is named in messages: '--timeout <TIMEOUT>', '<ID>', '--all'.
@@ -96,6 +127,9 @@ template <class Test>
 
 // The `index`-th positional of `command`, hidden ones included; null past the last.
 [[nodiscard]] const ArgRow* positional_at(const CommandRow& command, std::size_t index);
+// The positional that only words after "--" reach (Arg::last); the grammar
+// check makes it the last one declared.
+[[nodiscard]] const ArgRow* last_positional(const CommandRow& command);
 
 // The last path component of words[0], as given; the root's name without one.
 [[nodiscard]] std::string_view program_name(std::span<const std::string_view> words,

@@ -74,8 +74,9 @@ std::vector<Cell> option_cell(const ArgRow& arg) {
     cell.push_back({CellPart::Name, negated_spelling(arg)});
   }
   if (arg.takes_value()) {
-    cell.push_back({CellPart::Separator, " "});
-    cell.push_back({CellPart::Value, value_placeholder(arg)});
+    ValueForm form = option_value_form(arg);
+    if (!form.before.empty()) cell.push_back({CellPart::Separator, std::string(form.before)});
+    cell.push_back({CellPart::Value, std::move(form.value)});
   }
   return cell;
 }

@@ -143,7 +143,9 @@ void say_unexpected_argument(Message& message, const Fault& fault) {
         .emphasised(placeholder(*fault.taken[i].arg), Emphasis::Literal);
   }
   if (!fault.taken.empty()) {
-    message.text("; ").quoted(fault.command, Emphasis::Literal).text(" takes no more words");
+    message.text("; ").quoted(fault.command, Emphasis::Literal);
+    message.text(fault.more_after_dashes ? " takes more words only after '--'"
+                                         : " takes no more words");
   }
   if (fault.after_double_dash && fault.word.starts_with('-')) {
     message.text("; after ").quoted(end_of_options, Emphasis::Literal).text(" every word is data");

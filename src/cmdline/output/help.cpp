@@ -125,7 +125,7 @@ constexpr std::size_t widest_help = 100;
 std::string default_note(const ArgRow& arg) {
   if (!arg.default_value || arg.action == Action::SetTrue) return {};
   // "(default: 500)" in the help text already says it.
-  const std::string stated = "default: " + grammar_value(*arg.default_value);
+  const std::string stated = "default: " + shown_default(arg);
   if (arg.help.find(stated) != std::string_view::npos) return {};
   return "[" + stated + "]";
 }
@@ -198,7 +198,10 @@ void append_path(Message& out, std::string_view path, const CommandRow& command,
 // A required option as usage writes it: "--name <NAME>", or "--flag".
 void append_option(Message& out, const ArgRow& arg) {
   out.emphasised(spelling(arg), Emphasis::Literal);
-  if (arg.takes_value()) out.text(" ").emphasised(value_placeholder(arg), Emphasis::Placeholder);
+  if (arg.takes_value()) {
+    const ValueForm form = option_value_form(arg);
+    out.text(form.before).emphasised(form.value, Emphasis::Placeholder);
+  }
 }
 
 // A required group's members as one choice: "<FIRST|--second <SECOND>>",
@@ -241,6 +244,14 @@ StyledText usage(const CommandRow& command, std::string_view path,
   if (group) append_required_group(out, command);
   for (const ArgRow* arg : view.positionals) {
     if (group && in_required_group(command, *arg)) continue;
+    if (arg->last) {
+      // Reached only after "--": "[-- <PATH>...]", "-- <PATH>".
+      std::string shown = "-- " + value_placeholder(*arg);
+      if (arg->action == Action::Append) shown += "...";
+      if (!arg->required) shown = "[" + shown + "]";
+      out.text(" ").emphasised(shown, Emphasis::Placeholder);
+      continue;
+    }
     out.text(" ").emphasised(placeholder(*arg), Emphasis::Placeholder);
   }
   // A command whose subcommands are all hidden shows none to give; one

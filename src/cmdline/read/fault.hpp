@@ -60,6 +60,8 @@ struct Fault {
   std::vector<std::string> names{};
   std::vector<const ArgRow*> args{};
   std::vector<Taken> taken{};
+  // The command takes more words only after "--" (Arg::last).
+  bool more_after_dashes = false;
   // Where the word came from when not from the line: the variable that
   // gave it (the grammar's name), and the value read, which `word` views
   // (held here, since the environment's copy does not outlive the read).

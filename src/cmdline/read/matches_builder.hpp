@@ -29,6 +29,10 @@ struct MatchesBuilder {
   static void reserve(Matches& matches, const ArgRow& arg, std::size_t values) {
     matches.reserve(place_of(matches, arg), values);
   }
+  // Removes what `arg` was given, as a later argument that overrides it.
+  static void forget(Matches& matches, const ArgRow& arg) {
+    if (Matches::Entry* entry = matches.entry_of({}, place_of(matches, arg))) matches.drop(*entry);
+  }
   static const Matches::Entry* find(const Matches& matches, const ArgRow& arg) {
     return matches.find_place(place_of(matches, arg));
   }

@@ -55,7 +55,16 @@ const CommandRow* Reader::help_target() const {
 }
 
 const ArgRow* Reader::free_positional() const {
-  return positional_at(command(), top().positionals);
+  const CommandRow& command = this->command();
+  // After "--", every word goes to the positional only "--" reaches, where
+  // the command has one (it is the last one declared); before, never.
+  if (const ArgRow* last = last_positional(command); last != nullptr && options_ended()) {
+    const bool filled = last->action != Action::Append &&
+                        MatchesBuilder::find(*top().matches, *last) != nullptr;
+    return filled ? nullptr : last;
+  }
+  const ArgRow* next = positional_at(command, top().positionals);
+  return next != nullptr && next->last ? nullptr : next;
 }
 
 namespace {
@@ -142,6 +151,12 @@ std::optional<Outcome> Reader::word(std::size_t at) {
       !short_here(word[1]).arg) {
     return positional(word, at);
   }
+  // A dash word that names no option here, where the positional next
+  // takes such words as values.
+  if (classified.is_option() && free_positional() != nullptr &&
+      free_positional()->allow_hyphen_values && !names_option(word)) {
+    return positional(word, at);
+  }
   switch (classified.kind) {
     case WordKind::EndOfOptions:
       double_dash_ = at;
@@ -217,11 +232,20 @@ std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
   // "--offset -5": a number below zero, where one is taken, is the value
-  // (unless its letters name an option).
+  // (unless its letters name an option); "-m '- fixed'", where the option
+  // takes any word.
   const bool negative =
       takes_negative(arg) && reads_as_negative_number(word) && !names_option(word);
-  if ((!classified.is_option() && !ends) || negative) {
+  if ((!classified.is_option() && !ends) || negative || (arg.allow_hyphen_values && !ends)) {
     return store(arg, pending_owner_, word, at);
+  }
+  // An option whose value may be left out: it takes its missing value,
+  // and the word is read as the word it is.
+  if (arg.default_missing_value) {
+    if (auto stop = store(arg, pending_owner_, *arg.default_missing_value, option_at)) {
+      return stop;
+    }
+    return this->word(at);
   }
   if (!ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
@@ -246,7 +270,7 @@ std::optional<Outcome> Reader::long_option(const Word& word, std::size_t at) {
   if (found.arg != nullptr) {
     // A name the option no longer goes by: the notices say which it does.
     if (found.arg->long_name != word.name) maybe_misread_ = true;
-    return apply(*found.arg, found.level, word.value, at);
+    return apply(*found.arg, found.level, word.value, at, true);
   }
   // "--no-reverse": the negatable flag off again, whatever came before.
   const FoundArg negated = negated_here(word.name);
@@ -264,6 +288,9 @@ std::optional<Outcome> Reader::long_option(const Word& word, std::size_t at) {
 }
 
 namespace {
+
+// Why an option that takes its value only after '=' has none.
+constexpr std::string_view equals_reason = "none was joined to it by '='";
 
 // Whether `text` (a word without its one dash) is, before any '=', the name
 // of a shown long option of `command` or a slip of one.
@@ -309,23 +336,30 @@ std::optional<Outcome> Reader::short_options(std::string_view word, std::size_t 
         return unknown(word, at);
       }
       std::optional<std::string_view> inline_value;
+      bool joined_by_equals = false;
       if (i < word.size()) {
         std::string_view rest = word.substr(i);
-        if (rest.front() == '=') rest.remove_prefix(1);
+        joined_by_equals = rest.front() == '=';
+        if (joined_by_equals) rest.remove_prefix(1);
         inline_value = rest;
       }
-      return apply(*arg, found.level, inline_value, at);
+      return apply(*arg, found.level, inline_value, at, joined_by_equals);
     }
-    if (auto stop = apply(*arg, found.level, std::nullopt, at)) return stop;
+    if (auto stop = apply(*arg, found.level, std::nullopt, at, false)) return stop;
   }
   return std::nullopt;
 }
 
 std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
-                                     std::optional<std::string_view> inline_value, std::size_t at) {
+                                     std::optional<std::string_view> inline_value, std::size_t at,
+                                     bool joined_by_equals) {
   if (!arg.takes_value() && inline_value) {
     return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
   }
+  if (arg.require_equals && inline_value && !joined_by_equals) {
+    return stop({.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
+  }
+  override_earlier(arg, owner);
   switch (arg.action) {
     case Action::Help:
       return help(Problem::HelpRequested, levels());
@@ -347,10 +381,28 @@ std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
       break;
   }
   if (inline_value) return store(arg, owner, *inline_value, at);
+  if (arg.require_equals) {
+    // Never the next word: its missing value, where it has one.
+    if (arg.default_missing_value) return store(arg, owner, *arg.default_missing_value, at);
+    return stop({.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
+  }
   pending_ = &arg;
   pending_owner_ = owner;
   pending_at_ = at;
   return std::nullopt;
+}
+
+// A later occurrence of an argument that overrides an earlier one (itself,
+// or one it names or that names it) takes that one's place.
+void Reader::override_earlier(const ArgRow& arg, std::size_t owner) {
+  const CommandRow& command = *level(owner).command;
+  Matches& matches = *level(owner).matches;
+  if (arg.overrides_with.empty() && !command.overridden) return;
+  for (const ArgRow& other : command.args) {
+    if (other.overrides_with != arg.id && arg.overrides_with != other.id) continue;
+    const Matches::Entry* entry = MatchesBuilder::find(matches, other);
+    if (entry != nullptr && entry->explicit_()) MatchesBuilder::forget(matches, other);
+  }
 }
 
 bool Reader::would_repeat(const ArgRow& arg) const { return would_repeat(arg, depth_ - 1); }
@@ -358,7 +410,8 @@ bool Reader::would_repeat(const ArgRow& arg) const { return would_repeat(arg, de
 bool Reader::would_repeat(const ArgRow& arg, std::size_t owner) const {
   // A list, a count and a negatable flag (the last of it given wins) may
   // come again.
-  const bool again = arg.action == Action::Append || arg.action == Action::Count || arg.negatable;
+  const bool again = arg.action == Action::Append || arg.action == Action::Count ||
+                     arg.negatable || arg.overrides_with == arg.id;
   return !again && given(arg, owner);
 }
 
@@ -379,10 +432,17 @@ std::optional<Outcome> Reader::store(const ArgRow& arg, std::size_t owner, std::
 
 std::optional<Fault> Reader::admit(const ArgRow& arg, std::size_t owner, std::string_view word,
                                    std::size_t at, ValueSource source) {
-  auto value = read_value(arg, word, checks());
-  if (!value) return std::move(value.error());
-  MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
-  return std::nullopt;
+  std::optional<Fault> refused;
+  for_each_value_word(arg, word, [&](std::string_view piece) {
+    if (refused) return;
+    auto value = read_value(arg, piece, checks());
+    if (!value) {
+      refused = std::move(value.error());
+      return;
+    }
+    MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
+  });
+  return refused;
 }
 
 std::optional<Outcome> Reader::positional(std::string_view word, std::size_t at) {
@@ -406,7 +466,9 @@ Outcome Reader::no_positional_left(std::string_view word, std::size_t at) const 
     if (!is_utf8(word)) return stop({.problem = Problem::InvalidUtf8, .word = word}, at);
     return stop({.problem = Problem::UnrecognizedSubcommand, .word = word}, at);
   }
-  Fault fault{.problem = Problem::UnexpectedArgument, .word = word};
+  Fault fault{.problem = Problem::UnexpectedArgument,
+              .word = word,
+              .more_after_dashes = !options_ended() && last_positional(command) != nullptr};
   for (const ArgRow& arg : command.args) {
     if (!arg.is_positional() || !is_shown_arg(arg)) continue;
     if (const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
@@ -429,7 +491,13 @@ std::optional<Outcome> Reader::descend(const CommandRow& sub, std::size_t at) {
 std::expected<Matches, Outcome> Reader::finish() {
   if (!help_walk_.empty()) return std::unexpected(help(Problem::HelpRequested, help_walk_));
   if (pending_ != nullptr) {
-    return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = pending_}, pending_at_));
+    const ArgRow& arg = *std::exchange(pending_, nullptr);
+    if (!arg.default_missing_value) {
+      return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = &arg}, pending_at_));
+    }
+    if (auto stop = store(arg, pending_owner_, *arg.default_missing_value, pending_at_)) {
+      return std::unexpected(std::move(*stop));
+    }
   }
   if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
   // The global options, now that no command below can give them: nothing
@@ -589,7 +657,9 @@ void Reader::fill_defaults(std::size_t owner, bool globals) {
     } else if (arg.action == Action::Count) {
       MatchesBuilder::add(matches, arg, counted(arg, 0), 0, ValueSource::Default);
     } else if (arg.default_value) {
-      MatchesBuilder::add(matches, arg, default_of(arg), 0, ValueSource::Default);
+      for_each_value_word(arg, *arg.default_value, [&](std::string_view piece) {
+        MatchesBuilder::add(matches, arg, default_of(arg, piece), 0, ValueSource::Default);
+      });
     }
   }
 }

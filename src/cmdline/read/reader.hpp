@@ -104,8 +104,11 @@ class Reader {
   std::optional<Outcome> short_options(std::string_view word, std::size_t at);
   // `owner`: the level whose command declares the option (a global one's
   // may lie above the command read last).
+  // `joined_by_equals`: the inline value came after '=' ("-c=x", not "-cx").
   std::optional<Outcome> apply(const ArgRow& arg, std::size_t owner,
-                               std::optional<std::string_view> inline_value, std::size_t at);
+                               std::optional<std::string_view> inline_value, std::size_t at,
+                               bool joined_by_equals);
+  void override_earlier(const ArgRow& arg, std::size_t owner);
   std::optional<Outcome> store(const ArgRow& arg, std::size_t owner, std::string_view word,
                                std::size_t at);
   // The one way a value enters the matches, whatever its source: converted

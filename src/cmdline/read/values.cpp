@@ -201,7 +201,8 @@ bool is_negative_number(std::string_view word) {
 }
 
 bool takes_negative(const ArgRow& arg) {
-  return arg.takes_value() && (arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64);
+  return arg.takes_value() &&
+         (arg.allow_negative_numbers || arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64);
 }
 
 bool reads_as_negative_number(std::string_view word) {
@@ -273,6 +274,12 @@ std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
       }
       break;
     case ValueKind::Flag:
+      // A flag that takes a value ("--rm=false"): the two words of a bool.
+      if (word == "true" || word == "false") return Value{word == "true"};
+      return std::unexpected(Fault{.problem = Problem::InvalidValue,
+                                   .word = word,
+                                   .arg = &arg,
+                                   .reason = "possible values: true, false"});
     case ValueKind::Path:
       break;
   }
@@ -285,8 +292,7 @@ Value counted(const ArgRow& arg, std::uint64_t times) {
   return Value{times};
 }
 
-Value default_of(const ArgRow& arg) {
-  const std::string_view written = arg.default_value.value_or("");
+Value default_of(const ArgRow& arg, std::string_view written) {
   const auto value = convert(arg, written);
   if (value) return *value;
   // A decimal default's range is judged only near enough while the program

@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "grammar/names.hpp"
 #include "read/fault.hpp"
 #include "ulk/cmdline/cmdline.hpp"
 
 namespace cmdline::detail {
 
 [[nodiscard]] std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word);
-[[nodiscard]] Value default_of(const ArgRow& arg);  // the grammar check vouches for it
+// A value of its default (the grammar check vouches for it): `written`, the
+// default or a piece of it.
+[[nodiscard]] Value default_of(const ArgRow& arg, std::string_view written);
 // A counted option's value, `times` given, in the option's kind; it counts
 // no further than most_counted.
 [[nodiscard]] Value counted(const ArgRow& arg, std::uint64_t times);

@@ -137,7 +137,10 @@ void repair_surplus_word(Search& s) {
         make_candidate(make_tip(Hint::HelpBeforeCommand, names_of(s.path(s.depth_of_command()))),
                        {RepairKind::ReplaceLine, s.stop().at}, std::move(line), s.stop().at, true));
   }
-  if (s.stop().double_dash == no_word) repair_option_without_dashes(s, false);
+  if (s.stop().double_dash == no_word) {
+    repair_option_without_dashes(s, false);
+    repair_before_last(s);
+  }
 }
 
 }  // namespace cmdline::detail

@@ -77,6 +77,23 @@ void repair_as_positional_value(Search& s) {
       s.stop().at + 1, s.depth_of_command(), positional->id));
 }
 
+// "log main src/x": a word that only the positional after "--" could take
+// ("log [REVISION] [-- PATH...]"): "--" before it, where no later word
+// would turn from an option into data.
+void repair_before_last(Search& s) {
+  const ArgRow* last = last_positional(s.command());
+  if (last == nullptr || !is_shown_arg(*last) || s.stop().double_dash != no_word) return;
+  for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
+    if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
+  }
+  s.offer(must_land(
+      make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(*last)), s.word()),
+                     {RepairKind::InsertDoubleDash, s.stop().at},
+                     replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
+                     s.stop().at),
+      s.stop().at + 1, s.depth_of_command(), last->id));
+}
+
 // "--deferred=1": a flag given a value. "On" is the flag alone; "off" is
 // the flag left out, which is for the user to do.
 void repair_flag_value(Search& s) {
@@ -108,7 +125,15 @@ void repair_choice(Search& s) {
   const Fault& fault = s.stop().fault;
   if (fault.arg == nullptr || fault.arg->choices.empty() || s.stop().at == no_word) return;
   const std::string_view typed = s.word();
-  if (!typed.ends_with(fault.word)) return;
+  // The value's place in the word: its end, or, for a piece of a delimited
+  // list, where the piece lies (the fault's word is a view of it).
+  std::size_t from = typed.size() - std::min(typed.size(), fault.word.size());
+  if (fault.word.data() >= typed.data() &&
+      fault.word.data() + fault.word.size() <= typed.data() + typed.size()) {
+    from = static_cast<std::size_t>(fault.word.data() - typed.data());
+  } else if (!typed.ends_with(fault.word)) {
+    return;
+  }
   std::vector<Name> names;
   for (const std::string_view choice : fault.arg->choices) names.push_back({choice, true});
   const std::vector<std::string_view> near = slipped(fault.word, names);
@@ -119,8 +144,9 @@ void repair_choice(Search& s) {
     s.tip_only(make_tip(Hint::SimilarValue, listed));
     return;
   }
-  const std::string_view mended = s.keep_word(
-      std::string(typed.substr(0, typed.size() - fault.word.size())) + std::string(near.front()));
+  const std::string_view mended =
+      s.keep_word(std::string(typed.substr(0, from)) + std::string(near.front()) +
+                  std::string(typed.substr(from + fault.word.size())));
   Candidate candidate =
       make_candidate(make_tip(Hint::SimilarValue, listed), {RepairKind::ReplaceWord, s.stop().at},
                      replaced(s.words(), s.stop().at, 1, {mended}), s.stop().at);

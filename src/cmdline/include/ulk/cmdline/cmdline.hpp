@@ -122,6 +122,31 @@ struct Arg {
   // A text's only values, in the order help lists them; none: any text.
   // Tab offers them, and a slip of one is repaired to it.
   std::span<const std::string_view> choices{};
+  // Each word of a list splits at this character into values (clap's
+  // value_delimiter): "--tag a,b" gives "a" and "b", and a variable and the
+  // default split alike. '\0': none.
+  char value_delimiter = '\0';
+  // The word after the option is its value even where it begins with a
+  // dash (clap's allow_hyphen_values): "-m '- fixed the bug'". For a
+  // positional: a dash word that names no option here is its value.
+  bool allow_hyphen_values = false;
+  // A number below zero ("-5", "-2.5") is a value of this argument, not a
+  // group of letters (clap's allow_negative_numbers); the signed and the
+  // decimal kinds take them without it.
+  bool allow_negative_numbers = false;
+  // What an option given without a value takes (clap's
+  // default_missing_value): "--color" alone reads as "--color=always".
+  std::optional<std::string_view> default_missing_value{};
+  // The value is given only joined by '=' ("--color=never", "-c=never"),
+  // never as the next word (clap's require_equals).
+  bool require_equals = false;
+  // A positional that only words after "--" reach (clap's last): the
+  // paths of "log [REVISION] [-- PATH...]".
+  bool last = false;
+  // An id of the same command (or this one's own) whose value a later
+  // occurrence of this argument replaces (clap's overrides_with): the last
+  // given of the two stands, and neither is refused as given twice.
+  std::string_view overrides_with{};
 
   [[nodiscard]] constexpr bool is_positional() const {
     return long_name.empty() && short_name == '\0';

@@ -197,6 +197,49 @@ template <class AnyArg>
   return false;
 }
 
+// What is wrong with a value the grammar writes for `arg` (a default, a
+// piece of one, the value of a missing one), judged by its kind, its range
+// and its choices; null where it is the value it says.
+[[nodiscard]] constexpr const char* written_value_fault(const Arg& arg, std::string_view value) {
+  switch (arg.kind) {
+    case ValueKind::U64:
+    case ValueKind::U32:
+      if (!is_decimal(value)) return "a numeric default is not a decimal number";
+      if (!within(value, smallest_number(arg), largest_number(arg))) {
+        return "a numeric default is outside its range";
+      }
+      return nullptr;
+    case ValueKind::I64: {
+      const std::optional<std::int64_t> number = signed_value(value);
+      if (!number) return "a numeric default is not a decimal number";
+      if (*number < arg.signed_range.min || *number > arg.signed_range.max) {
+        return "a numeric default is outside its range";
+      }
+      return nullptr;
+    }
+    case ValueKind::F64: {
+      if (!is_decimal_number(value)) return "a numeric default is not a decimal number";
+      const double number = approximate_decimal(value);
+      if (number < arg.decimal_range.min || number > arg.decimal_range.max) {
+        return "a numeric default is outside its range";
+      }
+      return nullptr;
+    }
+    case ValueKind::Flag:
+      return value == "true" || value == "false" ? nullptr
+                                                 : "a default of a flag is neither true nor false";
+    case ValueKind::Path:
+      return value.empty() ? "a path default is empty" : nullptr;
+    case ValueKind::Text:
+      break;
+  }
+  if (arg.choices.empty()) return nullptr;
+  for (std::string_view choice : arg.choices) {
+    if (choice == value) return nullptr;
+  }
+  return "a default is not among the choices";
+}
+
 // `bound`: whether any argument of the command names another
 // (any_named_by_another), which a global option's rule looks at.
 [[nodiscard]] constexpr std::optional<GrammarFault> arg_fault(const Command& command,
@@ -210,7 +253,8 @@ template <class AnyArg>
     }
   }
   if (arg.long_name.starts_with("-")) return fault("a long name starts with a hyphen");
-  if (arg.kind == ValueKind::Flag && arg.action != Action::SetTrue) {
+  // A flag that takes a value ("--rm=false") stores it; otherwise it is set.
+  if (arg.kind == ValueKind::Flag && arg.action != Action::SetTrue && arg.action != Action::Store) {
     return fault("a flag must use the set-true action");
   }
   // Its value is a bool, which a value of another kind is never read as.
@@ -242,10 +286,6 @@ template <class AnyArg>
     return fault("only a positional list can be trailing");
   }
   if (arg.required && arg.default_value) return fault("a required argument has a default");
-  if (arg.default_value && (arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32) &&
-      !is_decimal(*arg.default_value)) {
-    return fault("a numeric default is not a decimal number");
-  }
   const bool number = arg.kind == ValueKind::U64 || arg.kind == ValueKind::U32;
   if (arg.range.narrows()) {
     if (!number) return fault("a range is given to an argument that is not a number");
@@ -260,22 +300,6 @@ template <class AnyArg>
     // Not a number at either end is no range either.
     if (!(arg.decimal_range.min <= arg.decimal_range.max)) return fault("a range is empty");
   }
-  if (arg.default_value && arg.kind == ValueKind::I64) {
-    const std::optional<std::int64_t> value = signed_value(*arg.default_value);
-    if (!value) return fault("a numeric default is not a decimal number");
-    if (*value < arg.signed_range.min || *value > arg.signed_range.max) {
-      return fault("a numeric default is outside its range");
-    }
-  }
-  if (arg.default_value && arg.kind == ValueKind::F64) {
-    if (!is_decimal_number(*arg.default_value)) {
-      return fault("a numeric default is not a decimal number");
-    }
-    const double value = approximate_decimal(*arg.default_value);
-    if (value < arg.decimal_range.min || value > arg.decimal_range.max) {
-      return fault("a numeric default is outside its range");
-    }
-  }
   if (!arg.choices.empty()) {
     if (arg.kind != ValueKind::Text)
       return fault("choices are given to an argument that is not text");
@@ -286,18 +310,70 @@ template <class AnyArg>
       }
     }
   }
-  if (arg.default_value && number && is_decimal(*arg.default_value)) {
-    if (!within(*arg.default_value, smallest_number(arg), largest_number(arg))) {
-      return fault("a numeric default is outside its range");
+  // A default, each of its pieces where the argument has a delimiter, and
+  // the value of a missing one: each is judged as the value it stands for.
+  if (arg.default_value) {
+    const std::string_view written = *arg.default_value;
+    for (std::size_t from = 0;;) {
+      const std::size_t to = arg.value_delimiter == '\0' ? std::string_view::npos
+                                                         : written.find(arg.value_delimiter, from);
+      const std::string_view piece =
+          written.substr(from, to == std::string_view::npos ? to : to - from);
+      if (const char* wrong = written_value_fault(arg, piece)) return fault(wrong);
+      if (to == std::string_view::npos) break;
+      from = to + 1;
     }
   }
-  if (arg.default_value && !arg.choices.empty()) {
-    bool found = false;
-    for (std::string_view choice : arg.choices) found = found || choice == *arg.default_value;
-    if (!found) return fault("a default is not among the choices");
+  if (arg.default_missing_value) {
+    if (arg.is_positional() || arg.action != Action::Store) {
+      return fault("a default for a missing value is given to an argument that takes no one value");
+    }
+    if (const char* wrong = written_value_fault(arg, *arg.default_missing_value))
+      return fault(wrong);
   }
-  if (arg.default_value && arg.kind == ValueKind::Path && arg.default_value->empty()) {
-    return fault("a path default is empty");
+  if (arg.value_delimiter != '\0') {
+    if (arg.action != Action::Append) {
+      return fault("a value delimiter is given to an argument that takes one value");
+    }
+    for (std::string_view choice : arg.choices) {
+      if (choice.find(arg.value_delimiter) != std::string_view::npos) {
+        return fault("a choice holds the value delimiter");
+      }
+    }
+  }
+  if (arg.allow_hyphen_values && !arg.takes_value()) {
+    return fault("hyphen values are allowed to an argument that takes no value");
+  }
+  if (arg.allow_negative_numbers) {
+    if (!arg.takes_value()) {
+      return fault("negative numbers are allowed to an argument that takes no value");
+    }
+    if (arg.kind == ValueKind::I64 || arg.kind == ValueKind::F64 || arg.allow_hyphen_values) {
+      return fault("negative numbers are allowed to an argument that takes them already");
+    }
+  }
+  if (arg.require_equals && (arg.is_positional() || !arg.takes_value())) {
+    return fault("only an option that takes a value can require an equals sign");
+  }
+  if (arg.last) {
+    if (!arg.is_positional()) return fault("only a positional can be last");
+    if (arg.trailing) return fault("a last positional is trailing as well");
+    bool after = false;
+    for (const Arg& other : command.args) {
+      if (&other == &arg) {
+        after = true;
+      } else if (after && other.is_positional()) {
+        return fault("a positional follows the last one");
+      }
+    }
+  }
+  if (!arg.overrides_with.empty()) {
+    if (!has_arg(command, arg.overrides_with)) {
+      return fault("an override names an unknown argument");
+    }
+    if (arg.conflicts_with == arg.overrides_with && arg.overrides_with != arg.id) {
+      return fault("an argument overrides one it conflicts with");
+    }
   }
   if (arg.conflicts_with == arg.id && !arg.id.empty())
     return fault("an argument conflicts with itself");

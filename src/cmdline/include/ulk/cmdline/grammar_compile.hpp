@@ -19,6 +19,7 @@ namespace detail {
 constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += 0 ULK_ARG_TEXTS(ULK_ARG_TEXT_SIZE);
   if (arg.default_value) sizes.chars += arg.default_value->size();
+  if (arg.default_missing_value) sizes.chars += arg.default_missing_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
 }
@@ -244,12 +245,15 @@ struct TableWriter {
 #undef ULK_COPY_ARG_TEXT
     // What the compile transforms: a default that may be absent, a
     // number's bounds in one form, a list of texts.
-    if (written.default_value) {
-      row.default_value.present_ = true;
-      text(s, row.default_value.text_,
-           at + offsetof(ArgRow, default_value) + offsetof(OptionalText, text_),
-           *written.default_value);
-    }
+    const auto optional_text = [&](OptionalText& field, std::size_t field_at,
+                                   const std::optional<std::string_view>& value) {
+      if (!value) return;
+      field.present_ = true;
+      text(s, field.text_, field_at + offsetof(OptionalText, text_), *value);
+    };
+    optional_text(row.default_value, at + offsetof(ArgRow, default_value), written.default_value);
+    optional_text(row.default_missing_value, at + offsetof(ArgRow, default_missing_value),
+                  written.default_missing_value);
     row.range = bounds_of(written);
     texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
   }
@@ -270,6 +274,7 @@ struct TableWriter {
       row.needs_checked = row.needs_checked || !arg.needs.empty();
       row.reads_variables = row.reads_variables || !arg.env.empty();
       row.declares_globals = row.declares_globals || arg.global;
+      row.overridden = row.overridden || !arg.overrides_with.empty();
     }
     if (written.group) {
       const std::size_t g = s.used.groups++;

@@ -275,10 +275,11 @@ class CommandList {
 // and the count of a table's characters follow from the list.
 // clang-format off
 #define ULK_ARG_SCALARS(X) \
-  X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global)
+  X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global) \
+  X(value_delimiter) X(allow_hyphen_values) X(allow_negative_numbers) X(require_equals) X(last)
 #define ULK_ARG_TEXTS(X) \
   X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
-  X(conflicts_with) X(completer) X(check)
+  X(conflicts_with) X(completer) X(check) X(overrides_with)
 #define ULK_COMMAND_SCALARS(X) X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status)
 #define ULK_COMMAND_TEXTS(X) X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words)
 // clang-format on
@@ -293,6 +294,7 @@ struct ArgRow {
   ULK_ARG_SCALARS(ULK_ARG_SCALAR_ROW_FIELD)
   ULK_ARG_TEXTS(ULK_TEXT_ROW_FIELD)
   OptionalText default_value;
+  OptionalText default_missing_value;
   // The bounds of a number: an unsigned one's as they are, a signed or a
   // decimal one's bits (signed_range_of, decimal_range_of read them).
   Range range{};
@@ -333,6 +335,8 @@ struct CommandRow {
   // It declares a global option, whose variable and default are read once
   // the whole line is.
   bool declares_globals = false;
+  // One of its arguments overrides another (Arg::overrides_with).
+  bool overridden = false;
   // Its place among its parent's subcommands (0 for the root).
   std::uint32_t place = 0;
   OptionalRow<GroupRow> group;
