@@ -48,7 +48,8 @@ ValueForm option_value_form(const ArgRow& arg) {
   std::string value = value_placeholder(arg);
   if (arg.value_delimiter != '\0') value += std::string{'[', arg.value_delimiter} + "...]";
   if (arg.default_missing_value) {
-    return arg.require_equals ? ValueForm{"", "[=" + value + "]"} : ValueForm{" ", "[" + value + "]"};
+    return arg.require_equals ? ValueForm{"", "[=" + value + "]"}
+                              : ValueForm{" ", "[" + value + "]"};
   }
   return {arg.require_equals ? "=" : " ", std::move(value)};
 }

@@ -59,8 +59,8 @@ const ArgRow* Reader::free_positional() const {
   // After "--", every word goes to the positional only "--" reaches, where
   // the command has one (it is the last one declared); before, never.
   if (const ArgRow* last = last_positional(command); last != nullptr && options_ended()) {
-    const bool filled = last->action != Action::Append &&
-                        MatchesBuilder::find(*top().matches, *last) != nullptr;
+    const bool filled =
+        last->action != Action::Append && MatchesBuilder::find(*top().matches, *last) != nullptr;
     return filled ? nullptr : last;
   }
   const ArgRow* next = positional_at(command, top().positionals);
@@ -357,7 +357,8 @@ std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
     return stop({.problem = Problem::UnexpectedValue, .word = *inline_value, .arg = &arg}, at);
   }
   if (arg.require_equals && inline_value && !joined_by_equals) {
-    return stop({.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
+    return stop(
+        {.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
   }
   override_earlier(arg, owner);
   switch (arg.action) {
@@ -384,7 +385,8 @@ std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
   if (arg.require_equals) {
     // Never the next word: its missing value, where it has one.
     if (arg.default_missing_value) return store(arg, owner, *arg.default_missing_value, at);
-    return stop({.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
+    return stop(
+        {.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
   }
   pending_ = &arg;
   pending_owner_ = owner;
@@ -410,8 +412,8 @@ bool Reader::would_repeat(const ArgRow& arg) const { return would_repeat(arg, de
 bool Reader::would_repeat(const ArgRow& arg, std::size_t owner) const {
   // A list, a count and a negatable flag (the last of it given wins) may
   // come again.
-  const bool again = arg.action == Action::Append || arg.action == Action::Count ||
-                     arg.negatable || arg.overrides_with == arg.id;
+  const bool again = arg.action == Action::Append || arg.action == Action::Count || arg.negatable ||
+                     arg.overrides_with == arg.id;
   return !again && given(arg, owner);
 }
 
