@@ -636,3 +636,18 @@ TEST(Features, ASlipInAnyPieceOfAListIsMended) {
   EXPECT_EQ(tried({"prog", "--format=text,jsno"}), "prog --format=text,json");
   EXPECT_EQ(tried({"prog", "--format", "text,json"}), "parsed");
 }
+
+// The tips of the value features keep each word's argument: a value given
+// apart from an option that takes it only after '=' is joined to it, and a
+// word only "--" lets reach the last positional gets "--" before it.
+TEST(Features, TipsOfTheValueFeaturesKeepEachWordsArgument) {
+  const auto tried = [&](Words words) {
+    const auto parsed = cmdline::parse(grammar, words);
+    if (parsed) return std::string("parsed");
+    return line_of(parsed.error().corrected);
+  };
+  EXPECT_EQ(tried({"feat", "log", "main", "--rm", "true"}), "feat log main --rm=true");
+  EXPECT_EQ(tried({"feat", "log", "main", "src"}), "feat log main -- src");
+  // Where a later word would turn from an option into data: no line.
+  EXPECT_EQ(tried({"feat", "log", "main", "src", "--plain"}), "");
+}

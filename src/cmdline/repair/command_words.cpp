@@ -139,6 +139,7 @@ void repair_surplus_word(Search& s) {
   }
   if (s.stop().double_dash == no_word) {
     repair_option_without_dashes(s, false);
+    repair_unjoined_value(s);
     repair_before_last(s);
   }
 }

@@ -171,6 +171,7 @@ void repair_pending_value(Search& s);
 void repair_flag_value(Search& s);
 void repair_as_positional_value(Search& s);
 void repair_before_last(Search& s);
+void repair_unjoined_value(Search& s);
 // A value that is a slip of one of its argument's choices.
 void repair_choice(Search& s);
 

@@ -77,6 +77,22 @@ void repair_as_positional_value(Search& s) {
       s.stop().at + 1, s.depth_of_command(), positional->id));
 }
 
+// "--number 2" for an option that takes its value only after '=': joined.
+void repair_unjoined_value(Search& s) {
+  if (s.stop().at == 0 || s.stop().double_dash != no_word) return;
+  const std::size_t option_at = s.stop().at - 1;
+  const Word before = classify(s.words()[option_at]);
+  if (before.kind != WordKind::Long || before.value) return;
+  const ArgRow* option = find_long(s.command(), before.name);
+  if (option == nullptr || !option->require_equals || !is_shown_arg(*option)) return;
+  const std::string_view joined = s.keep_word(long_spelling(*option) + "=" + std::string(s.word()));
+  s.offer(must_land(
+      make_candidate(make_tip(Hint::PassAsOptionValue, names_of(spelling(*option)), s.word()),
+                     {RepairKind::JoinValue, option_at},
+                     replaced(s.words(), option_at, 2, {joined}), option_at),
+      option_at, s.depth_of_command(), option->id));
+}
+
 // "log main src/x": a word that only the positional after "--" could take
 // ("log [REVISION] [-- PATH...]"): "--" before it, where no later word
 // would turn from an option into data.
