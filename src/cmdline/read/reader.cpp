@@ -56,15 +56,15 @@ const CommandRow* Reader::help_target() const {
 
 const ArgRow* Reader::free_positional() const {
   const CommandRow& command = this->command();
-  // After "--", every word goes to the positional only "--" reaches, where
-  // the command has one (it is the last one declared); before, never.
-  if (const ArgRow* last = last_positional(command); last != nullptr && options_ended()) {
-    const bool filled =
-        last->action != Action::Append && MatchesBuilder::find(*top().matches, *last) != nullptr;
-    return filled ? nullptr : last;
-  }
   const ArgRow* next = positional_at(command, top().positionals);
-  return next != nullptr && next->last ? nullptr : next;
+  // Before "--", never the positional only "--" reaches; after it, every
+  // word goes to that one, where the command has one (the last declared).
+  if (!options_ended()) return next != nullptr && next->last ? nullptr : next;
+  const ArgRow* last = last_positional(command);
+  if (last == nullptr) return next;
+  const bool filled =
+      last->action != Action::Append && MatchesBuilder::find(*top().matches, *last) != nullptr;
+  return filled ? nullptr : last;
 }
 
 namespace {
@@ -434,15 +434,25 @@ std::optional<Outcome> Reader::store(const ArgRow& arg, std::size_t owner, std::
 
 std::optional<Fault> Reader::admit(const ArgRow& arg, std::size_t owner, std::string_view word,
                                    std::size_t at, ValueSource source) {
+  if (arg.value_delimiter != '\0') return admit_pieces(arg, owner, word, at, source);
+  auto value = read_value(arg, word, checks());
+  if (!value) return std::move(value.error());
+  MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
+  return std::nullopt;
+}
+
+std::optional<Fault> Reader::admit_pieces(const ArgRow& arg, std::size_t owner,
+                                          std::string_view word, std::size_t at,
+                                          ValueSource source) {
   std::optional<Fault> refused;
   for_each_value_word(arg, word, [&](std::string_view piece) {
     if (refused) return;
     auto value = read_value(arg, piece, checks());
-    if (!value) {
+    if (value) {
+      MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
+    } else {
       refused = std::move(value.error());
-      return;
     }
-    MatchesBuilder::add(*level(owner).matches, arg, std::move(*value), at, source);
   });
   return refused;
 }

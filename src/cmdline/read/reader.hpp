@@ -117,6 +117,10 @@ class Reader {
   [[nodiscard]] std::optional<Fault> admit(const ArgRow& arg, std::size_t owner,
                                            std::string_view word, std::size_t at,
                                            ValueSource source);
+  // The same for each piece of a word that the argument's delimiter splits.
+  [[nodiscard]] std::optional<Fault> admit_pieces(const ArgRow& arg, std::size_t owner,
+                                                  std::string_view word, std::size_t at,
+                                                  ValueSource source);
   // Whether `arg` of the level `owner` counts as given to the rules: from
   // the line (a flag not turned off again) or from a variable.
   [[nodiscard]] bool counts(const ArgRow& arg, std::size_t owner) const;
