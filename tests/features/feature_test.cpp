@@ -651,3 +651,21 @@ TEST(Features, TipsOfTheValueFeaturesKeepEachWordsArgument) {
   // Where a later word would turn from an option into data: no line.
   EXPECT_EQ(tried({"feat", "log", "main", "src", "--plain"}), "");
 }
+
+// Where each value stood on the line, as programs that interleave options
+// with files read it: a delimited word's pieces share its index, a default
+// stands nowhere.
+TEST(Features, IndicesSayWhereEachValueStood) {
+  const Words words{"feat", "log", "-t", "a,b", "--plain", "-t", "c", "--", "x", "y"};
+  auto parsed = cmdline::parse(grammar, words);
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  const cmdline::Matches& log = parsed->subcommand()->matches;
+  EXPECT_EQ(log.indices_of("tag"), (std::vector<std::size_t>{3, 3, 6}));
+  EXPECT_EQ(log.indices_of("path"), (std::vector<std::size_t>{8, 9}));
+  EXPECT_EQ(log.indices_of("plain"), (std::vector<std::size_t>{4}));
+  EXPECT_EQ(log.indices_of("color"), (std::vector<std::size_t>{0}));  // its default
+  EXPECT_TRUE(log.indices_of("message").empty());
+  EXPECT_THROW((void)log.indices_of("tags"), std::invalid_argument);
+  auto defaulted = cmdline::parse(grammar, Words{"feat", "log"});
+  EXPECT_EQ(defaulted->subcommand()->matches.indices_of("tag"), (std::vector<std::size_t>{0, 0}));
+}

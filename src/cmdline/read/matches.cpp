@@ -91,6 +91,19 @@ const Matches::Entry* Matches::find(std::string_view id) const {
   return nullptr;
 }
 
+std::vector<std::size_t> Matches::indices_of(std::string_view id) const {
+  (void)source_of(id);  // the same checks of the id
+  const Entry* entry = find(id);
+  if (entry == nullptr) return {};
+  std::vector<std::size_t> indices;
+  indices.reserve(entry->values.size());
+  indices.push_back(entry->position);
+  indices.insert(indices.end(), entry->later_positions.begin(), entry->later_positions.end());
+  // A value of a variable or a default, several of them: none from the line.
+  indices.resize(entry->values.size(), entry->position);
+  return indices;
+}
+
 std::optional<ValueSource> Matches::source_of(std::string_view id) const {
   if (!args_.empty() &&
       std::ranges::none_of(args_, [&](const ArgRow& arg) { return arg.id == id; })) {
@@ -121,14 +134,18 @@ void Matches::add(std::string_view id, Value&& value, std::size_t position, Valu
     // A value of a stronger source takes the place of a weaker one's.
     if (source > entry->source) {
       entry->values = Values{};
+      entry->later_positions.clear();
       entry->position = position;
       entry->source = source;
+    } else if (source == ValueSource::CommandLine) {
+      entry->later_positions.push_back(position);
     }
     entry->values.push_back(std::move(value));
     return;
   }
   // Made where it stays: an entry moved costs its value's move again.
-  Entry& entry = entries_.emplace_back(std::string(id), Values{}, position, source, arg);
+  Entry& entry = entries_.emplace_back(std::string(id), Values{}, position,
+                                       std::vector<std::size_t>{}, source, arg);
   entry.values.push_back(std::move(value));
   if (entry_by_place_ != nullptr && arg != Entry::no_place) {
     entry_by_place_[arg] = static_cast<std::uint32_t>(entries_.size());

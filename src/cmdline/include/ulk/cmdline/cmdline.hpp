@@ -519,6 +519,9 @@ class Matches {
     std::string id;
     Values values;
     std::size_t position = 0;  // index of the word that gave it; 0 when not from the line
+    // The index of the word that gave each value after the first, for a
+    // list (empty for one value, which `position` says).
+    std::vector<std::size_t> later_positions{};
     ValueSource source = ValueSource::Default;
     [[nodiscard]] bool explicit_() const { return source == ValueSource::CommandLine; }
     // The argument's place among its command's arguments in the grammar's
@@ -580,6 +583,12 @@ class Matches {
   // the argument was neither given nor defaulted. An id that names no
   // argument of the command: std::invalid_argument, as take_one says.
   [[nodiscard]] std::optional<ValueSource> source_of(std::string_view id) const;
+  // For each value of `id`, in order, the index of the word of the line
+  // that gave it (clap's indices_of): words[i]; the pieces of a delimited
+  // word share its index, and a value of a variable or a default has 0.
+  // Empty when the argument was neither given nor defaulted; read without
+  // taking it, with the checks of source_of.
+  [[nodiscard]] std::vector<std::size_t> indices_of(std::string_view id) const;
 
   // Whether a word of the line has a reading other than the one given (a
   // word read as data that names an option of its command, an option's
