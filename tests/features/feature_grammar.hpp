@@ -202,6 +202,10 @@ inline constexpr Arg exec_args[] = {
 // one that takes negative numbers, a flag that overrides another option,
 // and a positional only "--" reaches.
 inline constexpr std::string_view colors[] = {"always", "never", "auto"};
+inline constexpr cmdline::DefaultIf format_ifs[] = {
+    {.when = "plain", .value = "bare"},
+    {.when = "color", .equals = "always", .value = "rich"},
+};
 inline constexpr Arg log_args[] = {
     {.id = "tag",
      .action = Action::Append,
@@ -242,6 +246,11 @@ inline constexpr Arg log_args[] = {
      .help = "No color at all",
      .long_name = "plain",
      .overrides_with = "color"},
+    {.id = "format",
+     .help = "How to show it",
+     .long_name = "format",
+     .default_value = "text",
+     .default_value_ifs = format_ifs},
     {.id = "revision", .help = "Where to start"},
     {.id = "path", .action = Action::Append, .help = "Files to look at", .last = true},
 };

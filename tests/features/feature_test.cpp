@@ -463,6 +463,7 @@ TEST(Features, TheGrammarSetsEveryField) {
       {"group together",
        any_group([&](const ArgGroup& group) { return group.together != no_group.together; })},
       {"group members", any_group([](const ArgGroup& group) { return !group.members.empty(); })},
+      {"default_value_ifs", any_arg([](const Arg& arg) { return !arg.default_value_ifs.empty(); })},
   };
   for (const auto& [field, set] : transformed) {
     if (!set) unset.emplace_back(field);
@@ -495,6 +496,7 @@ std::string logged(const Words& words, const cmdline::ParseContext& context = {}
   out += " message=" + one("message");
   out += " offset=" + one("offset");
   out += " plain=" + std::string(log.take_one<bool>("plain").value_or(false) ? "yes" : "no");
+  if (const std::string format = one("format"); format != "text") out += " format=" + format;
   out += " revision=" + one("revision");
   out += " path=" + joined_values(log.take_list<std::string>("path"));
   return out;
@@ -519,19 +521,24 @@ TEST(Features, ValueFeaturesReadAsTheGrammarSays) {
       {{"feat", "log", "-ta,b"}, "tag=a|b color=auto rm=false" + untouched},
       // An optional value only after '=': alone it is the missing value,
       // and the next word is no value of it.
-      {{"feat", "log", "--color"}, "tag=all|new color=always rm=false" + untouched},
+      // (with color always, the format's default is "rich"; with plain, "bare")
+      {{"feat", "log", "--color"},
+       "tag=all|new color=always rm=false message=- offset=- plain=no format=rich revision=- "
+       "path="},
       {{"feat", "log", "--color=never"}, "tag=all|new color=never rm=false" + untouched},
       {{"feat", "log", "--color", "never"},
-       "tag=all|new color=always rm=false message=- offset=- plain=no revision=never path="},
+       "tag=all|new color=always rm=false message=- offset=- plain=no format=rich revision=never "
+       "path="},
       {{"feat", "log", "--color=nevr"},
        "error ValueValidation: invalid value 'nevr' for '--color[=<WHEN>]': possible values: "
        "always, never, auto"},
       // It overrides itself: the last given stands; a flag that overrides
       // it takes its place, and the default comes back.
       {{"feat", "log", "--color=never", "--color"},
-       "tag=all|new color=always rm=false" + untouched},
+       "tag=all|new color=always rm=false message=- offset=- plain=no format=rich revision=- "
+       "path="},
       {{"feat", "log", "--color=never", "--plain"},
-       "tag=all|new color=auto rm=false message=- offset=- plain=yes revision=- path="},
+       "tag=all|new color=auto rm=false message=- offset=- plain=yes format=bare revision=- path="},
       {{"feat", "log", "--plain", "--color=never"},
        "tag=all|new color=never rm=false message=- offset=- plain=no revision=- path="},
       // A flag that takes true or false, given alone or with '='.

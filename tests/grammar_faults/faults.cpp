@@ -21,6 +21,8 @@ constexpr std::string_view colours[] = {"red", "blue"};
 constexpr std::string_view twice[] = {"red", "red"};
 constexpr std::string_view blank[] = {""};
 constexpr std::string_view comma_choices[] = {"a,b", "c"};
+constexpr cmdline::DefaultIf when_machine[] = {{.when = "machine", .value = "json"}};
+constexpr cmdline::DefaultIf when_machine_wide[] = {{.when = "machine", .value = "wide"}};
 
 // expect: an argument has an empty id | p |
 FAULTY(empty_id, {.id = ""});
@@ -71,6 +73,17 @@ FAULTY(equals_positional, {.id = "name", .require_equals = true});
 FAULTY(last_option, {.id = "path", .long_name = "path", .last = true});
 // expect: a positional follows the last one | p | paths
 FAULTY(last_not_last, {.id = "paths", .action = Action::Append, .last = true}, {.id = "more"});
+// expect: a conditional default names an unknown argument | p | format
+FAULTY(condition_unknown,
+       {.id = "format", .long_name = "format", .default_value_ifs = when_machine});
+// expect: a numeric default is not a decimal number | p | width
+FAULTY(
+    condition_value,
+    {.id = "machine", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "machine"},
+    {.id = "width",
+     .kind = ValueKind::U32,
+     .long_name = "width",
+     .default_value_ifs = when_machine_wide});
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

@@ -163,6 +163,25 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   }
   set("require_equals", arg.require_equals);
   set("last", arg.last);
+  if (!arg.default_value_ifs.empty()) {
+    out.key("default_value_ifs");
+    out.begin_array();
+    for (const DefaultIfRow& condition : arg.default_value_ifs) {
+      out.begin_object();
+      out.key("when");
+      out.string(condition.when);
+      out.key("equals");
+      if (condition.equals) {
+        out.string(*condition.equals);
+      } else {
+        out.null();
+      }
+      out.key("value");
+      out.string(condition.value);
+      out.end_object();
+    }
+    out.end_array();
+  }
   if (!arg.overrides_with.empty()) {
     out.key("overrides_with");
     out.begin_array();

@@ -25,6 +25,7 @@ struct Out {
   CommandRow& command() { return at<CommandRow>(layout_.commands, 0); }
   ArgRow& arg(std::size_t i) { return at<ArgRow>(layout_.args, i); }
   GroupRow& group(std::size_t i) { return at<GroupRow>(layout_.groups, i); }
+  DefaultIfRow& condition(std::size_t i) { return at<DefaultIfRow>(layout_.conditions, i); }
   Text& text(std::size_t i) { return at<Text>(layout_.texts, i); }
   void conflict(std::size_t i, std::uint64_t bit) {
     at<std::uint64_t>(layout_.conflicts, i) |= bit;
@@ -96,7 +97,8 @@ Grammar::Grammar(const Command& root) {
   // bytes of it unset).
   static_assert(alignof(CommandRow) <= alignof(std::uint64_t) &&
                 alignof(ArgRow) <= alignof(std::uint64_t) &&
-                alignof(GroupRow) <= alignof(std::uint64_t));
+                alignof(GroupRow) <= alignof(std::uint64_t) &&
+                alignof(DefaultIfRow) <= alignof(std::uint64_t));
   const std::size_t words = (size + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
   std::shared_ptr<std::uint64_t[]> storage(new std::uint64_t[words == 0 ? 1 : words]());
   auto* base = reinterpret_cast<std::byte*>(storage.get());
@@ -105,6 +107,7 @@ Grammar::Grammar(const Command& root) {
     make_rows<CommandRow>(base, block.layout.commands, 1);
     make_rows<ArgRow>(base, block.layout.args, block.sizes.args);
     make_rows<GroupRow>(base, block.layout.groups, block.sizes.groups);
+    make_rows<DefaultIfRow>(base, block.layout.conditions, block.sizes.conditions);
     make_rows<Text>(base, block.layout.texts, block.sizes.texts);
   }
   for (const Placed& block : blocks) {

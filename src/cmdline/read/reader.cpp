@@ -668,12 +668,31 @@ void Reader::fill_defaults(std::size_t owner, bool globals) {
       MatchesBuilder::add(matches, arg, Value{false}, 0, ValueSource::Default);
     } else if (arg.action == Action::Count) {
       MatchesBuilder::add(matches, arg, counted(arg, 0), 0, ValueSource::Default);
-    } else if (arg.default_value) {
-      for_each_value_word(arg, *arg.default_value, [&](std::string_view piece) {
+    } else if (const std::optional<std::string_view> written =
+                   default_in_effect(command, owner, arg)) {
+      for_each_value_word(arg, *written, [&](std::string_view piece) {
         MatchesBuilder::add(matches, arg, default_of(arg, piece), 0, ValueSource::Default);
       });
     }
   }
+}
+
+std::optional<std::string_view> Reader::default_in_effect(const CommandRow& command,
+                                                          std::size_t owner,
+                                                          const ArgRow& arg) const {
+  for (const DefaultIfRow& condition : arg.default_value_ifs) {
+    // The check vouches that it names an argument of the command.
+    const ArgRow& other = *find_arg(command, condition.when);
+    const Matches::Entry* entry = MatchesBuilder::find(*level(owner).matches, other);
+    if (!in_effect(other, entry)) continue;
+    if (condition.equals) {
+      // The value it must have, read as the other argument reads a word.
+      const auto wanted = convert(other, *condition.equals);
+      if (!wanted || entry->values.empty() || !(entry->values.front() == *wanted)) continue;
+    }
+    return condition.value.view();
+  }
+  return arg.default_value;
 }
 
 // The facts of a problem met here, at the word `at` (no_word for the checks

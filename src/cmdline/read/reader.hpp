@@ -109,6 +109,11 @@ class Reader {
                                std::optional<std::string_view> inline_value, std::size_t at,
                                bool joined_by_equals);
   void override_earlier(const ArgRow& arg, std::size_t owner);
+  // The default of `arg` of level `owner` as the line leaves it: the first
+  // of its conditional defaults that holds, else its own; none without.
+  [[nodiscard]] std::optional<std::string_view> default_in_effect(const CommandRow& command,
+                                                                  std::size_t owner,
+                                                                  const ArgRow& arg) const;
   std::optional<Outcome> store(const ArgRow& arg, std::size_t owner, std::string_view word,
                                std::size_t at);
   // The one way a value enters the matches, whatever its source: converted

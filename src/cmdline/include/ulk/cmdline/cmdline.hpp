@@ -72,6 +72,16 @@ struct DecimalRange {
   }
 };
 
+// A default that holds only while another argument of the same command is
+// given, on the line or by its variable (clap's default_value_if): `when`
+// names it; `equals`, where set, is the value it must have; `value` is the
+// default then, in the place of the argument's own.
+struct DefaultIf {
+  std::string_view when;
+  std::optional<std::string_view> equals{};
+  std::string_view value;
+};
+
 struct Arg {
   std::string_view id;
   std::string_view value_name{};  // empty: the id in upper case
@@ -147,6 +157,9 @@ struct Arg {
   // occurrence of this argument replaces (clap's overrides_with): the last
   // given of the two stands, and neither is refused as given twice.
   std::string_view overrides_with{};
+  // Defaults that hold while other arguments are given, the first that
+  // holds winning over `default_value` (clap's default_value_ifs).
+  std::span<const DefaultIf> default_value_ifs{};
 
   [[nodiscard]] constexpr bool is_positional() const {
     return long_name.empty() && short_name == '\0';

@@ -367,6 +367,25 @@ template <class AnyArg>
       }
     }
   }
+  for (const DefaultIf& condition : arg.default_value_ifs) {
+    if (!arg.takes_value())
+      return fault("a conditional default is given to an argument that takes no value");
+    if (arg.required) return fault("a required argument has a conditional default");
+    const Arg* other = nullptr;
+    for (const Arg& candidate : command.args) {
+      if (candidate.id == condition.when) other = &candidate;
+    }
+    if (other == nullptr || other == &arg) {
+      return fault("a conditional default names an unknown argument");
+    }
+    if (const char* wrong = written_value_fault(arg, condition.value)) return fault(wrong);
+    if (condition.equals) {
+      if (!other->takes_value() && other->action != Action::SetTrue) {
+        return fault("a conditional default asks a value of an argument that has none");
+      }
+      if (const char* wrong = written_value_fault(*other, *condition.equals)) return fault(wrong);
+    }
+  }
   if (!arg.overrides_with.empty()) {
     if (!has_arg(command, arg.overrides_with)) {
       return fault("an override names an unknown argument");

@@ -22,6 +22,11 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   if (arg.default_missing_value) sizes.chars += arg.default_missing_value->size();
   sizes.texts += arg.choices.size();
   for (std::string_view choice : arg.choices) sizes.chars += choice.size();
+  sizes.conditions += arg.default_value_ifs.size();
+  for (const DefaultIf& condition : arg.default_value_ifs) {
+    sizes.chars += condition.when.size() + condition.equals.value_or("").size() +
+                   condition.value.size();
+  }
 }
 
 // Whether the written arguments `a` and `b` of `command` cannot both be
@@ -70,7 +75,7 @@ template <class EachName>
 // Whether an argument left out of a line still has a value in its matches.
 [[nodiscard]] constexpr bool has_value_when_left_out(const Arg& arg) {
   return arg.action == Action::SetTrue || arg.action == Action::Count ||
-         arg.default_value.has_value();
+         arg.default_value.has_value() || !arg.default_value_ifs.empty();
 }
 
 // What one command's block holds.
@@ -256,6 +261,18 @@ struct TableWriter {
                   written.default_missing_value);
     row.range = bounds_of(written);
     texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
+    const std::size_t first = s.used.conditions;
+    s.used.conditions += written.default_value_ifs.size();
+    for (std::size_t i = 0; i < written.default_value_ifs.size(); ++i) {
+      const DefaultIf& condition = written.default_value_ifs[i];
+      DefaultIfRow& to = s.out.condition(first + i);
+      const std::size_t to_at = s.layout.conditions + (first + i) * sizeof(DefaultIfRow);
+      text(s, to.when, to_at + offsetof(DefaultIfRow, when), condition.when);
+      optional_text(to.equals, to_at + offsetof(DefaultIfRow, equals), condition.equals);
+      text(s, to.value, to_at + offsetof(DefaultIfRow, value), condition.value);
+    }
+    rows(row.default_value_ifs, at + offsetof(ArgRow, default_value_ifs),
+         s.layout.conditions + first * sizeof(DefaultIfRow), written.default_value_ifs.size());
   }
 
   template <class Out>
@@ -382,7 +399,9 @@ struct TableWriter {
   layout.groups = aligned(layout.args + sizes.args * sizeof(ArgRow), alignof(GroupRow));
   layout.subcommands =
       aligned(layout.groups + sizes.groups * sizeof(GroupRow), alignof(std::int32_t));
-  layout.conflicts = aligned(layout.subcommands + sizes.subcommands * sizeof(std::int32_t),
+  layout.conditions = aligned(layout.subcommands + sizes.subcommands * sizeof(std::int32_t),
+                              alignof(DefaultIfRow));
+  layout.conflicts = aligned(layout.conditions + sizes.conditions * sizeof(DefaultIfRow),
                              alignof(std::uint64_t));
   layout.texts = aligned(layout.conflicts + sizes.conflicts * sizeof(std::uint64_t), alignof(Text));
   layout.places = aligned(layout.texts + sizes.texts * sizeof(Text), alignof(std::uint16_t));
@@ -402,6 +421,7 @@ struct CommandBlock {
   ArgRow args[at_least_one(sizes.args)];
   GroupRow groups[at_least_one(sizes.groups)];
   std::int32_t subcommands[at_least_one(sizes.subcommands)]{};
+  DefaultIfRow conditions[at_least_one(sizes.conditions)];
   std::uint64_t conflicts[at_least_one(sizes.conflicts)]{};
   Text texts[at_least_one(sizes.texts)];
   std::uint16_t places[at_least_one(sizes.places)]{};
@@ -457,6 +477,7 @@ consteval CommandBlock<Root, Number> TableWriter::block() {
               .args = base + offsetof(Block, args),
               .groups = base + offsetof(Block, groups),
               .subcommands = base + offsetof(Block, subcommands),
+              .conditions = base + offsetof(Block, conditions),
               .conflicts = base + offsetof(Block, conflicts),
               .texts = base + offsetof(Block, texts),
               .places = base + offsetof(Block, places),
@@ -466,6 +487,7 @@ consteval CommandBlock<Root, Number> TableWriter::block() {
     constexpr CommandRow& command() { return block.command; }
     constexpr ArgRow& arg(std::size_t i) { return block.args[i]; }
     constexpr GroupRow& group(std::size_t i) { return block.groups[i]; }
+    constexpr DefaultIfRow& condition(std::size_t i) { return block.conditions[i]; }
     constexpr Text& text(std::size_t i) { return block.texts[i]; }
     constexpr void place(std::size_t i, std::uint16_t at) { block.places[i] = at; }
     constexpr void conflict(std::size_t i, std::uint64_t bit) { block.conflicts[i] |= bit; }

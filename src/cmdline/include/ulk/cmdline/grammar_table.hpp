@@ -105,6 +105,7 @@ class Text {
   friend struct GroupRow;
   friend struct ArgRow;
   friend struct CommandRow;
+  friend struct DefaultIfRow;
   ULK_COPIED_WITH_ITS_BLOCK(Text)
 
  private:
@@ -133,6 +134,7 @@ class OptionalText {
 
  private:
   friend struct ArgRow;
+  friend struct DefaultIfRow;
   ULK_COPIED_WITH_ITS_BLOCK(OptionalText)
 
  private:
@@ -193,6 +195,17 @@ struct GroupRow {
   constexpr GroupRow() = default;
   ~GroupRow() = default;
   ULK_COPIED_WITH_ITS_BLOCK(GroupRow)
+};
+
+// What `DefaultIf` says, in the table.
+struct DefaultIfRow {
+  Text when;
+  OptionalText equals;
+  Text value;
+
+  constexpr DefaultIfRow() = default;
+  ~DefaultIfRow() = default;
+  ULK_COPIED_WITH_ITS_BLOCK(DefaultIfRow)
 };
 
 // A row that may be absent (a command's group), read as an optional.
@@ -299,6 +312,7 @@ struct ArgRow {
   // decimal one's bits (signed_range_of, decimal_range_of read them).
   Range range{};
   Rows<Text> choices;
+  Rows<DefaultIfRow> default_value_ifs;
 
   [[nodiscard]] bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   [[nodiscard]] bool takes_value() const {
@@ -394,6 +408,7 @@ struct TableSizes {
   std::size_t args = 0;
   std::size_t groups = 0;
   std::size_t subcommands = 0;  // the entries of its list of subcommands
+  std::size_t conditions = 0;   // the conditional defaults of its arguments
   std::size_t texts = 0;        // the members of lists of texts (choices, group members)
   std::size_t places = 0;       // the places in the shown lists
   std::size_t conflicts = 0;    // the words of the conflict bits and of the name indexes
@@ -411,6 +426,7 @@ struct TableLayout {
   std::size_t args = 0;
   std::size_t groups = 0;
   std::size_t subcommands = 0;
+  std::size_t conditions = 0;
   std::size_t conflicts = 0;
   std::size_t texts = 0;
   std::size_t places = 0;
