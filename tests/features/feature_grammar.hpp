@@ -255,6 +255,29 @@ inline constexpr Arg log_args[] = {
     {.id = "path", .action = Action::Append, .help = "Files to look at", .last = true},
 };
 
+// Counts of words: an option of two numbers, one of one to three words
+// each time, and a trailing list of at least two.
+inline constexpr Arg pair_args[] = {
+    {.id = "point",
+     .value_name = "N",
+     .kind = ValueKind::I64,
+     .help = "Where it is",
+     .long_name = "point",
+     .short_name = 'p',
+     .num_args = cmdline::ValueCount{.min = 2, .max = 2}},
+    {.id = "pick",
+     .action = Action::Append,
+     .help = "One to three picks a time",
+     .long_name = "pick",
+     .num_args = cmdline::ValueCount{.min = 1, .max = 3}},
+    {.id = "words",
+     .required = true,
+     .action = Action::Append,
+     .help = "A container and its command",
+     .trailing = true,
+     .num_args = cmdline::ValueCount{.min = 2, .max = cmdline::ValueCount::any}},
+};
+
 inline constexpr std::string_view login_members[] = {"account", "password"};
 inline constexpr Arg login_args[] = {
     {.id = "account", .help = "Whose", .long_name = "account"},
@@ -291,6 +314,7 @@ inline constexpr Command subcommands[] = {
      .subcommands = secret_subs},
     {.name = "exec", .about = "Runs a program", .help_when_empty = true, .args = exec_args},
     {.name = "log", .about = "Shows what happened", .args = log_args},
+    {.name = "pair", .about = "Takes words in counts", .args = pair_args},
     {.name = "login",
      .about = "Signs in",
      .group = ArgGroup{.id = "credentials", .together = true, .members = login_members},

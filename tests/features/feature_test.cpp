@@ -676,3 +676,54 @@ TEST(Features, IndicesSayWhereEachValueStood) {
   auto defaulted = cmdline::parse(grammar, Words{"feat", "log"});
   EXPECT_EQ(defaulted->subcommand()->matches.indices_of("tag"), (std::vector<std::size_t>{0, 0}));
 }
+
+// Counts of words: an option takes its words each time it is given, the
+// fewest required and no more than the most; a list, in all; and a call
+// gives the same words as a list.
+TEST(Features, CountsOfWordsReadAsTheGrammarSays) {
+  const auto paired = [](const Words& words) -> std::string {
+    auto parsed = cmdline::parse(grammar, words);
+    if (!parsed)
+      return "error: " + parsed.error().message.substr(0, parsed.error().message.find('\n'));
+    cmdline::Matches pair = std::move(parsed->take_subcommand()->second);
+    std::string out = "point=";
+    for (const std::int64_t n : pair.take_list<std::int64_t>("point"))
+      out += std::to_string(n) + "|";
+    out += " pick=" + value_features::joined_values(pair.take_list<std::string>("pick"));
+    out += " words=" + value_features::joined_values(pair.take_list<std::string>("words"));
+    return out;
+  };
+  struct Row {
+    Words words;
+    std::string gives;
+  };
+  const Row rows[] = {
+      {{"feat", "pair", "--point", "1", "2", "c", "x"}, "point=1|2| pick= words=c|x"},
+      {{"feat", "pair", "--point=-1", "-2", "c", "x"}, "point=-1|-2| pick= words=c|x"},
+      {{"feat", "pair", "-p", "3", "4", "c", "x"}, "point=3|4| pick= words=c|x"},
+      {{"feat", "pair", "--point", "1"},
+       "error: a value is required for '--point <N> <N>' but only 1 of its 2 was given"},
+      {{"feat", "pair", "--point", "1", "--pick", "a", "c", "x"},
+       "error: a value is required for '--point <N> <N>' but only 1 of its 2 was given"},
+      {{"feat", "pair", "--point", "1", "2", "--point", "3", "4", "c", "x"},
+       "error: the argument '--point <N> <N>' cannot be used multiple times"},
+      // No more than the most: the next words go on to the list.
+      {{"feat", "pair", "--pick", "a", "b", "c", "d", "e"}, "point= pick=a|b|c words=d|e"},
+      {{"feat", "pair", "--pick", "a", "--", "c", "x"}, "point= pick=a words=c|x"},
+      {{"feat", "pair", "--pick", "a", "--pick", "b", "-p", "1", "2", "c", "x"},
+       "point=1|2| pick=a|b words=c|x"},
+      {{"feat", "pair", "c"},
+       "error: a value is required for '<WORDS>...' but only 1 of the 2 or more it takes was "
+       "given"},
+      {{"feat", "pair", "c", "x", "-y"}, "point= pick= words=c|x|-y"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(paired(row.words), row.gives) << line_of({row.words.begin(), row.words.end()});
+  }
+  const std::string_view path[] = {"pair"};
+  const auto called =
+      cmdline::call_words(grammar, path, R"({"point":[5,-6],"words":["c","x"]})", "feat");
+  ASSERT_TRUE(called) << called.error().message;
+  EXPECT_EQ(paired(Words(called->begin(), called->end())), "point=5|-6| pick= words=c|x")
+      << line_of(*called);
+}

@@ -84,6 +84,30 @@ FAULTY(
      .kind = ValueKind::U32,
      .long_name = "width",
      .default_value_ifs = when_machine_wide});
+// expect: a count of values is given to an argument that takes none | p | all
+FAULTY(count_flag, {.id = "all",
+                    .kind = ValueKind::Flag,
+                    .action = Action::SetTrue,
+                    .long_name = "all",
+                    .num_args = cmdline::ValueCount{.min = 2, .max = 2}});
+// expect: a count of values is empty | p | point
+FAULTY(count_empty,
+       {.id = "point", .long_name = "point", .num_args = cmdline::ValueCount{.min = 3, .max = 2}});
+// expect: a count of values from none is an optional value | p | point
+FAULTY(count_none,
+       {.id = "point", .long_name = "point", .num_args = cmdline::ValueCount{.min = 0, .max = 2}});
+// expect: a trailing list takes every word left | p | rest
+FAULTY(count_trailing, {.id = "rest",
+                        .action = Action::Append,
+                        .trailing = true,
+                        .num_args = cmdline::ValueCount{.min = 1, .max = 3}});
+// expect: a default has a count of values outside its own | p | pair
+FAULTY(count_default, {.id = "pair",
+                       .action = Action::Append,
+                       .long_name = "pair",
+                       .default_value = "a",
+                       .value_delimiter = ',',
+                       .num_args = cmdline::ValueCount{.min = 2, .max = 2}});
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

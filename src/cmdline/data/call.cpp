@@ -203,7 +203,8 @@ class Builder {
       return wrong_type(arg, value);
     }
     std::vector<std::string> words;
-    if (arg.action == Action::Append) {
+    const bool several = detail::takes_several_words(arg);
+    if (arg.action == Action::Append || several) {
       if (value.type != Type::Array) return wrong_type(arg, value);
       for (const Json& item : value.items) {
         auto word = word_of(arg, item);
@@ -218,6 +219,25 @@ class Builder {
     if (arg.is_positional()) {
       const auto at = std::ranges::find(positionals_, &arg) - positionals_.begin();
       positional_words_[static_cast<std::size_t>(at)] = std::move(words);
+      return std::nullopt;
+    }
+    if (several && !words.empty()) {
+      // One occurrence of its words: the first joined, the others after it,
+      // where a word that begins with '-' would be read as an option.
+      options_.push_back(detail::joined(arg, words.front()));
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].starts_with('-') && !arg.allow_hyphen_values &&
+            !(detail::takes_negative(arg) && detail::reads_as_negative_number(words[i]))) {
+          return fail(Fault{.problem = Problem::InvalidValue,
+                            .word = words[i],
+                            .arg = &arg,
+                            .reason = "a word after the first that begins with '-' is read as "
+                                      "an option",
+                            .own_check = true},
+                      words[i]);
+        }
+        options_.push_back(std::move(words[i]));
+      }
       return std::nullopt;
     }
     // Joined, so that a value that begins with '-' stays a value.
@@ -505,7 +525,7 @@ std::optional<Call> call_of(const Grammar& grammar, std::span<const std::string_
   const auto write = [&](const ArgRow& arg, const Matches& level) {
     const Matches::Entry* entry = level.find(arg.id);
     if (!detail::is_shown_arg(arg) || entry == nullptr || !entry->explicit_()) return;
-    if (arg.action == Action::Append) {
+    if (arg.action == Action::Append || detail::takes_several_words(arg)) {
       out.key(arg.id);
       out.begin_array();
       for (const Value& value : entry->values) detail::write_value(out, value);

@@ -70,6 +70,7 @@ void write_bounds(JsonWriter& out, const ArgRow& arg) {
 }
 // A positional that takes several words, or an option given several times.
 bool takes_many(const ArgRow& arg) { return arg.action == Action::Append; }
+bool several_words(const ArgRow& arg) { return detail::takes_several_words(arg); }
 
 // The shown arguments that `arg` cannot be given with.
 std::vector<std::string_view> conflicts_of(const CommandRow& command, const ArgRow& arg) {
@@ -163,6 +164,19 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   }
   set("require_equals", arg.require_equals);
   set("last", arg.last);
+  if (arg.num_args) {
+    out.key("num_args");
+    out.begin_object();
+    out.key("min");
+    out.number(std::uint64_t{arg.num_args->min});
+    out.key("max");
+    if (arg.num_args->max == ValueCount::any) {
+      out.null();
+    } else {
+      out.number(std::uint64_t{arg.num_args->max});
+    }
+    out.end_object();
+  }
   if (!arg.default_value_ifs.empty()) {
     out.key("default_value_ifs");
     out.begin_array();
@@ -275,7 +289,7 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
 
 // The type of the argument's value, or (`item`) of one of its values.
 std::string_view json_type(const ArgRow& arg, bool item = false) {
-  if (!item && takes_many(arg)) return "array";
+  if (!item && (takes_many(arg) || several_words(arg))) return "array";
   switch (arg.kind) {
     case ValueKind::Flag:
       return "boolean";
@@ -321,7 +335,7 @@ void value_schema(JsonWriter& out, const ArgRow& arg) {
     out.string("null");
     out.end_array();
   }
-  if (!takes_many(arg)) {
+  if (!takes_many(arg) && !several_words(arg)) {
     one_value_schema(out, arg, !arg.required);
     return;
   }
@@ -332,10 +346,20 @@ void value_schema(JsonWriter& out, const ArgRow& arg) {
   one_value_schema(out, arg, false);
   out.end_object();
   // A list given is never empty on a command line: one that is required
-  // needs an item; an optional one left empty is one not given.
-  if (arg.required) {
+  // needs an item; an optional one left empty is one not given. A count of
+  // values bounds it: a positional list's in all, an option's of several
+  // words each time it is given, which a call gives once.
+  const bool counted = arg.num_args && (arg.is_positional() || !takes_many(arg));
+  if (counted && arg.num_args->min > 1) {
+    out.key("minItems");
+    out.number(std::uint64_t{arg.num_args->min});
+  } else if (arg.required) {
     out.key("minItems");
     out.number(1);
+  }
+  if (counted && arg.num_args->max != ValueCount::any) {
+    out.key("maxItems");
+    out.number(std::uint64_t{arg.num_args->max});
   }
 }
 
@@ -406,7 +430,7 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
     // delimiter).
     if (arg->default_value) {
       out.key("default");
-      const bool list = arg->action == Action::Append;
+      const bool list = arg->action == Action::Append || several_words(*arg);
       if (list) out.begin_array();
       detail::for_each_value_word(*arg, *arg->default_value, [&](std::string_view piece) {
         detail::write_value(out, detail::default_of(*arg, piece));

@@ -46,6 +46,15 @@ std::string value_placeholder(const ArgRow& arg) { return "<" + value_name(arg) 
 
 ValueForm option_value_form(const ArgRow& arg) {
   std::string value = value_placeholder(arg);
+  // Several words each time: "<X> <X>" for an exact count, "<X>..." for more.
+  if (arg.num_args && arg.num_args->max > 1) {
+    if (arg.num_args->min == arg.num_args->max) {
+      const std::string one = value;
+      for (std::uint32_t i = 1; i < arg.num_args->min; ++i) value += " " + one;
+    } else {
+      value += "...";
+    }
+  }
   if (arg.value_delimiter != '\0') value += std::string{'[', arg.value_delimiter} + "...]";
   if (arg.default_missing_value) {
     return arg.require_equals ? ValueForm{"", "[=" + value + "]"}

@@ -45,6 +45,11 @@ struct ValueForm {
   std::string value;
 };
 [[nodiscard]] ValueForm option_value_form(const ArgRow& arg);
+// An option of one occurrence that takes several words ("--point 1 2"),
+// whose value is a list in a call and its schema.
+[[nodiscard]] inline bool takes_several_words(const ArgRow& arg) {
+  return arg.action != Action::Append && arg.num_args && arg.num_args->max > 1;
+}
 // The words a word gives the values of `arg`: its pieces between the
 // argument's value delimiter ("a,b" gives "a" and "b"), or the word itself.
 // Every source of a value reads its words through this.

@@ -69,6 +69,26 @@ const ArgRow* Reader::free_positional() const {
 
 namespace {
 
+// The fewest and the most words an argument takes each time it is given
+// (an option) or in all (a list).
+std::uint32_t fewest_words(const ArgRow& arg) { return arg.num_args ? arg.num_args->min : 1; }
+std::uint32_t most_words(const ArgRow& arg) { return arg.num_args ? arg.num_args->max : 1; }
+
+// An argument given fewer words than it takes: "a value is required for
+// '--point <N> <N>' but only 1 of its 2 was given".
+Fault too_few_words(const ArgRow& arg, std::uint32_t taken) {
+  if (!arg.num_args || arg.num_args->min <= 1)
+    return {.problem = Problem::ValueRequired, .arg = &arg};
+  const std::uint32_t fewest = arg.num_args->min;
+  const std::string wanted = arg.num_args->max == fewest
+                                 ? "of its " + std::to_string(fewest)
+                                 : "of the " + std::to_string(fewest) + " or more it takes";
+  return {.problem = Problem::ValueRequired,
+          .arg = &arg,
+          .reason = (taken == 0 ? std::string("none ") : "only " + std::to_string(taken) + " ") +
+                    wanted + " was given"};
+}
+
 // Whether `entry` is a value the rules that look at what was given
 // (conflicts, needs, together, groups) count: from the line or from a
 // variable. A flag turned off again with "--no-NAME" is on the line, but
@@ -229,6 +249,7 @@ std::optional<Outcome> Reader::help_word(std::size_t at) {
 std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size_t at) {
   const ArgRow& arg = *std::exchange(pending_, nullptr);
   const std::size_t option_at = std::exchange(pending_at_, no_word);
+  const std::uint32_t taken = std::exchange(pending_taken_, 0);
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
   // "--offset -5": a number below zero, where one is taken, is the value
@@ -237,8 +258,13 @@ std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size
   const bool negative =
       takes_negative(arg) && reads_as_negative_number(word) && !names_option(word);
   if ((!classified.is_option() && !ends) || negative || (arg.allow_hyphen_values && !ends)) {
-    return store(arg, pending_owner_, word, at);
+    if (auto stop = store(arg, pending_owner_, word, at)) return stop;
+    // An option of several words takes the next one too, up to its most.
+    if (taken + 1 < most_words(arg)) await_value(arg, pending_owner_, option_at, taken + 1);
+    return std::nullopt;
   }
+  // It has the words it needs: this one is read as the word it is.
+  if (taken > 0 && taken >= fewest_words(arg)) return this->word(at);
   // An option whose value may be left out: it takes its missing value,
   // and the word is read as the word it is.
   if (arg.default_missing_value) {
@@ -247,13 +273,21 @@ std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size
     }
     return this->word(at);
   }
-  if (!ends && !names_option(word)) {
+  if (taken == 0 && !ends && !names_option(word)) {
     // Most likely meant as this option's value: a fact for the repairs.
     Outcome stop = unknown(unknown_part(word), at);
     stop.pending = &arg;
     return stop;
   }
-  return stop({.problem = Problem::ValueRequired, .arg = &arg}, option_at);
+  return stop(too_few_words(arg, taken), option_at);
+}
+
+void Reader::await_value(const ArgRow& arg, std::size_t owner, std::size_t at,
+                         std::uint32_t taken) {
+  pending_ = &arg;
+  pending_owner_ = owner;
+  pending_at_ = at;
+  pending_taken_ = taken;
 }
 
 bool Reader::names_option(std::string_view word) const {
@@ -381,16 +415,19 @@ std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
     case Action::Append:
       break;
   }
-  if (inline_value) return store(arg, owner, *inline_value, at);
+  if (inline_value) {
+    if (auto stop = store(arg, owner, *inline_value, at)) return stop;
+    // "--point=1 2": the words after the first, where it takes more.
+    if (most_words(arg) > 1) await_value(arg, owner, at, 1);
+    return std::nullopt;
+  }
   if (arg.require_equals) {
     // Never the next word: its missing value, where it has one.
     if (arg.default_missing_value) return store(arg, owner, *arg.default_missing_value, at);
     return stop(
         {.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
   }
-  pending_ = &arg;
-  pending_owner_ = owner;
-  pending_at_ = at;
+  await_value(arg, owner, at, 0);
   return std::nullopt;
 }
 
@@ -463,6 +500,9 @@ std::optional<Outcome> Reader::positional(std::string_view word, std::size_t at)
   if (auto stop = store(*arg, depth_ - 1, word, at)) return stop;
   if (arg->action != Action::Append) {
     ++top().positionals;
+  } else if (arg->num_args && !arg->trailing &&
+             MatchesBuilder::find(*top().matches, *arg)->values.size() >= arg->num_args->max) {
+    ++top().positionals;  // a list that has its most: the next positional's turn
   } else if (arg->trailing) {
     trailing_ = arg;
     // Every word left belongs to it: one allocation, not a doubling series.
@@ -504,11 +544,13 @@ std::expected<Matches, Outcome> Reader::finish() {
   if (!help_walk_.empty()) return std::unexpected(help(Problem::HelpRequested, help_walk_));
   if (pending_ != nullptr) {
     const ArgRow& arg = *std::exchange(pending_, nullptr);
-    if (!arg.default_missing_value) {
-      return std::unexpected(stop({.problem = Problem::ValueRequired, .arg = &arg}, pending_at_));
-    }
-    if (auto stop = store(arg, pending_owner_, *arg.default_missing_value, pending_at_)) {
-      return std::unexpected(std::move(*stop));
+    const std::uint32_t taken = std::exchange(pending_taken_, 0);
+    if (taken == 0 && arg.default_missing_value) {
+      if (auto stop = store(arg, pending_owner_, *arg.default_missing_value, pending_at_)) {
+        return std::unexpected(std::move(*stop));
+      }
+    } else if (taken == 0 || taken < fewest_words(arg)) {
+      return std::unexpected(stop(too_few_words(arg, taken), pending_at_));
     }
   }
   if (auto stop = checks(false)) return std::unexpected(std::move(*stop));
@@ -538,6 +580,7 @@ std::optional<Outcome> Reader::checks(bool has_subcommand) {
   if (auto refused = from_environment(depth_ - 1, false)) return refused;
   if (auto conflict = first_conflict()) return conflict;
   if (auto missing = missing_required()) return missing;
+  if (auto counted = wrong_count()) return counted;
   if (auto missing = missing_needed()) return missing;
   fill_defaults(depth_ - 1, false);
   return std::nullopt;
@@ -614,6 +657,35 @@ std::optional<Outcome> Reader::missing_required() const {
     if (missing(place)) fault.args.push_back(&command.args[place]);
   }
   return stop(std::move(fault));
+}
+
+// A list's count of values, whatever gave them (the line, a variable, a
+// default), within what it takes; an option's words each time it is given
+// were counted as they came.
+std::optional<Outcome> Reader::wrong_count() const {
+  const CommandRow& command = this->command();
+  if (!command.counts_values) return std::nullopt;  // most commands: nothing to count
+  for (const ArgRow& arg : command.args) {
+    if (!arg.num_args) continue;
+    const Matches::Entry* entry = MatchesBuilder::find(*top().matches, arg);
+    if (entry == nullptr) continue;
+    const std::size_t count = entry->values.size();
+    // An option from the line has had each of its words counted.
+    if (!arg.is_positional() && entry->explicit_()) continue;
+    if (count < arg.num_args->min) {
+      Fault fault = too_few_words(arg, static_cast<std::uint32_t>(count));
+      fault.variable = variable_of(arg, depth_ - 1);
+      return stop(std::move(fault));
+    }
+    if (count > arg.num_args->max) {
+      return stop({.problem = Problem::InvalidValue,
+                   .arg = &arg,
+                   .reason = "it takes at most " + std::to_string(arg.num_args->max) + " values; " +
+                             std::to_string(count) + " were given",
+                   .variable = variable_of(arg, depth_ - 1)});
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<Outcome> Reader::missing_needed() const {

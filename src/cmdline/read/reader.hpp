@@ -109,6 +109,10 @@ class Reader {
                                std::optional<std::string_view> inline_value, std::size_t at,
                                bool joined_by_equals);
   void override_earlier(const ArgRow& arg, std::size_t owner);
+  // The next word is a value of `arg` (of level `owner`, given at `at`),
+  // which has `taken` words so far this time.
+  void await_value(const ArgRow& arg, std::size_t owner, std::size_t at, std::uint32_t taken);
+  [[nodiscard]] std::optional<Outcome> wrong_count() const;
   // The default of `arg` of level `owner` as the line leaves it: the first
   // of its conditional defaults that holds, else its own; none without.
   [[nodiscard]] std::optional<std::string_view> default_in_effect(const CommandRow& command,
@@ -172,6 +176,7 @@ class Reader {
   const ArgRow* pending_ = nullptr;
   std::size_t pending_owner_ = 0;
   std::size_t pending_at_ = no_word;
+  std::uint32_t pending_taken_ = 0;  // the words it has taken this time
   std::size_t double_dash_ = no_word;
   const ArgRow* trailing_ = nullptr;
   bool maybe_misread_ = false;  // what Matches::maybe_misread says

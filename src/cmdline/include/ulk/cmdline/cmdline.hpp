@@ -72,6 +72,15 @@ struct DecimalRange {
   }
 };
 
+// How many values an argument takes (clap's num_args), both ends included;
+// `any` for no upper bound.
+struct ValueCount {
+  std::uint32_t min = 1;
+  std::uint32_t max = 1;
+  static constexpr std::uint32_t any = UINT32_MAX;
+  constexpr bool operator==(const ValueCount&) const = default;
+};
+
 // A default that holds only while another argument of the same command is
 // given, on the line or by its variable (clap's default_value_if): `when`
 // names it; `equals`, where set, is the value it must have; `value` is the
@@ -157,6 +166,11 @@ struct Arg {
   // occurrence of this argument replaces (clap's overrides_with): the last
   // given of the two stands, and neither is refused as given twice.
   std::string_view overrides_with{};
+  // How many words it takes: an option, each time it is given
+  // ("--point 1 2" with {2, 2}: the words that follow, up to the most, the
+  // fewest required); a positional list, in all ("<COMMAND> <ARG>..." with
+  // {2, any}). None: an option one word a time, a list any number.
+  std::optional<ValueCount> num_args{};
   // Defaults that hold while other arguments are given, the first that
   // holds winning over `default_value` (clap's default_value_ifs).
   std::span<const DefaultIf> default_value_ifs{};

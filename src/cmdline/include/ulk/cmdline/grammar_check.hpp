@@ -367,6 +367,32 @@ template <class AnyArg>
       }
     }
   }
+  if (arg.num_args) {
+    const ValueCount count = *arg.num_args;
+    if (!arg.takes_value())
+      return fault("a count of values is given to an argument that takes none");
+    if (count.min == 0) return fault("a count of values from none is an optional value");
+    if (count.min > count.max) return fault("a count of values is empty");
+    if (arg.is_positional() && arg.action != Action::Append) {
+      return fault("a count of values is given to a positional of one value");
+    }
+    if (arg.trailing && count.max != ValueCount::any) {
+      return fault("a trailing list takes every word left");
+    }
+    if (arg.require_equals && count.max > 1) {
+      return fault("an option that requires an equals sign takes one word");
+    }
+    if (arg.default_missing_value && count.min > 1) {
+      return fault("an option of several words has a default for a missing value");
+    }
+    if (arg.default_value) {
+      std::size_t pieces = 1;
+      for (char c : *arg.default_value)
+        pieces += arg.value_delimiter != '\0' && c == arg.value_delimiter ? 1U : 0U;
+      if (pieces < count.min || pieces > count.max)
+        return fault("a default has a count of values outside its own");
+    }
+  }
   for (const DefaultIf& condition : arg.default_value_ifs) {
     if (!arg.takes_value())
       return fault("a conditional default is given to an argument that takes no value");

@@ -292,6 +292,7 @@ struct TableWriter {
       row.reads_variables = row.reads_variables || !arg.env.empty();
       row.declares_globals = row.declares_globals || arg.global;
       row.overridden = row.overridden || !arg.overrides_with.empty();
+      row.counts_values = row.counts_values || arg.num_args.has_value();
     }
     if (written.group) {
       const std::size_t g = s.used.groups++;

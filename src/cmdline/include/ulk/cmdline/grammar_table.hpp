@@ -289,7 +289,8 @@ class CommandList {
 // clang-format off
 #define ULK_ARG_SCALARS(X) \
   X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global) \
-  X(value_delimiter) X(allow_hyphen_values) X(allow_negative_numbers) X(require_equals) X(last)
+  X(value_delimiter) X(allow_hyphen_values) X(allow_negative_numbers) X(require_equals) X(last) \
+  X(num_args)
 #define ULK_ARG_TEXTS(X) \
   X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
   X(conflicts_with) X(completer) X(check) X(overrides_with)
@@ -351,6 +352,8 @@ struct CommandRow {
   bool declares_globals = false;
   // One of its arguments overrides another (Arg::overrides_with).
   bool overridden = false;
+  // One of its arguments takes a count of values (Arg::num_args).
+  bool counts_values = false;
   // Its place among its parent's subcommands (0 for the root).
   std::uint32_t place = 0;
   OptionalRow<GroupRow> group;
