@@ -691,6 +691,9 @@ TEST(Features, CountsOfWordsReadAsTheGrammarSays) {
       out += std::to_string(n) + "|";
     out += " pick=" + value_features::joined_values(pair.take_list<std::string>("pick"));
     out += " words=" + value_features::joined_values(pair.take_list<std::string>("words"));
+    if (const auto exec = pair.take_list<std::string>("exec"); !exec.empty()) {
+      out += " exec=" + value_features::joined_values(exec);
+    }
     return out;
   };
   struct Row {
@@ -716,6 +719,11 @@ TEST(Features, CountsOfWordsReadAsTheGrammarSays) {
        "error: a value is required for '<WORDS>...' but only 1 of the 2 or more it takes was "
        "given"},
       {{"feat", "pair", "c", "x", "-y"}, "point= pick= words=c|x|-y"},
+      // Words up to the one that ends them, which is no value.
+      {{"feat", "pair", "--exec", "rm", "-rf", "{}", ";", "c", "x"},
+       "point= pick= words=c|x exec=rm|-rf|{}"},
+      {{"feat", "pair", "--exec", ";", "c", "x"},
+       "error: a value is required for '--exec <COMMAND>... ;' but none was supplied"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(paired(row.words), row.gives) << line_of({row.words.begin(), row.words.end()});

@@ -108,6 +108,8 @@ FAULTY(count_default, {.id = "pair",
                        .default_value = "a",
                        .value_delimiter = ',',
                        .num_args = cmdline::ValueCount{.min = 2, .max = 2}});
+// expect: a value terminator ends only an option of several words | p | exec
+FAULTY(terminator_one, {.id = "exec", .long_name = "exec", .value_terminator = ";"});
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

@@ -238,6 +238,7 @@ class Builder {
         }
         options_.push_back(std::move(words[i]));
       }
+      if (!arg.value_terminator.empty()) options_.emplace_back(arg.value_terminator);
       return std::nullopt;
     }
     // Joined, so that a value that begins with '-' stays a value.

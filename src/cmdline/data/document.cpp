@@ -164,6 +164,10 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   }
   set("require_equals", arg.require_equals);
   set("last", arg.last);
+  if (!arg.value_terminator.empty()) {
+    out.key("value_terminator");
+    out.string(arg.value_terminator);
+  }
   if (arg.num_args) {
     out.key("num_args");
     out.begin_object();

@@ -56,6 +56,7 @@ ValueForm option_value_form(const ArgRow& arg) {
     }
   }
   if (arg.value_delimiter != '\0') value += std::string{'[', arg.value_delimiter} + "...]";
+  if (!arg.value_terminator.empty()) value += " " + std::string(arg.value_terminator);
   if (arg.default_missing_value) {
     return arg.require_equals ? ValueForm{"", "[=" + value + "]"}
                               : ValueForm{" ", "[" + value + "]"};

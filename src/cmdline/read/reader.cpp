@@ -250,6 +250,11 @@ std::optional<Outcome> Reader::value_of_pending(std::string_view word, std::size
   const ArgRow& arg = *std::exchange(pending_, nullptr);
   const std::size_t option_at = std::exchange(pending_at_, no_word);
   const std::uint32_t taken = std::exchange(pending_taken_, 0);
+  // The word that ends its words: consumed, once it has its fewest.
+  if (!arg.value_terminator.empty() && word == arg.value_terminator.view()) {
+    if (taken >= fewest_words(arg)) return std::nullopt;
+    return stop(too_few_words(arg, taken), option_at);
+  }
   const Word classified = classify(word);
   const bool ends = classified.kind == WordKind::EndOfOptions;
   // "--offset -5": a number below zero, where one is taken, is the value

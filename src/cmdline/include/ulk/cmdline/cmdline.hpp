@@ -171,6 +171,9 @@ struct Arg {
   // fewest required); a positional list, in all ("<COMMAND> <ARG>..." with
   // {2, any}). None: an option one word a time, a list any number.
   std::optional<ValueCount> num_args{};
+  // The word that ends an option's words (clap's value_terminator):
+  // "-exec rm {} ;" with ";". The word itself is no value.
+  std::string_view value_terminator{};
   // Defaults that hold while other arguments are given, the first that
   // holds winning over `default_value` (clap's default_value_ifs).
   std::span<const DefaultIf> default_value_ifs{};

@@ -393,6 +393,10 @@ template <class AnyArg>
         return fault("a default has a count of values outside its own");
     }
   }
+  if (!arg.value_terminator.empty() &&
+      (arg.is_positional() || !arg.num_args || arg.num_args->max < 2)) {
+    return fault("a value terminator ends only an option of several words");
+  }
   for (const DefaultIf& condition : arg.default_value_ifs) {
     if (!arg.takes_value())
       return fault("a conditional default is given to an argument that takes no value");

@@ -293,7 +293,7 @@ class CommandList {
   X(num_args)
 #define ULK_ARG_TEXTS(X) \
   X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
-  X(conflicts_with) X(completer) X(check) X(overrides_with)
+  X(conflicts_with) X(completer) X(check) X(overrides_with) X(value_terminator)
 #define ULK_COMMAND_SCALARS(X) X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status)
 #define ULK_COMMAND_TEXTS(X) X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words)
 // clang-format on
