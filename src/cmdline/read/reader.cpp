@@ -585,7 +585,9 @@ std::optional<Outcome> Reader::checks(bool has_subcommand) {
   if (auto refused = from_environment(depth_ - 1, false)) return refused;
   if (auto conflict = first_conflict()) return conflict;
   if (auto missing = missing_required()) return missing;
-  if (auto counted = wrong_count()) return counted;
+  if (command.counts_values) {
+    if (auto counted = wrong_count()) return counted;
+  }
   if (auto missing = missing_needed()) return missing;
   fill_defaults(depth_ - 1, false);
   return std::nullopt;
@@ -746,7 +748,13 @@ void Reader::fill_defaults(std::size_t owner, bool globals) {
     } else if (arg.action == Action::Count) {
       MatchesBuilder::add(matches, arg, counted(arg, 0), 0, ValueSource::Default);
     } else if (const std::optional<std::string_view> written =
-                   default_in_effect(command, owner, arg)) {
+                   arg.default_value_ifs.empty()
+                       ? std::optional<std::string_view>(arg.default_value)
+                       : default_in_effect(command, owner, arg)) {
+      if (arg.value_delimiter == '\0') {
+        MatchesBuilder::add(matches, arg, default_of(arg, *written), 0, ValueSource::Default);
+        continue;
+      }
       for_each_value_word(arg, *written, [&](std::string_view piece) {
         MatchesBuilder::add(matches, arg, default_of(arg, piece), 0, ValueSource::Default);
       });
