@@ -164,7 +164,7 @@ TEST(ValueProperty, EveryLineTabBuildsIsReadAndEveryTryLineParses) {
   }
   // The lines grew and the tips were put to the test.
   EXPECT_GT(built_words, 1000U);
-  EXPECT_GT(tried, 100);  // the tips were put to the test
+  EXPECT_GT(tried, 100);
 }
 
 }  // namespace
