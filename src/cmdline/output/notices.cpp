@@ -174,6 +174,32 @@ std::optional<Found> deprecated_name(const Line& line, std::size_t at, const det
                                      NoticeKind::Deprecated, at, *arg)};
 }
 
+// "--color never" where --color takes its value only after '=': the word
+// was taken as `positional`, and the option its missing value. Said where
+// the word is one the option takes.
+std::optional<Found> value_apart(const Line& line, std::size_t at, const ArgRow& positional) {
+  const detail::Word option = detail::classify(line.words[at - 1]);
+  if (option.kind != detail::WordKind::Long || option.value) return std::nullopt;
+  const ArgRow* arg = line.reader.long_here(option.name).arg;
+  if (arg == nullptr || !arg->require_equals || !detail::is_shown_arg(*arg)) return std::nullopt;
+  const std::string_view word = line.words[at];
+  if (!arg->choices.empty() && std::ranges::find(arg->choices, word) == arg->choices.end()) {
+    return std::nullopt;
+  }
+  Message message;
+  message.word(word)
+      .text(" was taken as ")
+      .emphasised(detail::placeholder(positional), Emphasis::Literal)
+      .text("; for the value of ")
+      .quoted(detail::long_spelling(*arg), Emphasis::Valid)
+      .text(", join them with '='");
+  const std::string joined = detail::long_spelling(*arg) + "=" + std::string(word);
+  return Found{.notice = line.notice(message,
+                                     checked(line.context, line.root,
+                                             detail::replaced(line.typed, at - 1, 2, {joined})),
+                                     NoticeKind::ValueApart, at, *arg)};
+}
+
 }  // namespace
 
 std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_view> words) {
@@ -213,7 +239,8 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
     } else if (in_list && !list_dashes) {
       one = option_in_list(line, at, classified, list_start);
     } else if (classified.kind == detail::WordKind::Plain && positional != nullptr) {
-      one = taken_as_data(line, at, *positional);
+      one = value_apart(line, at, *positional);
+      if (!one) one = taken_as_data(line, at, *positional);
     }
     if (one) found.push_back(std::move(*one));
   }
@@ -249,6 +276,8 @@ std::string_view notice_kind_identifier(NoticeKind kind) {
       return "UnreadAfterHelp";
     case NoticeKind::Deprecated:
       return "Deprecated";
+    case NoticeKind::ValueApart:
+      return "ValueApart";
   }
   return "TakenAsData";
 }

@@ -163,7 +163,7 @@ std::optional<Outcome> Reader::word(std::size_t at) {
   if (!help_walk_.empty()) return help_word(at);
   if (pending_ != nullptr) return value_of_pending(word, at);
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
-  if (!options_ended()) note_other_reading(word, classified);
+  if (!options_ended()) note_other_reading(word, classified, at);
   if (trailing_ != nullptr) return store(*trailing_, depth_ - 1, word, at);
   // "-5" where the positional next takes one: a number, not letters.
   if (classified.kind == WordKind::Short && reads_as_negative_number(word) &&
@@ -202,13 +202,18 @@ std::optional<Outcome> Reader::word(std::size_t at) {
 // taken into a list, or a word for a positional that names an option of the
 // command once its dashes are written ("all", "timeout=5", "—all"). Only
 // the flag is kept; notices() reads such a line again and decides.
-void Reader::note_other_reading(std::string_view word, const Word& classified) {
+void Reader::note_other_reading(std::string_view word, const Word& classified, std::size_t at) {
   if (maybe_misread_) return;
   if (trailing_ != nullptr) {
     maybe_misread_ = classified.kind == WordKind::Long && long_here(classified.name).arg;
     return;
   }
   if (classified.kind != WordKind::Plain || free_positional() == nullptr) return;
+  // "--color never": the option took its missing value, not this word.
+  if (missing_value_at_ + 1 == at) {
+    maybe_misread_ = true;
+    return;
+  }
   const ArgRow* arg = option_in_data(command(), word).arg;
   maybe_misread_ = arg != nullptr && !arg->is_positional();
 }
@@ -428,7 +433,10 @@ std::optional<Outcome> Reader::apply(const ArgRow& arg, std::size_t owner,
   }
   if (arg.require_equals) {
     // Never the next word: its missing value, where it has one.
-    if (arg.default_missing_value) return store(arg, owner, *arg.default_missing_value, at);
+    if (arg.default_missing_value) {
+      missing_value_at_ = at;
+      return store(arg, owner, *arg.default_missing_value, at);
+    }
     return stop(
         {.problem = Problem::ValueRequired, .arg = &arg, .reason = std::string(equals_reason)}, at);
   }

@@ -141,7 +141,7 @@ class Reader {
   std::optional<Outcome> checks(bool has_subcommand);
 
   [[nodiscard]] bool names_option(std::string_view word) const;
-  void note_other_reading(std::string_view word, const Word& classified);
+  void note_other_reading(std::string_view word, const Word& classified, std::size_t at);
   [[nodiscard]] Outcome stop(Fault fault, std::size_t at = no_word) const;
   [[nodiscard]] Outcome unknown(std::string_view shown, std::size_t at) const;
   [[nodiscard]] Outcome help(Problem problem, std::vector<Level> levels,
@@ -177,6 +177,9 @@ class Reader {
   std::size_t pending_owner_ = 0;
   std::size_t pending_at_ = no_word;
   std::uint32_t pending_taken_ = 0;  // the words it has taken this time
+  // The word of an option that takes its value only after '=' and, given
+  // none, took its missing value: the word after it may have been meant.
+  std::size_t missing_value_at_ = no_word;
   std::size_t double_dash_ = no_word;
   const ArgRow* trailing_ = nullptr;
   bool maybe_misread_ = false;  // what Matches::maybe_misread says

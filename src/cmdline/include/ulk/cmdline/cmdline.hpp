@@ -425,6 +425,7 @@ enum class NoticeKind : std::uint8_t {
   OptionInList,     // an option's name swallowed by a list
   UnreadAfterHelp,  // words after a help flag
   Deprecated,       // an option by a name it no longer goes by
+  ValueApart,       // a word after an option that takes its value only after '='
 };
 // The kind as data names it: "TakenAsData".
 [[nodiscard]] std::string_view notice_kind_identifier(NoticeKind kind);
