@@ -73,6 +73,10 @@ peak() {
   cat "$work/peak"
 }
 if [[ -z ${ULK_SANITIZED:-} ]]; then
+  # A first run of a program just built maps fewer of its pages than every
+  # later one (the page cache fills as it runs), a few hundred KiB that no
+  # call left behind: warmed once, both runs start alike.
+  peak 10 >/dev/null
   short=$(peak 20000)
   long=$(peak 200000)
   check "200,000 calls hold what 20,000 hold: ${short} KiB, then ${long} KiB" \
