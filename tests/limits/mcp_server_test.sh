@@ -68,15 +68,19 @@ call='{"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"send","arg
 # Measured with the address layout fixed (setarch -R): a randomised one
 # moves the peak of a position-independent program by a few hundred KiB
 # from run to run, whatever the calls.
+# The peak counts the program's own pages as well, which a machine busy
+# with other work may have taken back from one run and not another, a few
+# hundred KiB that no call left behind: pages only go missing, so the
+# highest of three runs is the run's own.
 peak() {
-  yes "$call" | head -n "$1" | setarch -R /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
-  cat "$work/peak"
+  local highest=0
+  for _ in 1 2 3; do
+    yes "$call" | head -n "$1" | setarch -R /usr/bin/time -f %M -o "$work/peak" "$server" >/dev/null
+    (($(cat "$work/peak") > highest)) && highest=$(cat "$work/peak")
+  done
+  echo "$highest"
 }
 if [[ -z ${ULK_SANITIZED:-} ]]; then
-  # A first run of a program just built maps fewer of its pages than every
-  # later one (the page cache fills as it runs), a few hundred KiB that no
-  # call left behind: warmed once, both runs start alike.
-  peak 10 >/dev/null
   short=$(peak 20000)
   long=$(peak 200000)
   check "200,000 calls hold what 20,000 hold: ${short} KiB, then ${long} KiB" \
