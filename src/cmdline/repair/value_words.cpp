@@ -35,6 +35,20 @@ bool reads_as_data(const Search& s, std::string_view typed) {
   return typed.size() - 1 > longest_option_name(s.root());
 }
 
+// "--" before the word, for `positional` to take it: never where a later
+// word would turn from an option into data.
+void offer_dashes_before(Search& s, const ArgRow& positional) {
+  for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
+    if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
+  }
+  s.offer(must_land(
+      make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(positional)), s.word()),
+                     {RepairKind::InsertDoubleDash, s.stop().at},
+                     replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
+                     s.stop().at),
+      s.stop().at + 1, s.depth_of_command(), positional.id));
+}
+
 }  // namespace
 
 // A word after an option that needs a value: it stays that option's value.
@@ -66,15 +80,7 @@ void repair_as_positional_value(Search& s) {
       classify(s.word()).kind == WordKind::Long || !reads_as_data(s, s.word())) {
     return;
   }
-  for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
-    if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
-  }
-  s.offer(must_land(
-      make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(*positional)), s.word()),
-                     {RepairKind::InsertDoubleDash, s.stop().at},
-                     replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
-                     s.stop().at),
-      s.stop().at + 1, s.depth_of_command(), positional->id));
+  offer_dashes_before(s, *positional);
 }
 
 // "--number 2" for an option that takes its value only after '=': joined.
@@ -99,15 +105,7 @@ void repair_unjoined_value(Search& s) {
 void repair_before_last(Search& s) {
   const ArgRow* last = last_positional(s.command());
   if (last == nullptr || !is_shown_arg(*last) || s.stop().double_dash != no_word) return;
-  for (std::size_t i = s.stop().at; i < s.words().size(); ++i) {
-    if (ends_options(s.words()[i]) || names_any_option(s.root(), s.words()[i])) return;
-  }
-  s.offer(must_land(
-      make_candidate(make_tip(Hint::PassAsValue, names_of(argument_label(*last)), s.word()),
-                     {RepairKind::InsertDoubleDash, s.stop().at},
-                     replaced(s.words(), s.stop().at, 0, {std::string(end_of_options)}),
-                     s.stop().at),
-      s.stop().at + 1, s.depth_of_command(), last->id));
+  offer_dashes_before(s, *last);
 }
 
 // "--deferred=1": a flag given a value. "On" is the flag alone; "off" is
