@@ -4,8 +4,11 @@
 // variable against a relation, numbers of every kind with open and closed
 // ranges, a program's own check, a list with a default, choices and
 // defaults that hold blanks, control characters or nothing, a required
-// group, a parent with required positionals, and a command whose
-// subcommands are all hidden. Its outputs are kept as goldens, so that a
+// group, a parent with required positionals, a command whose subcommands
+// are all hidden, and the value features together (a delimited list, an
+// optional value after '=', a flag that takes a bool, dash and negative
+// values, a positional after "--", overrides, conditional defaults, counts
+// of words and a terminator). Its outputs are kept as goldens, so that a
 // new feature, or a change of an old one, lands in a diff.
 #pragma once
 
