@@ -360,7 +360,7 @@ template <class AnyArg>
     if (arg.trailing) return fault("a last positional is trailing as well");
     bool after = false;
     for (const Arg& other : command.args) {
-      if (&other == &arg) {
+      if (other.id == arg.id) {
         after = true;
       } else if (after && other.is_positional()) {
         return fault("a positional follows the last one");
@@ -401,13 +401,16 @@ template <class AnyArg>
     if (!arg.takes_value())
       return fault("a conditional default is given to an argument that takes no value");
     if (arg.required) return fault("a required argument has a conditional default");
-    const Arg* other = nullptr;
-    for (const Arg& candidate : command.args) {
-      if (candidate.id == condition.when) other = &candidate;
+    // By place, not by address: a sanitized build cannot compare the
+    // addresses while it compiles.
+    std::size_t named = command.args.size();
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+      if (command.args[i].id == condition.when) named = i;
     }
-    if (other == nullptr || other == &arg) {
+    if (named == command.args.size() || condition.when == arg.id) {
       return fault("a conditional default names an unknown argument");
     }
+    const Arg* other = &command.args[named];
     if (const char* wrong = written_value_fault(arg, condition.value)) return fault(wrong);
     if (condition.equals) {
       if (!other->takes_value() && other->action != Action::SetTrue) {
