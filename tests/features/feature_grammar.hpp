@@ -288,6 +288,39 @@ inline constexpr Arg pair_args[] = {
      .num_args = cmdline::ValueCount{.min = 2, .max = cmdline::ValueCount::any}},
 };
 
+// Rules on what is given: a requirement lifted by another argument, one
+// lifted by two together, and an argument given alone.
+inline constexpr std::string_view without_cert[] = {"insecure", "local"};
+inline constexpr std::string_view without_user[] = {"token", "anonymous"};
+inline constexpr Arg connect_args[] = {
+    {.id = "host", .required = true, .help = "Where to"},
+    {.id = "token",
+     .help = "Who you are",
+     .long_name = "token",
+     .required_unless_present = "anonymous"},
+    {.id = "anonymous",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Nobody in particular",
+     .long_name = "anonymous"},
+    {.id = "user",
+     .help = "Your name",
+     .long_name = "user",
+     .required_unless_present_any = without_user},
+    {.id = "cert",
+     .help = "The certificate",
+     .long_name = "cert",
+     .required_unless_present_all = without_cert},
+    {.id = "insecure", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "insecure"},
+    {.id = "local", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "local"},
+    {.id = "list",
+     .kind = ValueKind::Flag,
+     .action = Action::SetTrue,
+     .help = "Lists the hosts instead",
+     .long_name = "list",
+     .exclusive = true},
+};
+
 inline constexpr std::string_view login_members[] = {"account", "password"};
 inline constexpr Arg login_args[] = {
     {.id = "account", .help = "Whose", .long_name = "account"},
@@ -325,6 +358,7 @@ inline constexpr Command subcommands[] = {
     {.name = "exec", .about = "Runs a program", .help_when_empty = true, .args = exec_args},
     {.name = "log", .about = "Shows what happened", .args = log_args},
     {.name = "pair", .about = "Takes words in counts", .args = pair_args},
+    {.name = "connect", .about = "Connects to a host", .args = connect_args},
     {.name = "login",
      .about = "Signs in",
      .group = ArgGroup{.id = "credentials", .together = true, .members = login_members},

@@ -464,6 +464,10 @@ TEST(Features, TheGrammarSetsEveryField) {
        any_group([&](const ArgGroup& group) { return group.together != no_group.together; })},
       {"group members", any_group([](const ArgGroup& group) { return !group.members.empty(); })},
       {"default_value_ifs", any_arg([](const Arg& arg) { return !arg.default_value_ifs.empty(); })},
+      {"required_unless_present_any",
+       any_arg([](const Arg& arg) { return !arg.required_unless_present_any.empty(); })},
+      {"required_unless_present_all",
+       any_arg([](const Arg& arg) { return !arg.required_unless_present_all.empty(); })},
   };
   for (const auto& [field, set] : transformed) {
     if (!set) unset.emplace_back(field);
@@ -734,4 +738,51 @@ TEST(Features, CountsOfWordsReadAsTheGrammarSays) {
   ASSERT_TRUE(called) << called.error().message;
   EXPECT_EQ(paired(Words(called->begin(), called->end())), "point=5|-6| pick= words=c|x")
       << line_of(*called);
+}
+
+// Rules on what is given: a requirement that another argument lifts, or
+// two together, named with what would lift it; an argument given alone,
+// which nothing else may join and which asks for nothing else.
+TEST(Features, ConditionalRequirementsAndAnArgumentAlone) {
+  const auto connected = [](const Words& words) {
+    auto parsed = cmdline::parse(grammar, words);
+    if (parsed) return std::string("parsed");
+    const cmdline::Error& error = parsed.error();
+    return std::string(cmdline::kind_identifier(error.kind)) + ": " +
+           error.message.substr(0, error.message.find("\n\nUsage"));
+  };
+  struct Row {
+    Words words;
+    std::string gives;
+  };
+  const Row rows[] = {
+      {{"feat", "connect", "h", "--token", "t", "--cert", "c"}, "parsed"},
+      {{"feat", "connect", "h", "--anonymous", "--insecure", "--local"}, "parsed"},
+      {{"feat", "connect", "h", "--anonymous"},
+       "MissingRequiredArgument: the following required arguments were not provided:\n  --cert "
+       "<CERT> (unless '--insecure' and '--local' are given)"},
+      {{"feat", "connect", "h", "--insecure"},
+       "MissingRequiredArgument: the following required arguments were not provided:\n  --token "
+       "<TOKEN> (unless '--anonymous' is given)\n  --user <USER> (unless '--token <TOKEN>' or "
+       "'--anonymous' is given)\n  --cert <CERT> (unless '--insecure' and '--local' are given)"},
+      {{"feat", "connect", "--list"}, "parsed"},
+      {{"feat", "connect", "--list", "h"},
+       "ArgumentConflict: the argument '--list' cannot be used with '<HOST>'"},
+      {{"feat", "connect", "h", "--token", "t", "--list"},
+       "ArgumentConflict: the argument '<HOST>' cannot be used with '--list'"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(connected(row.words), row.gives) << line_of({row.words.begin(), row.words.end()});
+  }
+  // A requirement error offers no line to run: another argument would
+  // change what the line means.
+  const auto missing = cmdline::parse(grammar, Words{"feat", "connect", "h", "--anonymous"});
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(missing.error().corrected.empty());
+  // A call gives what lifts a requirement as the line does.
+  const std::string_view path[] = {"connect"};
+  const auto called = cmdline::call_words(
+      grammar, path, R"({"host":"h","anonymous":true,"insecure":true,"local":true})", "feat");
+  ASSERT_TRUE(called) << called.error().message;
+  EXPECT_EQ(connected(Words(called->begin(), called->end())), "parsed");
 }

@@ -110,6 +110,12 @@ FAULTY(count_default, {.id = "pair",
                        .num_args = cmdline::ValueCount{.min = 2, .max = 2}});
 // expect: a value terminator ends only an option of several words | p | exec
 FAULTY(terminator_one, {.id = "exec", .long_name = "exec", .value_terminator = ";"});
+// expect: a requirement names an unknown argument | p | token
+FAULTY(unless_unknown, {.id = "token", .long_name = "token", .required_unless_present = "anon"});
+// expect: a required argument is also required only unless others are given | p | token
+FAULTY(unless_required,
+       {.id = "token", .required = true, .long_name = "token", .required_unless_present = "anon"},
+       {.id = "anon", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "anon"});
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

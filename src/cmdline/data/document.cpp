@@ -164,6 +164,20 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
   }
   set("require_equals", arg.require_equals);
   set("last", arg.last);
+  set("exclusive", arg.exclusive);
+  if (!arg.required_unless_present.empty() || !arg.required_unless_present_any.empty()) {
+    out.key("required_unless_present_any");
+    out.begin_array();
+    if (!arg.required_unless_present.empty()) out.string(arg.required_unless_present);
+    for (const Text& id : arg.required_unless_present_any) out.string(id);
+    out.end_array();
+  }
+  if (!arg.required_unless_present_all.empty()) {
+    out.key("required_unless_present_all");
+    out.begin_array();
+    for (const Text& id : arg.required_unless_present_all) out.string(id);
+    out.end_array();
+  }
   if (!arg.value_terminator.empty()) {
     out.key("value_terminator");
     out.string(arg.value_terminator);
@@ -480,6 +494,33 @@ void detail::write_call_schema(JsonWriter& out, const CommandRow& root, const Co
     given_keys(out, {arg->id.view()});
     out.key("then");
     given_keys(out, {arg->needs.view()});
+    out.end_object();
+  }
+  // Required unless others are given: it, or one of those, or all of the
+  // `_all` ones.
+  for (const ArgRow* arg : args) {
+    if (arg->required_unless_present.empty() && arg->required_unless_present_any.empty() &&
+        arg->required_unless_present_all.empty()) {
+      continue;
+    }
+    relation();
+    out.begin_object();
+    out.key("anyOf");
+    out.begin_array();
+    given_keys(out, {arg->id.view()});
+    if (!arg->required_unless_present.empty()) {
+      given_keys(out, {arg->required_unless_present.view()});
+    }
+    for (const Text& other : arg->required_unless_present_any) given_keys(out, {other.view()});
+    if (!arg->required_unless_present_all.empty()) {
+      out.begin_object();
+      out.key("allOf");
+      out.begin_array();
+      for (const Text& other : arg->required_unless_present_all) given_keys(out, {other.view()});
+      out.end_array();
+      out.end_object();
+    }
+    out.end_array();
     out.end_object();
   }
   // A group given together: any member given, every member is.

@@ -233,15 +233,17 @@ void say_invalid_utf8(Message& message, const Fault& fault) {
 }
 
 // The arguments concerned, one a line below the sentence.
-void argument_lines(Message& message, const std::vector<const ArgRow*>& args) {
-  for (const ArgRow* arg : args) {
-    message.text("\n  ").emphasised(argument_label(*arg), Emphasis::Literal);
+void argument_lines(Message& message, const std::vector<const ArgRow*>& args,
+                    const std::vector<std::string>& unless = {}) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    message.text("\n  ").emphasised(argument_label(*args[i]), Emphasis::Literal);
+    if (i < unless.size() && !unless[i].empty()) message.text(" (" + unless[i] + ")");
   }
 }
 
 void say_missing_required(Message& message, const Fault& fault) {
   message.text("the following required arguments were not provided:");
-  argument_lines(message, fault.args);
+  argument_lines(message, fault.args, fault.unless);
 }
 
 void say_missing_needed(Message& message, const Fault& fault) {

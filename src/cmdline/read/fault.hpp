@@ -62,6 +62,9 @@ struct Fault {
   std::vector<Taken> taken{};
   // The command takes more words only after "--" (Arg::last).
   bool more_after_dashes = false;
+  // For each of `args` that is required only unless others are given, what
+  // would lift it ("unless '--anonymous' is given"); empty for the others.
+  std::vector<std::string> unless{};
   // Where the word came from when not from the line: the variable that
   // gave it (the grammar's name), and the value read, which `word` views
   // (held here, since the environment's copy does not outlive the read).

@@ -592,11 +592,19 @@ std::optional<Outcome> Reader::checks(bool has_subcommand) {
   // A variable's value first: the rules judge it as one from the line.
   if (auto refused = from_environment(depth_ - 1, false)) return refused;
   if (auto conflict = first_conflict()) return conflict;
-  if (auto missing = missing_required()) return missing;
-  if (command.counts_values) {
-    if (auto counted = wrong_count()) return counted;
+  // An argument given alone (Arg::exclusive) asks for nothing else: what
+  // the command requires otherwise is not required with it.
+  const bool alone =
+      command.has_exclusive && std::ranges::any_of(command.args, [&](const ArgRow& arg) {
+        return arg.exclusive && counts(arg, depth_ - 1);
+      });
+  if (!alone) {
+    if (auto missing = missing_required()) return missing;
+    if (command.counts_values) {
+      if (auto counted = wrong_count()) return counted;
+    }
+    if (auto missing = missing_needed()) return missing;
   }
-  if (auto missing = missing_needed()) return missing;
   fill_defaults(depth_ - 1, false);
   return std::nullopt;
 }
@@ -663,15 +671,56 @@ std::optional<Outcome> Reader::first_conflict() const {
 std::optional<Outcome> Reader::missing_required() const {
   const CommandRow& command = this->command();
   const auto missing = [&](std::uint16_t place) {
-    return MatchesBuilder::find(*top().matches, command.args[place]) == nullptr;
+    const ArgRow& arg = command.args[place];
+    return MatchesBuilder::find(*top().matches, arg) == nullptr && !requirement_lifted(arg);
   };
   // The facts are gathered only for a line that stops here.
   if (std::ranges::none_of(command.required_places, missing)) return std::nullopt;
   Fault fault{.problem = Problem::MissingRequired};
   for (const std::uint16_t place : command.required_places) {
-    if (missing(place)) fault.args.push_back(&command.args[place]);
+    if (!missing(place)) continue;
+    fault.args.push_back(&command.args[place]);
+    fault.unless.push_back(unless_clause(command, command.args[place]));
   }
   return stop(std::move(fault));
+}
+
+// Whether the arguments that lift `arg`'s requirement are given: one of
+// required_unless_present and its `_any`, or all of its `_all`.
+bool Reader::requirement_lifted(const ArgRow& arg) const {
+  if (arg.required) return false;
+  const CommandRow& command = this->command();
+  const auto present = [&](std::string_view id) {
+    const ArgRow* other = find_arg(command, id);  // the check vouches for it
+    return other != nullptr && counts(*other, depth_ - 1);
+  };
+  if (!arg.required_unless_present.empty() && present(arg.required_unless_present)) return true;
+  if (std::ranges::any_of(arg.required_unless_present_any, present)) return true;
+  return !arg.required_unless_present_all.empty() &&
+         std::ranges::all_of(arg.required_unless_present_all, present);
+}
+
+// What lifts a conditional requirement, as the error names it: "unless
+// '--anonymous' is given", with no line to run, since giving another
+// argument changes what the line means.
+std::string Reader::unless_clause(const CommandRow& command, const ArgRow& arg) {
+  if (arg.required) return {};
+  std::vector<std::string> any;
+  const auto label = [&](std::string_view id) {
+    const ArgRow* other = find_arg(command, id);
+    return "'" + (other == nullptr ? std::string(id) : argument_label(*other)) + "'";
+  };
+  if (!arg.required_unless_present.empty()) any.push_back(label(arg.required_unless_present));
+  for (const std::string_view id : arg.required_unless_present_any) any.push_back(label(id));
+  std::string all;
+  for (const std::string_view id : arg.required_unless_present_all) {
+    all += (all.empty() ? "" : " and ") + label(id);
+  }
+  if (!all.empty()) any.push_back(all);
+  std::string out = "unless ";
+  for (std::size_t i = 0; i < any.size(); ++i) out += (i == 0 ? "" : " or ") + any[i];
+  return out + (any.size() == 1 && arg.required_unless_present_all.size() > 1 ? " are given"
+                                                                              : " is given");
 }
 
 // A list's count of values, whatever gave them (the line, a variable, a

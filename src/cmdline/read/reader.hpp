@@ -113,6 +113,8 @@ class Reader {
   // which has `taken` words so far this time.
   void await_value(const ArgRow& arg, std::size_t owner, std::size_t at, std::uint32_t taken);
   [[nodiscard]] std::optional<Outcome> wrong_count() const;
+  [[nodiscard]] bool requirement_lifted(const ArgRow& arg) const;
+  [[nodiscard]] static std::string unless_clause(const CommandRow& command, const ArgRow& arg);
   // The default of `arg` of level `owner` as the line leaves it: the first
   // of its conditional defaults that holds, else its own; none without.
   [[nodiscard]] std::optional<std::string_view> default_in_effect(const CommandRow& command,

@@ -174,6 +174,15 @@ struct Arg {
   // The word that ends an option's words (clap's value_terminator):
   // "-exec rm {} ;" with ";". The word itself is no value.
   std::string_view value_terminator{};
+  // Given, it is given alone (clap's exclusive): it conflicts with every
+  // other argument of its command.
+  bool exclusive = false;
+  // Required unless another argument of the command is given (clap's
+  // required_unless_present), any of these (`_any`), or all of these
+  // (`_all`); given on the line or by its variable.
+  std::string_view required_unless_present{};
+  std::span<const std::string_view> required_unless_present_any{};
+  std::span<const std::string_view> required_unless_present_all{};
   // Defaults that hold while other arguments are given, the first that
   // holds winning over `default_value` (clap's default_value_ifs).
   std::span<const DefaultIf> default_value_ifs{};

@@ -393,6 +393,24 @@ template <class AnyArg>
         return fault("a default has a count of values outside its own");
     }
   }
+  const auto names_other = [&](std::string_view id) {
+    return id != arg.id && has_arg(command, id);
+  };
+  if (!arg.required_unless_present.empty() || !arg.required_unless_present_any.empty() ||
+      !arg.required_unless_present_all.empty()) {
+    if (arg.required)
+      return fault("a required argument is also required only unless others are given");
+    if (!arg.required_unless_present.empty() && !names_other(arg.required_unless_present)) {
+      return fault("a requirement names an unknown argument");
+    }
+    for (std::string_view id : arg.required_unless_present_any) {
+      if (!names_other(id)) return fault("a requirement names an unknown argument");
+    }
+    for (std::string_view id : arg.required_unless_present_all) {
+      if (!names_other(id)) return fault("a requirement names an unknown argument");
+    }
+  }
+  if (arg.exclusive && arg.global) return fault("a global argument is exclusive");
   if (!arg.value_terminator.empty() &&
       (arg.is_positional() || !arg.num_args || arg.num_args->max < 2)) {
     return fault("a value terminator ends only an option of several words");

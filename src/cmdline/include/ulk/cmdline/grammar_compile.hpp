@@ -20,8 +20,11 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
   sizes.chars += 0 ULK_ARG_TEXTS(ULK_ARG_TEXT_SIZE);
   if (arg.default_value) sizes.chars += arg.default_value->size();
   if (arg.default_missing_value) sizes.chars += arg.default_missing_value->size();
-  sizes.texts += arg.choices.size();
-  for (std::string_view choice : arg.choices) sizes.chars += choice.size();
+  for (const auto list : {arg.choices, arg.required_unless_present_any,
+                          arg.required_unless_present_all}) {
+    sizes.texts += list.size();
+    for (std::string_view text : list) sizes.chars += text.size();
+  }
   sizes.conditions += arg.default_value_ifs.size();
   for (const DefaultIf& condition : arg.default_value_ifs) {
     sizes.chars += condition.when.size() + condition.equals.value_or("").size() +
@@ -35,6 +38,7 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
 // answers as bits.
 [[nodiscard]] constexpr bool binds(const Command& command, const Arg& a, const Arg& b) {
   if (a.id == b.id) return false;
+  if (a.exclusive || b.exclusive) return true;
   if (a.conflicts_with == b.id || b.conflicts_with == a.id) return true;
   for (std::string_view id : a.conflicts_with_all) {
     if (id == b.id) return true;
@@ -55,7 +59,9 @@ constexpr void count_arg(const Arg& arg, TableSizes& sizes) {
 [[nodiscard]] constexpr bool binds_any(const Command& command) {
   if (command.group && !command.group->multiple) return true;
   for (const Arg& arg : command.args) {
-    if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty()) return true;
+    if (!arg.conflicts_with.empty() || !arg.conflicts_with_all.empty() || arg.exclusive) {
+      return true;
+    }
   }
   return false;
 }
@@ -70,6 +76,12 @@ template <class EachName>
   std::size_t count = 0;
   each_name(command, [&](std::string_view, std::size_t) { ++count; });
   return count >= index_from ? count : 0;
+}
+
+// Whether an argument can be required: always, or unless others are given.
+[[nodiscard]] constexpr bool required_at_all(const Arg& arg) {
+  return arg.required || !arg.required_unless_present.empty() ||
+         !arg.required_unless_present_any.empty() || !arg.required_unless_present_all.empty();
 }
 
 // Whether an argument left out of a line still has a value in its matches.
@@ -93,7 +105,7 @@ template <class EachName>
   sizes.places += builtins.size();
   for (const Command& sub : command.subcommands) sizes.places += is_shown_command(sub) ? 1U : 0U;
   for (const Arg& arg : command.args) {
-    sizes.places += (arg.is_positional() ? 1U : 0U) + (arg.required ? 1U : 0U) +
+    sizes.places += (arg.is_positional() ? 1U : 0U) + (required_at_all(arg) ? 1U : 0U) +
                     (has_value_when_left_out(arg) ? 1U : 0U);
   }
   sizes.args += command.args.size() + builtins.size();
@@ -261,6 +273,10 @@ struct TableWriter {
                   written.default_missing_value);
     row.range = bounds_of(written);
     texts(s, row.choices, at + offsetof(ArgRow, choices), written.choices);
+    texts(s, row.required_unless_present_any, at + offsetof(ArgRow, required_unless_present_any),
+          written.required_unless_present_any);
+    texts(s, row.required_unless_present_all, at + offsetof(ArgRow, required_unless_present_all),
+          written.required_unless_present_all);
     const std::size_t first = s.used.conditions;
     s.used.conditions += written.default_value_ifs.size();
     for (std::size_t i = 0; i < written.default_value_ifs.size(); ++i) {
@@ -293,6 +309,7 @@ struct TableWriter {
       row.declares_globals = row.declares_globals || arg.global;
       row.overridden = row.overridden || !arg.overrides_with.empty();
       row.counts_values = row.counts_values || arg.num_args.has_value();
+      row.has_exclusive = row.has_exclusive || arg.exclusive;
     }
     if (written.group) {
       const std::size_t g = s.used.groups++;
@@ -348,7 +365,7 @@ struct TableWriter {
     places(s, row.positional_places, at + offsetof(CommandRow, positional_places), declared,
            [&](std::size_t i) { return written.args[i].is_positional(); });
     places(s, row.required_places, at + offsetof(CommandRow, required_places), declared,
-           [&](std::size_t i) { return written.args[i].required; });
+           [&](std::size_t i) { return required_at_all(written.args[i]); });
     places(s, row.defaulted_places, at + offsetof(CommandRow, defaulted_places), declared,
            [&](std::size_t i) { return has_value_when_left_out(written.args[i]); });
     if (binds_any(written)) {

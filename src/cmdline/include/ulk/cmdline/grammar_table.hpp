@@ -290,10 +290,11 @@ class CommandList {
 #define ULK_ARG_SCALARS(X) \
   X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global) \
   X(value_delimiter) X(allow_hyphen_values) X(allow_negative_numbers) X(require_equals) X(last) \
-  X(num_args)
+  X(num_args) X(exclusive)
 #define ULK_ARG_TEXTS(X) \
   X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
-  X(conflicts_with) X(completer) X(check) X(overrides_with) X(value_terminator)
+  X(conflicts_with) X(completer) X(check) X(overrides_with) X(value_terminator) \
+  X(required_unless_present)
 #define ULK_COMMAND_SCALARS(X) X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status)
 #define ULK_COMMAND_TEXTS(X) X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words)
 // clang-format on
@@ -314,6 +315,8 @@ struct ArgRow {
   Range range{};
   Rows<Text> choices;
   Rows<DefaultIfRow> default_value_ifs;
+  Rows<Text> required_unless_present_any;
+  Rows<Text> required_unless_present_all;
 
   [[nodiscard]] bool is_positional() const { return long_name.empty() && short_name == '\0'; }
   [[nodiscard]] bool takes_value() const {
@@ -354,6 +357,8 @@ struct CommandRow {
   bool overridden = false;
   // One of its arguments takes a count of values (Arg::num_args).
   bool counts_values = false;
+  // One of its arguments is given alone (Arg::exclusive).
+  bool has_exclusive = false;
   // Its place among its parent's subcommands (0 for the root).
   std::uint32_t place = 0;
   OptionalRow<GroupRow> group;
