@@ -50,6 +50,9 @@ Error display_of(const CommandRow& root, std::span<const std::string_view> words
   std::string text = help_text(Grammar(root), path, help_path.front());
   Error error = raw_error(kind_of(stop.fault.problem), std::move(text));
   Layout::help_path(error) = std::move(help_path);
+  // Help in place of a line that lacks what it needs ends as a usage error
+  // of that command does.
+  if (!error.is_success_display()) error.status = usage_status(*stop.levels.back().command);
   return error;
 }
 

@@ -100,15 +100,37 @@ TEST(ManPages, TheExitStatusesFollowEachCommandsUsageStatus) {
   EXPECT_NE(every.find(".B 129\nThe command line is not valid.\n"), std::string::npos) << every;
   EXPECT_EQ(every.find(".B 2\n"), std::string::npos) << every;
 
-  static constexpr cmdline::Command some_subs[] = {{.name = "commit", .about = "Records"},
-                                                   {.name = "log", .about = "Shows"}};
+  // A status reaches the commands below that have none of their own.
+  static constexpr cmdline::Command inherited_subs[] = {{.name = "commit", .about = "Records"},
+                                                        {.name = "log", .about = "Shows"}};
+  static constexpr cmdline::Command inherited{
+      .name = "git", .about = "Tracks", .usage_status = 129, .subcommands = inherited_subs};
+  const std::string reached = cmdline::standard_sections(inherited).exit_status;
+  EXPECT_NE(reached.find(".B 129\nThe command line is not valid.\n"), std::string::npos) << reached;
+  EXPECT_EQ(reached.find(".B 2\n"), std::string::npos) << reached;
+
+  // One of their own stands for them and what is below them.
+  static constexpr cmdline::Command some_subs[] = {
+      {.name = "commit", .about = "Records", .usage_status = 2}, {.name = "log", .about = "Shows"}};
   static constexpr cmdline::Command some{
       .name = "git", .about = "Tracks", .usage_status = 129, .subcommands = some_subs};
   const std::string mixed = cmdline::standard_sections(some).exit_status;
   EXPECT_NE(mixed.find(".B 2\nThe command line is not valid.\n"), std::string::npos) << mixed;
-  EXPECT_NE(mixed.find(".B 129\nThe command line of \\fBgit\\fR is not valid.\n"),
+  EXPECT_NE(mixed.find(".B 129\nThe command line of \\fBgit\\fR, \\fBgit log\\fR is not valid.\n"),
             std::string::npos)
       << mixed;
+  // And the parse: a usage error below exits with the status it inherits.
+  const std::vector<std::string_view> words{"git", "log", "--bogus"};
+  EXPECT_EQ(cmdline::parse(cmdline::Grammar(inherited), words).error().status, 129);
+  // Help in place of an empty line answers with the command's status too.
+  static constexpr cmdline::Command empty_subs[] = {{.name = "log", .about = "Shows"}};
+  static constexpr cmdline::Command empty{
+      .name = "git", .help_when_empty = true, .usage_status = 129, .subcommands = empty_subs};
+  const std::vector<std::string_view> nothing{"git"};
+  const auto helped = cmdline::parse(cmdline::Grammar(empty), nothing);
+  ASSERT_FALSE(helped);
+  EXPECT_EQ(helped.error().kind, cmdline::ErrorKind::DisplayHelpOnMissingArgumentOrSubcommand);
+  EXPECT_EQ(helped.error().status, 129);
 }
 
 // A grammar a library user might write, with every character that could

@@ -43,22 +43,26 @@ struct Out {
 struct Placed {
   const Command* command;
   std::size_t place;
+  std::uint8_t usage_status;  // its own, or the nearest command's above
   TableSizes sizes;
   detail::TableLayout layout;
   std::vector<std::size_t> subcommands;  // their numbers
 };
 
-std::size_t place_blocks(const Command& command, std::size_t place, std::vector<Placed>& out) {
+std::size_t place_blocks(const Command& command, std::size_t place, std::uint8_t above,
+                         std::vector<Placed>& out) {
   const std::size_t number = out.size();
   const TableSizes sizes = detail::block_sizes(command);
   const std::size_t base = out.empty() ? 0 : out.back().layout.size;
+  const std::uint8_t status = command.usage_status != 0 ? command.usage_status : above;
   out.push_back({.command = &command,
                  .place = place,
+                 .usage_status = status,
                  .sizes = sizes,
                  .layout = detail::layout_for(sizes, base),
                  .subcommands = {}});
   for (std::size_t i = 0; i < command.subcommands.size(); ++i) {
-    const std::size_t sub = place_blocks(command.subcommands[i], i, out);
+    const std::size_t sub = place_blocks(command.subcommands[i], i, status, out);
     out[number].subcommands.push_back(sub);
   }
   return number;
@@ -86,7 +90,7 @@ Grammar::Grammar(const Command& root) {
                                 std::string(fault->detail) + ")");
   }
   std::vector<Placed> blocks;
-  place_blocks(root, 0, blocks);
+  place_blocks(root, 0, root.usage_status, blocks);
   const std::size_t size = blocks.back().layout.size;
   // Offsets within the table are 32-bit.
   if (size > INT32_MAX) {
@@ -115,7 +119,7 @@ Grammar::Grammar(const Command& root) {
     for (const std::size_t sub : block.subcommands)
       child_rows.push_back(blocks[sub].layout.commands);
     Out out{.base = base, .layout_ = block.layout, .child_rows = child_rows};
-    detail::TableWriter::write(out, *block.command, block.place);
+    detail::TableWriter::write(out, *block.command, block.place, block.usage_status);
   }
   root_ = std::launder(reinterpret_cast<const CommandRow*>(base + blocks.front().layout.commands));
   storage_ = std::move(storage);

@@ -137,17 +137,23 @@ constexpr std::size_t command_count(const Command& command) {
 struct Numbered {
   const Command* command = nullptr;
   std::size_t place = 0;  // among its parent's subcommands
+  // Its usage status, or that of the nearest command above that has one:
+  // a status reaches the commands below.
+  std::uint8_t usage_status = 0;
 };
 
 [[nodiscard]] constexpr Numbered numbered(const Command& root, std::size_t number) {
-  Numbered at{.command = &root};
+  Numbered at{.command = &root, .usage_status = root.usage_status};
   std::size_t first = 0;  // the number of `at`
   while (first != number) {
     std::size_t next = first + 1;
     for (std::size_t i = 0; i < at.command->subcommands.size(); ++i) {
-      const std::size_t count = command_count(at.command->subcommands[i]);
+      const Command& sub = at.command->subcommands[i];
+      const std::size_t count = command_count(sub);
       if (number < next + count) {
-        at = {.command = &at.command->subcommands[i], .place = i};
+        at = {.command = &sub,
+              .place = i,
+              .usage_status = sub.usage_status != 0 ? sub.usage_status : at.usage_status};
         first = next;
         break;
       }
@@ -292,7 +298,8 @@ struct TableWriter {
   }
 
   template <class Out>
-  static constexpr void command(State<Out>& s, const Command& written, std::size_t place) {
+  static constexpr void command(State<Out>& s, const Command& written, std::size_t place,
+                                std::uint8_t usage_status) {
     CommandRow& row = s.out.command();
     const std::size_t at = s.layout.commands;
     row.place = static_cast<std::uint32_t>(place);
@@ -302,6 +309,7 @@ struct TableWriter {
     ULK_COMMAND_SCALARS(ULK_COPY_SCALAR)
 #undef ULK_COPY_COMMAND_TEXT
 #undef ULK_COPY_SCALAR
+    row.usage_status = usage_status;  // its own, or the one it inherits
     row.needs_checked = written.group && (written.group->required || written.group->together);
     for (const Arg& arg : written.args) {
       row.needs_checked = row.needs_checked || !arg.needs.empty();
@@ -395,9 +403,10 @@ struct TableWriter {
   }
 
   template <class Out>
-  static constexpr void write(Out& out, const Command& written, std::size_t place) {
+  static constexpr void write(Out& out, const Command& written, std::size_t place,
+                              std::uint8_t usage_status) {
     State<Out> state{.out = out, .layout = out.layout()};
-    command(state, written, place);
+    command(state, written, place, usage_status);
   }
 
   // The block of command `Number` of the grammar rooted at `Root`, a
@@ -524,7 +533,7 @@ consteval CommandBlock<Root, Number> TableWriter::block() {
     to.subcommand_numbers[i] = next;
     next += command_count(written.subcommands[i]);
   }
-  write(to, written, Block::written.place);
+  write(to, written, Block::written.place, Block::written.usage_status);
   return out;
 }
 
