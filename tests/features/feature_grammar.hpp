@@ -356,7 +356,12 @@ inline constexpr Command subcommands[] = {
      .subcommand_required = true,
      .subcommands = secret_subs},
     {.name = "exec", .about = "Runs a program", .help_when_empty = true, .args = exec_args},
-    {.name = "log", .about = "Shows what happened", .args = log_args},
+    {.name = "log",
+     .about = "Shows what happened",
+     .args = log_args,
+     .before_help = "Reads nothing but the log.",
+     .after_help =
+         "Examples:\n  feat log --tag a,b main -- src/x\n  feat log --color=never --plain\n"},
     {.name = "pair", .about = "Takes words in counts", .args = pair_args},
     {.name = "connect", .about = "Connects to a host", .args = connect_args},
     {.name = "login",

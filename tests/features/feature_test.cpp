@@ -13,6 +13,7 @@
 #include "ulk/cmdline/cmdline.hpp"
 #include "ulk/cmdline/complete.hpp"
 #include "ulk/cmdline/data.hpp"
+#include "ulk/cmdline/generate.hpp"
 #include "ulk/cmdline/keys.hpp"
 #include "ulk/cmdline/mcp.hpp"
 
@@ -785,4 +786,24 @@ TEST(Features, ConditionalRequirementsAndAnArgumentAlone) {
       grammar, path, R"({"host":"h","anonymous":true,"insecure":true,"local":true})", "feat");
   ASSERT_TRUE(called) << called.error().message;
   EXPECT_EQ(connected(Words(called->begin(), called->end())), "parsed");
+}
+
+// Text before and after a command's help: as written in help, and what
+// comes after under EXAMPLES in the manual, its lines kept as they are.
+TEST(Features, TextBeforeAndAfterHelpAndAnExamplesSection) {
+  const std::string_view path[] = {"log"};
+  const std::string help = cmdline::help_text(grammar, path, "feat");
+  EXPECT_TRUE(help.starts_with("Reads nothing but the log.\n\nShows what happened\n")) << help;
+  EXPECT_TRUE(
+      help.ends_with("\nExamples:\n  feat log --tag a,b main -- src/x\n  feat log "
+                     "--color=never --plain\n"))
+      << help;
+  const auto pages = cmdline::man_pages(grammar, {});
+  const auto log = std::ranges::find_if(
+      pages, [](const cmdline::ManPage& page) { return page.file == "feat-log.1"; });
+  ASSERT_NE(log, pages.end());
+  EXPECT_NE(log->text.find(".SH EXAMPLES\n.nf\n  feat log \\-\\-tag a,b main \\-\\- src/x\n"),
+            std::string::npos)
+      << log->text;
+  EXPECT_EQ(log->text.find("Examples:"), std::string::npos);  // the section says it
 }

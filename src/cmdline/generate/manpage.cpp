@@ -159,6 +159,28 @@ std::string variables(const std::vector<detail::OptionSection>& sections) {
   return section;
 }
 
+// The text after a command's help as the EXAMPLES section: its lines as
+// they stand, unfilled (commands to type keep their line breaks), less a
+// first line that heads them ("Examples:"), which the section's name says.
+std::string examples(std::string_view after_help) {
+  std::string_view text = detail::trimmed_help(after_help);
+  if (text.empty()) return {};
+  const std::size_t first_end = text.find('\n');
+  const std::string_view first = text.substr(0, first_end);
+  if (first.ends_with(':') && !first.starts_with(' ') && first_end != std::string_view::npos) {
+    text.remove_prefix(first_end + 1);
+  }
+  std::string out = ".nf\n";
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string line = roff(text.substr(from, end - from));
+    // A line is never read as a request.
+    out += (line.starts_with('.') || line.starts_with('\'') ? "\\&" : "") + line + "\n";
+    from = end + 1;
+  }
+  return out + ".fi\n";
+}
+
 // A section of the program's own roff, if it has any: on lines of its own,
 // whether or not the text ends its last line.
 void add_section(std::string& out, std::string_view heading, std::string_view text) {
@@ -190,7 +212,11 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
                     ? bold(path) + roff(rest)
                     : roff(synopsis)) +
          "\n";
-  out += ".SH DESCRIPTION\n" + filled(roff(command.about)) + "\n.PP\n";
+  out += ".SH DESCRIPTION\n";
+  if (!command.before_help.empty()) {
+    out += filled(roff(detail::trimmed_help(command.before_help))) + "\n.PP\n";
+  }
+  out += filled(roff(command.about)) + "\n.PP\n";
   if (!detail::shown(command).subcommands.empty()) {
     out += filled("Each command below has a page of its own; " + bold(path + " help") + " " +
                   italic("COMMAND") + " prints its help.") +
@@ -211,6 +237,7 @@ void add_page(std::vector<ManPage>& pages, std::vector<const CommandRow*>& above
   add_arguments(out, view);
   const std::vector<detail::OptionSection> options = detail::option_sections(command, above);
   add_options(out, options);
+  add_section(out, "EXAMPLES", examples(command.after_help));
   add_section(out, "EXIT STATUS", sections.exit_status);
   // The program's own variables (the root's page) after its arguments'.
   std::string environment = variables(options);

@@ -67,6 +67,29 @@ std::string text(std::string_view plain, bool in_cell = true) {
   return out;
 }
 
+// Lines as they stand, in a fenced block that no line inside can close (its
+// fence is longer than any run of backticks within), with a character that
+// hides or acts shown as its escape.
+std::string fenced(std::string_view plain) {
+  std::size_t run = 0;
+  std::size_t longest = 0;
+  std::string inner;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    run = plain[i] == '`' ? run + 1 : 0;
+    longest = std::max(longest, run);
+    if (plain[i] != '\n') {
+      if (const std::size_t size = detail::hiding_size(plain, i); size > 0) {
+        append_escaped(inner, plain.substr(i, size));
+        i += size - 1;
+        continue;
+      }
+    }
+    inner += plain[i];
+  }
+  const std::string fence(std::max<std::size_t>(3, longest + 1), '`');
+  return fence + "text\n" + inner + "\n" + fence + "\n";
+}
+
 // A code span that no backtick, pipe or newline inside can end: fenced by a
 // longer run of backticks than any within, pipes escaped as tables need.
 std::string code(std::string_view plain) {
@@ -145,6 +168,12 @@ void add_command(std::string& out, std::vector<const CommandRow*>& above, const 
       out += "| " + code(detail::plain(detail::option_cell(*arg))) + " | " + description(*arg) +
              " | " + default_cell(*arg) + " |\n";
     }
+  }
+
+  // The text after its help, as it stands: in a block, so that no line of
+  // it is read as Markdown.
+  if (const std::string_view after = detail::trimmed_help(command.after_help); !after.empty()) {
+    out += "\n" + fenced(after);
   }
 
   above.push_back(&command);

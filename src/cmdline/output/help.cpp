@@ -276,6 +276,10 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
   format.width = std::min(format.width, widest_help);
   const Paint paint(format.color);
   std::string out;
+  if (!command.before_help.empty()) {
+    append_wrapped(out, trimmed_help(command.before_help), 0, format.width);
+    out += "\n\n";
+  }
   if (!command.about.empty()) {
     append_wrapped(out, command.about, 0, format.width);
     out += "\n\n";
@@ -309,6 +313,11 @@ std::string long_help(const CommandRow& command, std::string_view path, Format f
       option_rows.push_back(option_row(*arg, any_short, paint));
     }
     append_section(out, section.heading, option_rows, paint, format.width);
+  }
+  if (!command.after_help.empty()) {
+    out += "\n";
+    append_wrapped(out, trimmed_help(command.after_help), 0, format.width);
+    out += "\n";
   }
   return out;
 }

@@ -233,6 +233,12 @@ struct Command {
   // near_words (generate.hpp). A typed word among them was meant, not
   // mistyped: its tip names the near name but offers no line to run.
   std::string_view real_words{};
+  // Text shown before the help (clap's before_help), and after it (clap's
+  // after_help), each as written, its lines its own: "Examples:" and the
+  // lines to type. The manual puts what comes after under EXAMPLES (a first
+  // line that is a heading, such as "Examples:", left to that section's).
+  std::string_view before_help{};
+  std::string_view after_help{};
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.
