@@ -321,6 +321,18 @@ inline constexpr Arg connect_args[] = {
      .exclusive = true},
 };
 
+// A command whose options end at its first operand, as docker's run.
+inline constexpr Arg run_args[] = {
+    {.id = "rm", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "rm"},
+    {.id = "publish",
+     .action = Action::Append,
+     .help = "Ports to publish",
+     .long_name = "publish",
+     .short_name = 'p'},
+    {.id = "image", .required = true, .help = "What to run"},
+    {.id = "command", .action = Action::Append, .help = "Its command and words"},
+};
+
 inline constexpr std::string_view login_members[] = {"account", "password"};
 inline constexpr Arg login_args[] = {
     {.id = "account", .help = "Whose", .long_name = "account"},
@@ -364,6 +376,7 @@ inline constexpr Command subcommands[] = {
          "Examples:\n  feat log --tag a,b main -- src/x\n  feat log --color=never --plain\n"},
     {.name = "pair", .about = "Takes words in counts", .args = pair_args},
     {.name = "connect", .about = "Connects to a host", .args = connect_args},
+    {.name = "run", .about = "Runs an image", .args = run_args, .interspersed = false},
     {.name = "login",
      .about = "Signs in",
      .group = ArgGroup{.id = "credentials", .together = true, .members = login_members},

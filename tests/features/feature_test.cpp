@@ -807,3 +807,36 @@ TEST(Features, TextBeforeAndAfterHelpAndAnExamplesSection) {
       << log->text;
   EXPECT_EQ(log->text.find("Examples:"), std::string::npos);  // the section says it
 }
+
+// Options that end at a command's first operand: every later word is data,
+// the named positional before them kept.
+TEST(Features, OptionsEndAtTheFirstOperand) {
+  const auto ran = [](const Words& words) {
+    auto parsed = cmdline::parse(grammar, words);
+    if (!parsed)
+      return "error: " + parsed.error().message.substr(0, parsed.error().message.find('\n'));
+    cmdline::Matches run = std::move(parsed->take_subcommand()->second);
+    return "rm=" + std::string(*run.take_one<bool>("rm") ? "yes" : "no") +
+           " publish=" + value_features::joined_values(run.take_list<std::string>("publish")) +
+           " image=" + run.take_one<std::string>("image").value_or("-") +
+           " command=" + value_features::joined_values(run.take_list<std::string>("command"));
+  };
+  struct Row {
+    Words words;
+    std::string gives;
+  };
+  const Row rows[] = {
+      {{"feat", "run", "--rm", "-p", "80:80", "ubuntu", "ls", "-la", "--color"},
+       "rm=yes publish=80:80 image=ubuntu command=ls|-la|--color"},
+      {{"feat", "run", "nginx", "-p", "8080:80"}, "rm=no publish= image=nginx command=-p|8080:80"},
+      {{"feat", "run", "ubuntu", "--help"}, "rm=no publish= image=ubuntu command=--help"},
+      {{"feat", "run", "-p"},
+       "error: a value is required for '--publish <PUBLISH>' but none was supplied"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ran(row.words), row.gives) << line_of({row.words.begin(), row.words.end()});
+  }
+  // Tab offers no option after the first operand: none would be read.
+  const Words typed{"feat", "run", "ubuntu", "--r"};
+  EXPECT_TRUE(cmdline::complete(grammar, typed, 3, {}).empty());
+}

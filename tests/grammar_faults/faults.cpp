@@ -116,6 +116,11 @@ FAULTY(unless_unknown, {.id = "token", .long_name = "token", .required_unless_pr
 FAULTY(unless_required,
        {.id = "token", .required = true, .long_name = "token", .required_unless_present = "anon"},
        {.id = "anon", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "anon"});
+// expect: a command without positionals ends its options at an operand | p |
+constexpr Arg no_operand_args[] = {
+    {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"}};
+constexpr Command no_operand{.name = "p", .args = no_operand_args, .interspersed = false};
+static_assert(cmdline::sound_grammar<no_operand>);
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

@@ -262,6 +262,10 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
   out.end_array();
   out.key("about");
   out.string(command.about);
+  if (!command.interspersed) {
+    out.key("interspersed");
+    out.boolean(false);
+  }
   for (const auto& [key, text] : {std::pair{"before_help", command.before_help.view()},
                                   std::pair{"after_help", command.after_help.view()}}) {
     if (text.empty()) continue;  // only where there is one, as for every key of its kind

@@ -230,6 +230,19 @@ std::vector<Notice> notices(const Grammar& grammar, std::span<const std::string_
       return {};  // a line that does not parse has no notices
     }
     if (reader.in_trailing_list() && list_start == detail::no_word) list_start = at;
+    // A command whose options end at its first operand: an option's name
+    // after it is data, as in a list; said as such, before the operand.
+    if (reader.operands_at() != detail::no_word && reader.operands_at() < at &&
+        reader.double_dash() == detail::no_word && &reader.command() == &command) {
+      const detail::Word word = detail::classify(words[at]);
+      // A '--' the user wrote there says the words after it are data.
+      list_dashes = list_dashes || word.kind == detail::WordKind::EndOfOptions;
+      if (list_dashes) continue;
+      if (auto one = option_in_list(line, at, word, reader.operands_at())) {
+        found.push_back(std::move(*one));
+      }
+      continue;
+    }
     if (!free || &reader.command() != &command) continue;
     const detail::Word classified = detail::classify(words[at]);
     if (in_list && classified.kind == detail::WordKind::EndOfOptions) list_dashes = true;

@@ -163,7 +163,13 @@ std::optional<Outcome> Reader::word(std::size_t at) {
   if (!help_walk_.empty()) return help_word(at);
   if (pending_ != nullptr) return value_of_pending(word, at);
   const Word classified = options_ended() ? Word{.kind = WordKind::Plain} : classify(word);
-  if (!options_ended()) note_other_reading(word, classified, at);
+  if (!options_ended()) {
+    note_other_reading(word, classified, at);
+  } else if (operands_at_ != no_word && double_dash_ == no_word && !maybe_misread_) {
+    // An option's name after the operand that ended the options: data,
+    // which the notices may say was meant as the option.
+    maybe_misread_ = names_option(word);
+  }
   if (trailing_ != nullptr) return store(*trailing_, depth_ - 1, word, at);
   // "-5" where the positional next takes one: a number, not letters.
   if (classified.kind == WordKind::Short && reads_as_negative_number(word) &&
@@ -511,6 +517,8 @@ std::optional<Outcome> Reader::positional(std::string_view word, std::size_t at)
   const ArgRow* arg = free_positional();
   if (arg == nullptr) return no_positional_left(word, at);
   if (auto stop = store(*arg, depth_ - 1, word, at)) return stop;
+  // Its options end at its first operand: what follows is data.
+  if (!command().interspersed && !options_ended()) operands_at_ = at;
   if (arg->action != Action::Append) {
     ++top().positionals;
   } else if (arg->num_args && !arg->trailing &&

@@ -43,7 +43,15 @@ class Reader {
   [[nodiscard]] const CommandRow* help_target() const;
   // The option whose value the next word is.
   [[nodiscard]] const ArgRow* pending() const { return pending_; }
-  [[nodiscard]] bool options_ended() const { return double_dash_ != no_word; }
+  // After "--", or after the first operand of a command whose options end
+  // there (Command::interspersed).
+  [[nodiscard]] bool options_ended() const {
+    return double_dash_ != no_word || operands_at_ != no_word;
+  }
+  // The word at which a command whose options end at its first operand
+  // took that operand; no_word before (or where "--" ended them first).
+  [[nodiscard]] std::size_t operands_at() const { return operands_at_; }
+  [[nodiscard]] std::size_t double_dash() const { return double_dash_; }
   // A trailing list has its first word: every word left is its.
   [[nodiscard]] bool in_trailing_list() const { return trailing_ != nullptr; }
   // The positional the next plain word goes to; null when none is left.
@@ -183,6 +191,7 @@ class Reader {
   // none, took its missing value: the word after it may have been meant.
   std::size_t missing_value_at_ = no_word;
   std::size_t double_dash_ = no_word;
+  std::size_t operands_at_ = no_word;
   const ArgRow* trailing_ = nullptr;
   bool maybe_misread_ = false;  // what Matches::maybe_misread says
   std::vector<Level>

@@ -239,6 +239,12 @@ struct Command {
   // line that is a heading, such as "Examples:", left to that section's).
   std::string_view before_help{};
   std::string_view after_help{};
+  // Whether options may stand among its positionals and after them (as
+  // pflag's SetInterspersed). False: its options end at its first operand,
+  // and every later word is data, as after "--": "run [OPTIONS] <IMAGE>
+  // [COMMAND]..." reads "run --rm ubuntu ls -la" as IMAGE "ubuntu" and the
+  // command "ls -la", never as "-l" given to run.
+  bool interspersed = true;
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.

@@ -411,6 +411,9 @@ template <class AnyArg>
     }
   }
   if (arg.exclusive && arg.global) return fault("a global argument is exclusive");
+  if (!command.interspersed && arg.last) {
+    return fault("a last positional is given to a command whose options end at its first operand");
+  }
   if (!arg.value_terminator.empty() &&
       (arg.is_positional() || !arg.num_args || arg.num_args->max < 2)) {
     return fault("a value terminator ends only an option of several words");
@@ -670,6 +673,10 @@ struct NameKey {
     return GrammarFault{command.name, what, detail};
   };
   if (command.name.empty()) return fault("a command has no name", "");
+  if (!command.interspersed && std::none_of(command.args.begin(), command.args.end(),
+                                            [](const Arg& arg) { return arg.is_positional(); })) {
+    return fault("a command without positionals ends its options at an operand", "");
+  }
   bool seen_optional_positional = false;
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;
