@@ -224,6 +224,7 @@ inline constexpr Arg log_args[] = {
      .long_name = "color",
      .default_value = "auto",
      .choices = colors,
+     .ignore_case = true,
      .default_missing_value = "always",
      .require_equals = true,
      .overrides_with = "color"},

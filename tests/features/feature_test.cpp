@@ -531,6 +531,8 @@ TEST(Features, ValueFeaturesReadAsTheGrammarSays) {
        "tag=all|new color=always rm=false message=- offset=- plain=no format=rich revision=- "
        "path="},
       {{"feat", "log", "--color=never"}, "tag=all|new color=never rm=false" + untouched},
+      // In any case of its letters: the choice as the grammar writes it.
+      {{"feat", "log", "--color=NeVeR"}, "tag=all|new color=never rm=false" + untouched},
       {{"feat", "log", "--color", "never"},
        "tag=all|new color=always rm=false message=- offset=- plain=no format=rich revision=never "
        "path="},
@@ -622,6 +624,7 @@ TEST(Features, TabOffersWhatTheValueFeaturesTake) {
     return out;
   };
   EXPECT_EQ(offered({"feat", "log", "--color=n"}), "--color=never");
+  EXPECT_EQ(offered({"feat", "log", "--color=AL"}), "--color=always");
   EXPECT_EQ(offered({"feat", "log", "--rm="}), "--rm=true --rm=false");
   EXPECT_EQ(offered({"feat", "log", "--color", ""}), "");  // the next word is no value of it
   EXPECT_EQ(offered({"feat", "log", "--pl"}), "--plain");

@@ -21,6 +21,7 @@ constexpr std::string_view colours[] = {"red", "blue"};
 constexpr std::string_view twice[] = {"red", "red"};
 constexpr std::string_view blank[] = {""};
 constexpr std::string_view comma_choices[] = {"a,b", "c"};
+constexpr std::string_view upper_lower[] = {"info", "INFO"};
 constexpr cmdline::DefaultIf when_machine[] = {{.when = "machine", .value = "json"}};
 constexpr cmdline::DefaultIf when_machine_wide[] = {{.when = "machine", .value = "wide"}};
 
@@ -121,6 +122,11 @@ constexpr Arg no_operand_args[] = {
     {.id = "all", .kind = ValueKind::Flag, .action = Action::SetTrue, .long_name = "all"}};
 constexpr Command no_operand{.name = "p", .args = no_operand_args, .interspersed = false};
 static_assert(cmdline::sound_grammar<no_operand>);
+// expect: a case is ignored of no choices | p | name
+FAULTY(case_no_choices, {.id = "name", .long_name = "name", .ignore_case = true});
+// expect: two choices differ only in case | p | level
+FAULTY(case_twice,
+       {.id = "level", .long_name = "level", .choices = upper_lower, .ignore_case = true});
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

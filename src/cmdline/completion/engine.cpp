@@ -127,7 +127,15 @@ void add_values(std::vector<Completion>& out, const ArgRow& arg, std::string_vie
   // The choices are every value taken: no completer has more to offer; a
   // flag that takes a value takes a bool's two words.
   if (!arg.choices.empty()) {
-    for (const std::string_view choice : arg.choices) offer(choice, {});
+    for (const std::string_view choice : arg.choices) {
+      // Typed in another case, where the argument takes any: the choice.
+      if (arg.ignore_case && !choice.starts_with(typed) && choice.size() >= typed.size() &&
+          detail::same_ignoring_case(choice.substr(0, typed.size()), typed)) {
+        out.push_back({.word = std::string(before) + std::string(choice)});
+        continue;
+      }
+      offer(choice, {});
+    }
     return;
   }
   if (arg.kind == ValueKind::Flag) {

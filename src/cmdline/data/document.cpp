@@ -156,6 +156,7 @@ void argument_json(JsonWriter& out, const CommandRow& command, const ArgRow& arg
     out.key(key);
     out.boolean(true);
   };
+  set("ignore_case", arg.ignore_case);
   set("allow_hyphen_values", arg.allow_hyphen_values);
   set("allow_negative_numbers", arg.allow_negative_numbers);
   if (arg.default_missing_value) {

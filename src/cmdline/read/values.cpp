@@ -267,6 +267,17 @@ std::expected<Value, Fault> convert(const ArgRow& arg, std::string_view word) {
       return to_decimal(arg, word);
     case ValueKind::Text:
       if (!arg.choices.empty() && std::ranges::find(arg.choices, word) == arg.choices.end()) {
+        // In any case of its letters, where the argument says so: the
+        // choice as the grammar writes it.
+        if (arg.ignore_case) {
+          const auto same = [&](std::string_view choice) {
+            return same_ignoring_case(choice, word);
+          };
+          if (const auto found = std::ranges::find_if(arg.choices, same);
+              found != arg.choices.end()) {
+            return Value{std::string(*found)};
+          }
+        }
         return std::unexpected(Fault{.problem = Problem::InvalidValue,
                                      .word = word,
                                      .arg = &arg,

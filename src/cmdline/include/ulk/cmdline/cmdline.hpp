@@ -145,6 +145,10 @@ struct Arg {
   // value_delimiter): "--tag a,b" gives "a" and "b", and a variable and the
   // default split alike. '\0': none.
   char value_delimiter = '\0';
+  // A choice matches whatever the case of its letters (clap's
+  // ignore_case): "--level INFO" is the choice "info", kept as the grammar
+  // writes it.
+  bool ignore_case = false;
   // The word after the option is its value even where it begins with a
   // dash (clap's allow_hyphen_values): "-m '- fixed the bug'". For a
   // positional: a dash word that names no option here is its value.

@@ -197,6 +197,19 @@ template <class AnyArg>
   return false;
 }
 
+// Whether two texts are the same but for the case of ASCII letters (a
+// choice of an argument that ignores case).
+[[nodiscard]] constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 // What is wrong with a value the grammar writes for `arg` (a default, a
 // piece of one, the value of a missing one), judged by its kind, its range
 // and its choices; null where it is the value it says.
@@ -307,6 +320,9 @@ template <class AnyArg>
       if (arg.choices[i].empty()) return fault("a choice is empty");
       for (std::size_t j = 0; j < i; ++j) {
         if (arg.choices[j] == arg.choices[i]) return fault("a choice is given twice");
+        if (arg.ignore_case && same_ignoring_case(arg.choices[j], arg.choices[i])) {
+          return fault("two choices differ only in case");
+        }
       }
     }
   }
@@ -411,6 +427,7 @@ template <class AnyArg>
     }
   }
   if (arg.exclusive && arg.global) return fault("a global argument is exclusive");
+  if (arg.ignore_case && arg.choices.empty()) return fault("a case is ignored of no choices");
   if (!command.interspersed && arg.last) {
     return fault("a last positional is given to a command whose options end at its first operand");
   }

@@ -290,7 +290,7 @@ class CommandList {
 #define ULK_ARG_SCALARS(X) \
   X(required) X(kind) X(action) X(short_name) X(trailing) X(hidden) X(negatable) X(global) \
   X(value_delimiter) X(allow_hyphen_values) X(allow_negative_numbers) X(require_equals) X(last) \
-  X(num_args) X(exclusive)
+  X(num_args) X(exclusive) X(ignore_case)
 #define ULK_ARG_TEXTS(X) \
   X(id) X(value_name) X(help) X(long_name) X(deprecated_name) X(env) X(needs) X(heading) \
   X(conflicts_with) X(completer) X(check) X(overrides_with) X(value_terminator) \
