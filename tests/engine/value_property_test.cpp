@@ -1,7 +1,9 @@
 // Lines on grammars made at random from every value feature: delimited
 // lists, optional values after '=', flags that take true or false, values
 // that begin with a dash, negative numbers, counts of words, a word that
-// ends them, overrides and a positional only "--" reaches. Every line that
+// ends them, overrides and a positional only "--" reaches; and from the
+// rules on what is given: an argument given alone, a requirement another
+// lifts, options that end at the first operand. Every line that
 // Tab builds is read without a stop (at most it is unfinished), and every
 // "try:" line of a line gone wrong parses.
 #include <gtest/gtest.h>
@@ -48,7 +50,7 @@ void make(Grammar& grammar, std::mt19937& random) {
     Arg arg{.id = grammar.keep("o" + std::to_string(i)),
             .long_name = grammar.keep("opt-" + std::to_string(i))};
     if (chance(40)) arg.short_name = static_cast<char>('a' + i);
-    switch (std::uniform_int_distribution<int>(0, 8)(random)) {
+    switch (std::uniform_int_distribution<int>(0, 10)(random)) {
       case 0:
         arg.action = Action::Append;
         arg.value_delimiter = ',';
@@ -85,17 +87,29 @@ void make(Grammar& grammar, std::mt19937& random) {
         arg.num_args = ValueCount{.min = 1, .max = ValueCount::any};
         arg.value_terminator = ";";
         break;
-      default:
+      case 8:
         arg.choices = colours;
         arg.overrides_with = arg.id;
         break;
+      case 9:
+        arg.kind = ValueKind::Flag;
+        arg.action = Action::SetTrue;
+        arg.exclusive = true;
+        break;
+      default:
+        arg.completer = "words";
+        arg.required_unless_present = "o0";
+        break;
     }
+    if (i == 0 && !arg.required_unless_present.empty()) arg.required_unless_present = {};
     args.push_back(arg);
   }
   if (chance(60)) {
     args.push_back({.id = "paths", .action = Action::Append, .completer = "words", .last = true});
   }
-  grammar.subcommands.push_back({.name = "go", .args = args});
+  // Options that end at the first operand, where no positional is last.
+  const bool interspersed = (!args.empty() && args.back().last) || chance(70);
+  grammar.subcommands.push_back({.name = "go", .args = args, .interspersed = interspersed});
   grammar.root = Command{.name = "prog", .subcommands = grammar.subcommands};
 }
 

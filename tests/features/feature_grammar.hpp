@@ -334,6 +334,10 @@ inline constexpr Arg run_args[] = {
     {.id = "command", .action = Action::Append, .help = "Its command and words"},
 };
 
+// A required argument that a subcommand given lifts, as git's stash.
+inline constexpr Arg stash_args[] = {{.id = "message", .required = true, .help = "What to keep"}};
+inline constexpr Command stash_subs[] = {{.name = "list", .about = "Lists what is kept"}};
+
 inline constexpr std::string_view login_members[] = {"account", "password"};
 inline constexpr Arg login_args[] = {
     {.id = "account", .help = "Whose", .long_name = "account"},
@@ -378,6 +382,11 @@ inline constexpr Command subcommands[] = {
     {.name = "pair", .about = "Takes words in counts", .args = pair_args},
     {.name = "connect", .about = "Connects to a host", .args = connect_args},
     {.name = "run", .about = "Runs an image", .args = run_args, .interspersed = false},
+    {.name = "stash",
+     .about = "Keeps changes aside",
+     .args = stash_args,
+     .subcommands = stash_subs,
+     .subcommand_negates_reqs = true},
     {.name = "login",
      .about = "Signs in",
      .group = ArgGroup{.id = "credentials", .together = true, .members = login_members},

@@ -843,3 +843,12 @@ TEST(Features, OptionsEndAtTheFirstOperand) {
   const Words typed{"feat", "run", "ubuntu", "--r"};
   EXPECT_TRUE(cmdline::complete(grammar, typed, 3, {}).empty());
 }
+
+// A subcommand given lifts its command's own requirements.
+TEST(Features, ASubcommandLiftsItsCommandsRequirements) {
+  EXPECT_TRUE(cmdline::parse(grammar, Words{"feat", "stash", "list"}));
+  EXPECT_TRUE(cmdline::parse(grammar, Words{"feat", "stash", "work"}));
+  const auto missing = cmdline::parse(grammar, Words{"feat", "stash"});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, cmdline::ErrorKind::MissingRequiredArgument);
+}

@@ -127,6 +127,9 @@ FAULTY(case_no_choices, {.id = "name", .long_name = "name", .ignore_case = true}
 // expect: two choices differ only in case | p | level
 FAULTY(case_twice,
        {.id = "level", .long_name = "level", .choices = upper_lower, .ignore_case = true});
+// expect: a command without subcommands lifts its requirements for one | p |
+constexpr Command no_subs_to_lift{.name = "p", .subcommand_negates_reqs = true};
+static_assert(cmdline::sound_grammar<no_subs_to_lift>);
 // expect: an override names an unknown argument | p | color
 FAULTY(override_unknown, {.id = "color", .long_name = "color", .overrides_with = "colour"});
 // expect: a set-true argument must be of the flag kind | p | quiet

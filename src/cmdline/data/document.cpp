@@ -267,6 +267,10 @@ void add_commands(JsonWriter& out, const CommandRow& root, const CommandRow& com
     out.key("interspersed");
     out.boolean(false);
   }
+  if (command.subcommand_negates_reqs) {
+    out.key("subcommand_negates_reqs");
+    out.boolean(true);
+  }
   for (const auto& [key, text] : {std::pair{"before_help", command.before_help.view()},
                                   std::pair{"after_help", command.after_help.view()}}) {
     if (text.empty()) continue;  // only where there is one, as for every key of its kind

@@ -606,7 +606,8 @@ std::optional<Outcome> Reader::checks(bool has_subcommand) {
       command.has_exclusive && std::ranges::any_of(command.args, [&](const ArgRow& arg) {
         return arg.exclusive && counts(arg, depth_ - 1);
       });
-  if (!alone) {
+  // A subcommand given, where it lifts them, asks for none of them either.
+  if (!alone && !(has_subcommand && command.subcommand_negates_reqs)) {
     if (auto missing = missing_required()) return missing;
     if (command.counts_values) {
       if (auto counted = wrong_count()) return counted;

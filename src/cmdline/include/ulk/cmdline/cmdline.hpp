@@ -249,6 +249,9 @@ struct Command {
   // [COMMAND]..." reads "run --rm ubuntu ls -la" as IMAGE "ubuntu" and the
   // command "ls -la", never as "-l" given to run.
   bool interspersed = true;
+  // A subcommand given lifts this command's own requirements (clap's
+  // subcommand_negates_reqs): "stash [<MESSAGE>]" and "stash list".
+  bool subcommand_negates_reqs = false;
 
   [[nodiscard]] constexpr bool answers_to(std::string_view word) const {
     // The length first: a lookup among many names compares few of them.

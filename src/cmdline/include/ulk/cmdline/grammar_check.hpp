@@ -694,6 +694,9 @@ struct NameKey {
                                             [](const Arg& arg) { return arg.is_positional(); })) {
     return fault("a command without positionals ends its options at an operand", "");
   }
+  if (command.subcommand_negates_reqs && command.subcommands.empty()) {
+    return fault("a command without subcommands lifts its requirements for one", "");
+  }
   bool seen_optional_positional = false;
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;

@@ -296,7 +296,8 @@ class CommandList {
   X(conflicts_with) X(completer) X(check) X(overrides_with) X(value_terminator) \
   X(required_unless_present)
 #define ULK_COMMAND_SCALARS(X) \
-  X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status) X(interspersed)
+  X(hidden) X(subcommand_required) X(help_when_empty) X(usage_status) X(interspersed) \
+  X(subcommand_negates_reqs)
 #define ULK_COMMAND_TEXTS(X) \
   X(name) X(about) X(version) X(hidden_alias) X(alias) X(real_words) X(before_help) X(after_help)
 // clang-format on
