@@ -852,3 +852,22 @@ TEST(Features, ASubcommandLiftsItsCommandsRequirements) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, cmdline::ErrorKind::MissingRequiredArgument);
 }
+
+// Tab offers no value to a positional that may not stand with what is
+// given: an argument given alone takes no company.
+TEST(Features, TabOffersNoValueThatWouldConflict) {
+  static constexpr cmdline::Arg args[] = {
+      {.id = "name", .completer = "names"},
+      {.id = "list",
+       .kind = cmdline::ValueKind::Flag,
+       .action = cmdline::Action::SetTrue,
+       .long_name = "list",
+       .exclusive = true},
+  };
+  static constexpr cmdline::Command prog{.name = "prog", .args = args};
+  const cmdline::Grammar alone(prog);
+  const cmdline::NamedCompleter names[] = {
+      {"names", [](std::string_view) { return std::vector<cmdline::Suggested>{{"bob"}}; }}};
+  EXPECT_EQ(cmdline::complete(alone, Words{"prog", ""}, 1, names).size(), 1U);
+  EXPECT_TRUE(cmdline::complete(alone, Words{"prog", "--list", ""}, 2, names).empty());
+}

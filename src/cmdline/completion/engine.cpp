@@ -238,8 +238,10 @@ std::vector<Completion> complete(const Grammar& grammar, std::span<const std::st
     }
     add_subcommands(out, at.command(), typed);
   }
+  // A positional that may not stand with what is given takes no value.
   if (const ArgRow* positional = at.free_positional();
-      positional != nullptr && detail::is_shown_arg(*positional)) {
+      positional != nullptr && detail::is_shown_arg(*positional) &&
+      !at.conflicts_with_given(*positional)) {
     add_values(out, *positional, typed, "", !at.options_ended(), completers);
   }
   return out;
