@@ -684,8 +684,28 @@ struct NameKey {
 // The faults of `command` itself, below the commands `above`: its
 // arguments, its group, and the names of its subcommands (not what lies
 // inside them).
+// The faults of arguments `from` to `to` of `command` taken one by one:
+// each argument's own, and a name it shares with a global option above.
+[[nodiscard]] constexpr std::optional<GrammarFault> args_fault(const Command& command,
+                                                               const Above* above, std::size_t from,
+                                                               std::size_t to) {
+  const bool bound = any_named_by_another(command);
+  for (std::size_t i = from; i < to && i < command.args.size(); ++i) {
+    const Arg& arg = command.args[i];
+    if (auto f = arg_fault(command, arg, bound)) return f;
+    if (global_named_like(above, arg) != nullptr) {
+      return GrammarFault{command.name, "an option takes the name of a global option above",
+                          arg.id};
+    }
+  }
+  return std::nullopt;
+}
+
+// `each_arg`: with the faults of each argument taken alone (args_fault),
+// which a check in parts takes apart.
 [[nodiscard]] constexpr std::optional<GrammarFault> own_fault(const Command& command,
-                                                              const Above* above) {
+                                                              const Above* above,
+                                                              bool each_arg = true) {
   auto fault = [&](std::string_view what, std::string_view detail) {
     return GrammarFault{command.name, what, detail};
   };
@@ -701,12 +721,10 @@ struct NameKey {
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;
   const bool may_clash = names_may_clash(command);
-  const bool bound = any_named_by_another(command);
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
-    if (auto f = arg_fault(command, arg, bound)) return f;
-    if (global_named_like(above, arg) != nullptr) {
-      return fault("an option takes the name of a global option above", arg.id);
+    if (each_arg) {
+      if (auto f = args_fault(command, above, i, i + 1)) return f;
     }
     for (std::size_t j = 0; may_clash && j < i; ++j) {
       const Arg& other = command.args[j];
@@ -830,9 +848,11 @@ consteval const Command& command_at() {
   return *command;
 }
 
-// The own faults of that command, with the commands above it.
+// The own faults of that command, with the commands above it: its
+// arguments' from `from` to `to` taken alone, or, with `from` past them
+// all, the rest.
 template <const Command& Root, std::size_t... Path>
-consteval std::optional<GrammarFault> own_fault_at() {
+consteval std::optional<GrammarFault> own_fault_at(std::size_t from, std::size_t to) {
   const Command* along[sizeof...(Path) + 1]{&Root};
   std::size_t depth = 0;
   ((along[depth + 1] = &along[depth]->subcommands[Path], ++depth), ...);
@@ -840,7 +860,27 @@ consteval std::optional<GrammarFault> own_fault_at() {
   for (std::size_t i = 0; i < depth; ++i) {
     above[i] = {.command = along[i], .up = i == 0 ? nullptr : &above[i - 1]};
   }
-  return own_fault(*along[depth], depth == 0 ? nullptr : &above[depth - 1]);
+  const Above* up = depth == 0 ? nullptr : &above[depth - 1];
+  if (from < along[depth]->args.size()) return args_fault(*along[depth], up, from, to);
+  return own_fault(*along[depth], up, false);
+}
+
+// How many arguments a constant evaluation of its own checks: the compiler
+// counts the steps of each evaluation, and a command of thousands of
+// arguments is held to the limit a part of it is.
+inline constexpr std::size_t args_checked_together = 256;
+
+template <const Command& Root, std::size_t Part, std::size_t... Path>
+inline constexpr std::optional<GrammarFault> part_fault =
+    own_fault_at<Root, Path...>(Part* args_checked_together, (Part + 1) * args_checked_together);
+
+// The first fault of the parts of the command's arguments, each part
+// checked in an evaluation of its own.
+template <const Command& Root, std::size_t... Path, std::size_t... Part>
+consteval std::optional<GrammarFault> first_part_fault(std::index_sequence<Part...> /*parts*/) {
+  std::optional<GrammarFault> found;
+  ((found = found ? found : part_fault<Root, Part, Path...>), ...);
+  return found;
 }
 
 template <const Command& Root, std::size_t... Path>
@@ -857,7 +897,12 @@ consteval bool subcommands_sound(std::index_sequence<Sub...> /*places*/) {
 // the limit each command is, not all of them together.
 template <const Command& Root, std::size_t... Path>
 consteval bool sound_below() {
-  constexpr std::optional<GrammarFault> fault = own_fault_at<Root, Path...>();
+  constexpr std::size_t parts =
+      (command_at<Root, Path...>().args.size() + args_checked_together - 1) / args_checked_together;
+  constexpr std::optional<GrammarFault> in_parts =
+      first_part_fault<Root, Path...>(std::make_index_sequence<parts>{});
+  constexpr std::optional<GrammarFault> fault =
+      in_parts ? in_parts : own_fault_at<Root, Path...>(SIZE_MAX, SIZE_MAX);
   if constexpr (fault) {
     return grammar_fault_found<said<fault->what.size()>(fault->what),
                                said<fault->where.size()>(fault->where),
