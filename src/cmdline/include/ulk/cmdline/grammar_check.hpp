@@ -686,10 +686,10 @@ struct NameKey {
 // inside them).
 // The faults of arguments `from` to `to` of `command` taken one by one:
 // each argument's own, and a name it shares with a global option above.
+// `bound`: any_named_by_another(command), asked once by the caller.
 [[nodiscard]] constexpr std::optional<GrammarFault> args_fault(const Command& command,
                                                                const Above* above, std::size_t from,
-                                                               std::size_t to) {
-  const bool bound = any_named_by_another(command);
+                                                               std::size_t to, bool bound) {
   for (std::size_t i = from; i < to && i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     if (auto f = arg_fault(command, arg, bound)) return f;
@@ -721,10 +721,11 @@ struct NameKey {
   bool seen_list_positional = false;
   bool seen_hidden_positional = false;
   const bool may_clash = names_may_clash(command);
+  const bool bound = each_arg && any_named_by_another(command);
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     if (each_arg) {
-      if (auto f = args_fault(command, above, i, i + 1)) return f;
+      if (auto f = args_fault(command, above, i, i + 1, bound)) return f;
     }
     for (std::size_t j = 0; may_clash && j < i; ++j) {
       const Arg& other = command.args[j];
@@ -861,7 +862,9 @@ consteval std::optional<GrammarFault> own_fault_at(std::size_t from, std::size_t
     above[i] = {.command = along[i], .up = i == 0 ? nullptr : &above[i - 1]};
   }
   const Above* up = depth == 0 ? nullptr : &above[depth - 1];
-  if (from < along[depth]->args.size()) return args_fault(*along[depth], up, from, to);
+  if (from < along[depth]->args.size()) {
+    return args_fault(*along[depth], up, from, to, any_named_by_another(*along[depth]));
+  }
   return own_fault(*along[depth], up, false);
 }
 
