@@ -599,6 +599,12 @@ TEST(Features, ValueFeaturesReadAlikeFromEverySource) {
   EXPECT_EQ(logged(line),
             "tag=a|b|c color=never rm=true message=-m offset=-1 plain=no revision=r path=-p|q")
       << line_of(*words);
+  // "-" alone is a value wherever it stands.
+  const auto lone_dash = cmdline::call_words(grammar, path, R"({"revision":"-"})", "feat");
+  ASSERT_TRUE(lone_dash) << lone_dash.error().message;
+  auto dash_line = cmdline::parse(grammar, Words(lone_dash->begin(), lone_dash->end()));
+  ASSERT_TRUE(dash_line) << dash_line.error().message;
+  EXPECT_EQ(dash_line->take_subcommand()->second.take_one<std::string>("revision"), "-");
   // A word no line can give the positional before the last: said so.
   const auto dashed = cmdline::call_words(grammar, path, R"({"revision":"-r"})", "feat");
   ASSERT_FALSE(dashed);

@@ -19,6 +19,18 @@ namespace cmdline {
 
 namespace {
 
+// Whether a word the line gives standing alone, where an option could
+// stand, is read as a value of `arg`: the reader's rule of what is data
+// (read_as_data, so that "-" alone is a value), and what the argument
+// takes besides ("-5" where it takes negative numbers, any word but "--"
+// where it takes hyphen values).
+bool read_as_value(const ArgRow& arg, std::string_view word) {
+  if (detail::read_as_data(word)) return true;
+  if (detail::ends_options(word)) return false;
+  return arg.allow_hyphen_values ||
+         (detail::takes_negative(arg) && detail::reads_as_negative_number(word));
+}
+
 using detail::Fault;
 using detail::JsonWriter;
 using detail::Problem;
@@ -226,8 +238,7 @@ class Builder {
       // where a word that begins with '-' would be read as an option.
       options_.push_back(detail::joined(arg, words.front()));
       for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i].starts_with('-') && !arg.allow_hyphen_values &&
-            !(detail::takes_negative(arg) && detail::reads_as_negative_number(words[i]))) {
+        if (!read_as_value(arg, words[i])) {
           return fail(Fault{.problem = Problem::InvalidValue,
                             .word = words[i],
                             .arg = &arg,
@@ -273,7 +284,7 @@ class Builder {
       // Before the '--' that only the last positional's words follow, a
       // word that begins with '-' would be read as an option.
       for (const std::string& word : positional_words_[i]) {
-        if (dashes || !word.starts_with('-') || positionals_[i]->allow_hyphen_values) continue;
+        if (dashes || read_as_value(*positionals_[i], word)) continue;
         return std::unexpected(
             fail(Fault{.problem = Problem::InvalidValue,
                        .word = word,
