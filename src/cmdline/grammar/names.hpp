@@ -50,23 +50,6 @@ struct ValueForm {
 [[nodiscard]] inline bool takes_several_words(const ArgRow& arg) {
   return arg.action != Action::Append && arg.num_args && arg.num_args->max > 1;
 }
-// The words a word gives the values of `arg`: its pieces between the
-// argument's value delimiter ("a,b" gives "a" and "b"), or the word itself.
-// Every source of a value reads its words through this.
-template <class Each>
-void for_each_value_word(const ArgRow& arg, std::string_view word, Each&& each) {
-  if (arg.value_delimiter == '\0') {
-    each(word);
-    return;
-  }
-  for (std::size_t from = 0;;) {
-    const std::size_t to = word.find(arg.value_delimiter, from);
-    each(word.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
-    if (to == std::string_view::npos) return;
-    from = to + 1;
-  }
-}
-
 // A default as help, the manual and the reference show it: each value
 // quoted where it would not read as one plain word, joined by the
 // argument's delimiter ("all,new").

@@ -197,6 +197,24 @@ template <class AnyArg>
   return false;
 }
 
+// The words a word gives the values of `arg` (an Arg, or its ArgRow): its
+// pieces between the argument's value delimiter ("a,b" gives "a" and "b"),
+// or the word itself. The one split: every source of a value, and the
+// check of a default, read their words through it.
+template <class AnyArg, class Each>
+constexpr void for_each_value_word(const AnyArg& arg, std::string_view word, Each&& each) {
+  if (arg.value_delimiter == '\0') {
+    each(word);
+    return;
+  }
+  for (std::size_t from = 0;;) {
+    const std::size_t to = word.find(arg.value_delimiter, from);
+    each(word.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+    if (to == std::string_view::npos) return;
+    from = to + 1;
+  }
+}
+
 // Whether two texts are the same but for the case of ASCII letters (a
 // choice of an argument that ignores case).
 [[nodiscard]] constexpr bool same_ignoring_case(std::string_view a, std::string_view b) {
@@ -329,16 +347,11 @@ template <class AnyArg>
   // A default, each of its pieces where the argument has a delimiter, and
   // the value of a missing one: each is judged as the value it stands for.
   if (arg.default_value) {
-    const std::string_view written = *arg.default_value;
-    for (std::size_t from = 0;;) {
-      const std::size_t to = arg.value_delimiter == '\0' ? std::string_view::npos
-                                                         : written.find(arg.value_delimiter, from);
-      const std::string_view piece =
-          written.substr(from, to == std::string_view::npos ? to : to - from);
-      if (const char* wrong = written_value_fault(arg, piece)) return fault(wrong);
-      if (to == std::string_view::npos) break;
-      from = to + 1;
-    }
+    const char* wrong = nullptr;
+    for_each_value_word(arg, *arg.default_value, [&](std::string_view piece) {
+      if (wrong == nullptr) wrong = written_value_fault(arg, piece);
+    });
+    if (wrong != nullptr) return fault(wrong);
   }
   if (arg.default_missing_value) {
     if (arg.is_positional() || arg.action != Action::Store) {
@@ -402,9 +415,8 @@ template <class AnyArg>
       return fault("an option of several words has a default for a missing value");
     }
     if (arg.default_value) {
-      std::size_t pieces = 1;
-      for (char c : *arg.default_value)
-        pieces += arg.value_delimiter != '\0' && c == arg.value_delimiter ? 1U : 0U;
+      std::size_t pieces = 0;
+      for_each_value_word(arg, *arg.default_value, [&](std::string_view) { ++pieces; });
       if (pieces < count.min || pieces > count.max)
         return fault("a default has a count of values outside its own");
     }
